@@ -1,0 +1,115 @@
+#include "measure/shape_tracker.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+Rect normalise(Point a, Point b)
+{
+    Rect rect{a.x, a.y, b.x, b.y};
+    if (rect.left > rect.right)
+        std::swap(rect.left, rect.right);
+    if (rect.top > rect.bottom)
+        std::swap(rect.top, rect.bottom);
+    return rect;
+}
+
+int32_t radius(Point c, Point q)
+{
+    // The differences in 64 bit: two 32-bit points may lie further apart
+    // than int32 holds.
+    const double dx = static_cast<double>(int64_t{c.x} - q.x);
+    const double dy = static_cast<double>(int64_t{c.y} - q.y);
+    const double length = std::trunc(std::sqrt(std::pow(dx, 2.0) + std::pow(dy, 2.0)));
+    constexpr double kMax = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(length < kMax ? length : kMax);
+}
+
+ShapeTracker::ShapeTracker(XorCanvas& canvas, Measurement& measurement)
+    : m_canvas(canvas), m_measurement(measurement)
+{
+}
+
+void ShapeTracker::leftDown(Point p, ShapeKind shape)
+{
+    if (!m_dragging) {
+        // Anchoring draws nothing: the first move erases the degenerate
+        // band through m_current == m_start.
+        m_start = p;
+        m_current = p;
+        m_measurement.start(m_canvas.clientToScreen(p));
+        m_dragging = true;
+        return;
+    }
+
+    if (shape == ShapeKind::PolyLine) {
+        m_canvas.xorLine(m_start, m_current);
+        // The committed segment stays on the overlay until the poly-line ends.
+        m_canvas.xorLine(m_start, p);
+        m_start = p;
+        m_current = p;
+        m_measurement.update(m_canvas.clientToScreen(p), true);
+        return;
+    }
+
+    // The band erased is the one last drawn, through m_current; the
+    // measurement gets the press point.
+    xorBand(m_current, shape);
+    m_dragging = false;
+    m_canvas.invalidate();
+    m_measurement.update(m_canvas.clientToScreen(p), false);
+}
+
+void ShapeTracker::mouseMove(Point p, ShapeKind shape)
+{
+    if (!m_dragging)
+        return;
+    xorBand(m_current, shape);
+    xorBand(p, shape);
+    m_current = p;
+    m_measurement.update(m_canvas.clientToScreen(p), false);
+}
+
+bool ShapeTracker::rightDown(Point p, ShapeKind shape)
+{
+    if (!m_dragging)
+        return true;
+    if (shape == ShapeKind::PolyLine)
+        finishPolyLine(p);
+    return false;
+}
+
+void ShapeTracker::leftDoubleClick(Point p, ShapeKind shape)
+{
+    // A line, rectangle or circle has already been anchored or finished by
+    // the first press of the double click.
+    if (m_dragging && shape == ShapeKind::PolyLine)
+        finishPolyLine(p);
+}
+
+void ShapeTracker::xorBand(Point through, ShapeKind shape)
+{
+    switch (shape) {
+    case ShapeKind::Rect:
+        m_canvas.xorRectangle(normalise(m_start, through));
+        break;
+    case ShapeKind::Circle:
+        m_canvas.xorCircle(m_start, radius(m_start, through), through);
+        break;
+    case ShapeKind::Line:
+    case ShapeKind::PolyLine:
+    default:
+        m_canvas.xorLine(m_start, through);
+        break;
+    }
+}
+
+void ShapeTracker::finishPolyLine(Point p)
+{
+    m_canvas.xorLine(m_start, m_current);
+    m_current = p;
+    // The shown length includes this last, never committed segment.
+    m_measurement.update(m_canvas.clientToScreen(p), false);
+    m_dragging = false;
+    m_canvas.invalidate();
+}

@@ -1,0 +1,513 @@
+#include "app/settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/test_support.h"
+
+namespace {
+
+// The INI file: serves stored texts, reads integers as the platform does
+// (negative values negative, absent keys the default) and records every
+// read and write in order. Writes also update the stored texts, so a save
+// can be loaded again.
+class FakeProfile final : public ProfileStore {
+public:
+    struct Write {
+        enum Kind { Int, Text } kind;
+        std::string section;
+        std::string key;
+        std::string value;
+
+        friend bool operator==(const Write&, const Write&) = default;
+        friend void PrintTo(const Write& w, std::ostream* os)
+        {
+            *os << (w.kind == Int ? "int " : "text ") << "[" << w.section << "] " << w.key << "=" << w.value;
+        }
+    };
+
+    void set(const std::string& section, const std::string& key, const std::string& value)
+    {
+        m_values[{section, key}] = value;
+    }
+
+    int32_t getInt(const char* section, const char* key, int32_t defaultValue) override
+    {
+        reads.emplace_back(section, key);
+        const std::optional<std::string> text = find(section, key);
+        if (!text)
+            return defaultValue;
+        return static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10));
+    }
+
+    std::string getString(const char* section, const char* key) override
+    {
+        reads.emplace_back(section, key);
+        return find(section, key).value_or("");
+    }
+
+    void writeInt(const char* section, const char* key, int32_t value) override
+    {
+        writes.push_back({Write::Int, section, key, std::to_string(value)});
+        set(section, key, std::to_string(value));
+    }
+
+    void writeString(const char* section, const char* key, const char* text) override
+    {
+        writes.push_back({Write::Text, section, key, text});
+        set(section, key, text);
+    }
+
+    std::vector<std::pair<std::string, std::string>> reads;
+    std::vector<Write> writes;
+
+private:
+    std::optional<std::string> find(const std::string& section, const std::string& key) const
+    {
+        const auto it = m_values.find({section, key});
+        if (it == m_values.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    std::map<std::pair<std::string, std::string>, std::string> m_values;
+};
+
+class FakeDialog final : public DialogPosition {
+public:
+    void moveTo(Point topLeft) override { moves.push_back(topLeft); }
+    bool isMinimized() const override { return minimized; }
+    Rect windowRect() const override { return rect; }
+
+    bool minimized = false;
+    Rect rect{300, 200, 520, 330};
+    std::vector<Point> moves;
+};
+
+FakeProfile::Write IntWrite(const char* section, const char* key, int32_t value)
+{
+    return {FakeProfile::Write::Int, section, key, std::to_string(value)};
+}
+
+FakeProfile::Write TextWrite(const char* section, const char* key, const char* text)
+{
+    return {FakeProfile::Write::Text, section, key, text};
+}
+
+auto Fields(const Settings& s)
+{
+    return std::make_tuple(s.topMost, s.zoomEnabled, static_cast<int>(s.shape), s.waitTime, s.dlgX, s.dlgY,
+                           s.penSize, s.penColor, s.zoomWidth, s.zoomHeight, s.zoomRatio, s.zoomX, s.zoomY,
+                           s.guideColor, s.guideXor);
+}
+
+struct Stored {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void store(const std::vector<Stored>& entries)
+    {
+        for (const Stored& e : entries)
+            profile.set(e.section, e.key, e.value);
+    }
+
+    void load() { settings.load(profile, userUnit, dialog); }
+
+    FakeProfile profile;
+    FakeDialog dialog;
+    Settings settings;
+    double userUnit = 0.0;
+};
+
+// ---------------------------------------------------------------------------
+// load
+
+struct LoadCase {
+    const char* name;
+    std::vector<Stored> entries;
+    Settings expected;
+    std::vector<Point> moves;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsLoad : public SettingsTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(SettingsLoad, AppliesTheLoadRules)
+{
+    store(GetParam().entries);
+    load();
+    EXPECT_EQ(Fields(settings), Fields(GetParam().expected));
+    EXPECT_EQ(dialog.moves, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SettingsLoad,
+    ::testing::Values(
+        LoadCase{"NoFile", {}, Settings{}, {}},
+        LoadCase{"PenSizeZero", {{"PseudoDesktop", "PenSize", "0"}}, Settings{}, {}},
+        LoadCase{"PenSizeNegative", {{"PseudoDesktop", "PenSize", "-1"}}, Settings{}, {}},
+        LoadCase{"PenSizeTaken", {{"PseudoDesktop", "PenSize", "7"}}, Settings{.penSize = 7}, {}},
+        LoadCase{"PenColorTaken", {{"PseudoDesktop", "PenColor", "255"}}, Settings{.penColor = 0xFF}, {}},
+        LoadCase{"PenColorNegativeIsAllBits", {{"PseudoDesktop", "PenColor", "-1"}},
+                 Settings{.penColor = 0xFFFFFFFF}, {}},
+        LoadCase{"WidthNegative", {{"ZoomDlg", "Width", "-5"}}, Settings{}, {}},
+        LoadCase{"HeightZero", {{"ZoomDlg", "Height", "0"}}, Settings{}, {}},
+        LoadCase{"ZoomZero", {{"ZoomDlg", "Zoom", "0"}}, Settings{}, {}},
+        // Outside the Setup dialog's ranges, yet taken: the load checks > 0 only.
+        LoadCase{"ZoomSizesTaken",
+                 {{"ZoomDlg", "Width", "5000"}, {"ZoomDlg", "Height", "50"}, {"ZoomDlg", "Zoom", "1"}},
+                 Settings{.zoomWidth = 5000, .zoomHeight = 50, .zoomRatio = 1}, {}},
+        LoadCase{"ZoomPositionZeroAndNegative", {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "-3"}},
+                 Settings{}, {}},
+        LoadCase{"ZoomPositionTaken", {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "1"}},
+                 Settings{.zoomX = 300, .zoomY = 1}, {}},
+        LoadCase{"GuideTakenAsRead", {{"ZoomDlg", "GuideColor", "16711680"}, {"ZoomDlg", "GuideXOR", "5"}},
+                 Settings{.guideColor = 0xFF0000, .guideXor = 5}, {}},
+        LoadCase{"GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
+        LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
+        LoadCase{"ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
+        LoadCase{"ZoomUseSectionNotConfused", {{"ZoomDlg", "ZoomDlg", "1"}}, Settings{}, {}},
+        LoadCase{"ShapeSevenIsLine", {{"MainDlg", "Shape", "7"}}, Settings{}, {}},
+        LoadCase{"ShapeMinusOneIsLine", {{"MainDlg", "Shape", "-1"}}, Settings{}, {}},
+        LoadCase{"ShapeCircle", {{"MainDlg", "Shape", "2"}}, Settings{.shape = ShapeKind::Circle}, {}},
+        LoadCase{"ShapePolyLine", {{"MainDlg", "Shape", "3"}}, Settings{.shape = ShapeKind::PolyLine}, {}},
+        LoadCase{"WaitTimeNegativeTaken", {{"MainDlg", "WaitTime", "-20"}}, Settings{.waitTime = -20}, {}},
+        LoadCase{"MainOnlyXMinusOne", {{"MainDlg", "DlgX", "-1"}, {"MainDlg", "DlgY", "200"}},
+                 Settings{.dlgX = -1, .dlgY = 200}, {}},
+        LoadCase{"MainOnlyYMinusOne", {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "-1"}},
+                 Settings{.dlgX = 300, .dlgY = -1}, {}},
+        LoadCase{"MainOnlyXStored", {{"MainDlg", "DlgX", "300"}}, Settings{.dlgX = 300}, {}},
+        LoadCase{"MainBothStored", {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "200"}},
+                 Settings{.dlgX = 300, .dlgY = 200}, {{300, 200}}},
+        LoadCase{"MainLeftOfThePrimaryMonitor", {{"MainDlg", "DlgX", "-1200"}, {"MainDlg", "DlgY", "-2"}},
+                 Settings{.dlgX = -1200, .dlgY = -2}, {{-1200, -2}}},
+        LoadCase{"MainAtTheOrigin", {{"MainDlg", "DlgX", "0"}, {"MainDlg", "DlgY", "0"}},
+                 Settings{.dlgX = 0, .dlgY = 0}, {{0, 0}}}),
+    CaseName());
+
+TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
+{
+    load();
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"}, {"ZoomDlg", "Width"},
+        {"ZoomDlg", "Height"},        {"ZoomDlg", "Zoom"},           {"ZoomDlg", "DlgX"},
+        {"ZoomDlg", "DlgY"},          {"ZoomDlg", "GuideColor"},     {"ZoomDlg", "GuideXOR"},
+        {"MainDlg", "UserUnit"},      {"MainDlg", "TopMost"},        {"MainDlg", "ZoomDlg"},
+        {"MainDlg", "Shape"},         {"MainDlg", "WaitTime"},       {"MainDlg", "DlgX"},
+        {"MainDlg", "DlgY"},
+    };
+    EXPECT_EQ(profile.reads, expected);
+    EXPECT_TRUE(profile.writes.empty());
+}
+
+// ---------------------------------------------------------------------------
+// "UserUnit"
+
+struct UnitCase {
+    const char* name;
+    std::optional<const char*> text;  // nullopt: the key is absent
+    double unit;
+};
+
+void PrintTo(const UnitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsUnit : public SettingsTest, public ::testing::WithParamInterface<UnitCase> {};
+
+TEST_P(SettingsUnit, ScansTheTextThroughSinglePrecision)
+{
+    if (GetParam().text)
+        profile.set("MainDlg", "UserUnit", *GetParam().text);
+    load();
+    EXPECT_EQ(userUnit, GetParam().unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SettingsUnit,
+    ::testing::Values(
+        UnitCase{"Absent", std::nullopt, 1.0},
+        UnitCase{"Empty", "", 1.0},
+        UnitCase{"Inch", "2.540000", 2.5399999618530273},
+        UnitCase{"ShortInch", "2.54", static_cast<double>(2.54f)},
+        UnitCase{"TrailingLetters", "12.5abc", 12.5},
+        UnitCase{"LeadingSpaceAndMinus", "  -3", -3.0},
+        UnitCase{"TabAndPlus", "\t+4", 4.0},
+        UnitCase{"NoIntegerPart", ".5", 0.5},
+        UnitCase{"NoFraction", "5.", 5.0},
+        UnitCase{"Exponent", "1e3", 1000.0},
+        UnitCase{"NegativeExponentAndTrailer", "2.5E-1x", 0.25},
+        UnitCase{"ExponentWithoutDigits", "1e", 1.0},
+        UnitCase{"SignedExponentWithoutDigits", "7e+", 7.0},
+        UnitCase{"SavedTiny", "0.000000", 0.0},
+        UnitCase{"SinglePrecisionRounding", "123456789", 123456792.0},
+        UnitCase{"LongText", "0.1000000000000000055511151231257827", static_cast<double>(0.1f)},
+        UnitCase{"LargestFloat", "340282346638528859811704183484516925440.000000",
+                 static_cast<double>(std::numeric_limits<float>::max())},
+        UnitCase{"Subnormal", "1e-40", static_cast<double>(1e-40f)},
+        UnitCase{"Underflow", "1e-50", 0.0},
+        UnitCase{"LongZeroFractionUnderflow",
+                 "0.00000000000000000000000000000000000000000000000000000000000001", 0.0},
+        UnitCase{"FloatOverflow", "3.5e38", 1.0},
+        UnitCase{"NegativeFloatOverflow", "-1e39", 1.0},
+        UnitCase{"LongIntegerOverflow", "1000000000000000000000000000000000000000000000", 1.0},
+        UnitCase{"HugeExponent", "1e99999999999999999999", 1.0},
+        UnitCase{"Garbage", "garbage", 1.0},
+        UnitCase{"SpacesOnly", "   ", 1.0},
+        UnitCase{"SignOnly", "-", 1.0},
+        UnitCase{"PointOnly", ".", 1.0},
+        UnitCase{"NotANumber", "nan", 1.0},
+        UnitCase{"Infinity", "inf", 1.0},
+        UnitCase{"NegativeInfinity", "-infinity", 1.0},
+        // The scan knows no hexadecimal: "0" followed by letters.
+        UnitCase{"Hexadecimal", "0x10", 0.0},
+        UnitCase{"LocaleComma", "2,54", 2.0}),
+    CaseName());
+
+TEST_F(SettingsTest, UnitOfAnInchShowsWithItsSinglePrecisionDigits)
+{
+    profile.set("MainDlg", "UserUnit", "2.540000");
+    load();
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.15g", userUnit);
+    EXPECT_STREQ(shown, "2.53999996185303");
+}
+
+// ---------------------------------------------------------------------------
+// save
+
+TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
+{
+    settings = Settings{.topMost = 1,
+                        .zoomEnabled = 1,
+                        .shape = ShapeKind::Circle,
+                        .waitTime = 250,
+                        .dlgX = 5,
+                        .dlgY = 6,
+                        .penSize = 4,
+                        .penColor = 0x123456,
+                        .zoomWidth = 61,
+                        .zoomHeight = 31,
+                        .zoomRatio = 7,
+                        .zoomX = 20,
+                        .zoomY = 30,
+                        .guideColor = 0x00FF00,
+                        .guideXor = 2};
+    dialog.rect = {300, 200, 520, 330};
+
+    settings.save(profile, 2.54, dialog);
+
+    const std::vector<FakeProfile::Write> expected{
+        IntWrite("ZoomDlg", "DlgX", 20),
+        IntWrite("ZoomDlg", "DlgY", 30),
+        IntWrite("ZoomDlg", "Width", 61),
+        IntWrite("ZoomDlg", "Height", 31),
+        IntWrite("ZoomDlg", "Zoom", 7),
+        IntWrite("ZoomDlg", "GuideColor", 0x00FF00),
+        IntWrite("ZoomDlg", "GuideXOR", 2),
+        IntWrite("PseudoDesktop", "PenSize", 4),
+        IntWrite("PseudoDesktop", "PenColor", 0x123456),
+        TextWrite("MainDlg", "UserUnit", "2.540000"),
+        IntWrite("MainDlg", "TopMost", 1),
+        IntWrite("MainDlg", "ZoomDlg", 1),
+        IntWrite("MainDlg", "Shape", 2),
+        IntWrite("MainDlg", "WaitTime", 250),
+        // From the window, not from what the load read.
+        IntWrite("MainDlg", "DlgX", 300),
+        IntWrite("MainDlg", "DlgY", 200),
+    };
+    EXPECT_EQ(profile.writes, expected);
+    EXPECT_TRUE(dialog.moves.empty());
+}
+
+TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)
+{
+    dialog.minimized = true;
+    settings.save(profile, 1.0, dialog);
+
+    ASSERT_EQ(profile.writes.size(), 14u);
+    EXPECT_EQ(profile.writes.back(), IntWrite("MainDlg", "WaitTime", 100));
+    for (const FakeProfile::Write& w : profile.writes)
+        EXPECT_FALSE(w.section == "MainDlg" && (w.key == "DlgX" || w.key == "DlgY")) << w.key;
+}
+
+struct PositionCase {
+    const char* name;
+    Rect window;
+    int32_t dlgX;
+    int32_t dlgY;
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsPosition : public SettingsTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(SettingsPosition, SavesTheSmallerEdges)
+{
+    dialog.rect = GetParam().window;
+    settings.save(profile, 1.0, dialog);
+    ASSERT_EQ(profile.writes.size(), 16u);
+    EXPECT_EQ(profile.writes[14], IntWrite("MainDlg", "DlgX", GetParam().dlgX));
+    EXPECT_EQ(profile.writes[15], IntWrite("MainDlg", "DlgY", GetParam().dlgY));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rects, SettingsPosition,
+    ::testing::Values(PositionCase{"Normal", {300, 200, 520, 330}, 300, 200},
+                      PositionCase{"Reversed", {520, 330, 300, 200}, 300, 200},
+                      PositionCase{"ReversedHorizontally", {520, 200, 300, 330}, 300, 200},
+                      PositionCase{"LeftOfThePrimaryMonitor", {-1200, -40, -980, 90}, -1200, -40}),
+    CaseName());
+
+struct UnitTextCase {
+    const char* name;
+    double unit;
+    const char* text;
+};
+
+void PrintTo(const UnitTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsUnitText : public SettingsTest, public ::testing::WithParamInterface<UnitTextCase> {};
+
+TEST_P(SettingsUnitText, IsFixedPointWithSixDecimals)
+{
+    settings.save(profile, GetParam().unit, dialog);
+    ASSERT_GE(profile.writes.size(), 10u);
+    EXPECT_EQ(profile.writes[9], TextWrite("MainDlg", "UserUnit", GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsUnitText,
+    ::testing::Values(UnitTextCase{"One", 1.0, "1.000000"}, UnitTextCase{"Inch", 2.54, "2.540000"},
+                      UnitTextCase{"LoadedInch", 2.5399999618530273, "2.540000"},
+                      UnitTextCase{"Third", 1.0 / 3.0, "0.333333"},
+                      UnitTextCase{"RoundsUp", 0.0000006, "0.000001"},
+                      UnitTextCase{"BelowHalfAMillionth", 0.0000004, "0.000000"},
+                      UnitTextCase{"Negative", -3.0, "-3.000000"},
+                      UnitTextCase{"NegativeZero", -0.0, "-0.000000"},
+                      UnitTextCase{"Large", 1e20, "100000000000000000000.000000"}),
+    CaseName());
+
+TEST_F(SettingsTest, SaveFormatsTheLargestUnitInFull)
+{
+    settings.save(profile, std::numeric_limits<double>::max(), dialog);
+    ASSERT_GE(profile.writes.size(), 10u);
+    const std::string& text = profile.writes[9].value;
+    EXPECT_EQ(text.size(), 309u + 7u);
+    EXPECT_EQ(text.substr(0, 6), "179769");
+    EXPECT_EQ(text.substr(text.size() - 7), ".000000");
+}
+
+// ---------------------------------------------------------------------------
+// Round trips
+
+struct RoundTripCase {
+    const char* name;
+    double saved;
+    double loaded;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsUnitRoundTrip : public SettingsTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(SettingsUnitRoundTrip, ComesBackThroughTheFile)
+{
+    settings.save(profile, GetParam().saved, dialog);
+    load();
+    EXPECT_EQ(userUnit, GetParam().loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, SettingsUnitRoundTrip,
+    ::testing::Values(RoundTripCase{"Inch", 2.54, 2.5399999618530273},
+                      RoundTripCase{"BelowHalfAMillionthBecomesZero", 0.00000049, 0.0},
+                      RoundTripCase{"Negative", -3.0, -3.0},
+                      RoundTripCase{"NotANumberBecomesOne", std::numeric_limits<double>::quiet_NaN(), 1.0},
+                      RoundTripCase{"InfinityBecomesOne", std::numeric_limits<double>::infinity(), 1.0},
+                      RoundTripCase{"BeyondFloatBecomesOne", 1e300, 1.0}),
+    CaseName());
+
+TEST_F(SettingsTest, TopMostFiveIsSavedBackAsOne)
+{
+    profile.set("MainDlg", "TopMost", "5");
+    load();
+    settings.save(profile, userUnit, dialog);
+    EXPECT_EQ(profile.writes[10], IntWrite("MainDlg", "TopMost", 1));
+}
+
+TEST_F(SettingsTest, ColoursSurviveAsSignedIntegers)
+{
+    settings.penColor = 0xFF000000;
+    settings.guideColor = 0xFFFFFFFF;
+    settings.save(profile, 1.0, dialog);
+    EXPECT_EQ(profile.writes[5], IntWrite("ZoomDlg", "GuideColor", -1));
+    EXPECT_EQ(profile.writes[8], IntWrite("PseudoDesktop", "PenColor", -16777216));
+
+    Settings loaded;
+    loaded.load(profile, userUnit, dialog);
+    EXPECT_EQ(loaded.penColor, 0xFF000000u);
+    EXPECT_EQ(loaded.guideColor, 0xFFFFFFFFu);
+}
+
+TEST_F(SettingsTest, ASavedFileRestoresEverySetting)
+{
+    settings = Settings{.topMost = 1,
+                        .zoomEnabled = 0,
+                        .shape = ShapeKind::PolyLine,
+                        .waitTime = 0,
+                        .penSize = 9,
+                        .penColor = 0xABCDEF,
+                        .zoomWidth = 1023,
+                        .zoomHeight = 3,
+                        .zoomRatio = 255,
+                        .zoomX = 2000,
+                        .zoomY = 1,
+                        .guideColor = 0x0000FF,
+                        .guideXor = 1};
+    dialog.rect = {40, 50, 260, 180};
+    settings.save(profile, 25.0, dialog);
+
+    Settings loaded;
+    double loadedUnit = 0.0;
+    FakeDialog reopened;
+    loaded.load(profile, loadedUnit, reopened);
+
+    Settings expected = settings;
+    expected.dlgX = 40;
+    expected.dlgY = 50;
+    EXPECT_EQ(Fields(loaded), Fields(expected));
+    EXPECT_EQ(loadedUnit, 25.0);
+    EXPECT_EQ(reopened.moves, (std::vector<Point>{{40, 50}}));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// Shared pieces of the unit tests.
+
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "measure/geometry.h"
+#include "measure/zoom_geometry.h"
+
+// Names a parameterised case after the `name` member of its row.
+struct CaseName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& row) const
+    {
+        return row.param.name;
+    }
+};
+
+// How GoogleTest shows the core's value types in failure messages. Found by
+// argument-dependent lookup, so they live in the types' own (global)
+// namespace.
+
+inline void PrintTo(Point p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+
+inline void PrintTo(const Rect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+inline void PrintTo(Size s, std::ostream* os)
+{
+    *os << s.width << " x " << s.height;
+}
+
+inline void PrintTo(const ZoomSize& s, std::ostream* os)
+{
+    *os << s.width << " x " << s.height << " ratio " << s.ratio;
+}
+
+inline void PrintTo(const ZoomCopy& c, std::ostream* os)
+{
+    *os << "src ";
+    PrintTo(c.src, os);
+    *os << " dst (" << c.dstX << ", " << c.dstY << ")";
+}
+
+inline void PrintTo(const GuideLine& g, std::ostream* os)
+{
+    *os << "(" << g.x1 << ", " << g.y1 << ")-(" << g.x2 << ", " << g.y2 << ")";
+}
