@@ -1,0 +1,19 @@
+#pragma once
+// The application: names the settings file after the executable and runs
+// the main dialog for the whole life of the process.
+
+#include <windows.h>
+
+#include "app/settings.h"
+#include "framework/win_app.h"
+
+class CMeasureApp : public CWinApp {
+public:
+    BOOL InitInstance() override;
+
+private:
+    // Every setting of the process, loaded and saved by the main dialog.
+    Settings m_settings;
+};
+
+extern CMeasureApp theApp;

@@ -1,0 +1,145 @@
+#include "framework/data_exchange.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "framework/dialog.h"
+#include "framework/framework_res.h"
+#include "framework/text_rules.h"
+#include "framework/win_app.h"
+
+namespace {
+
+std::string ReadText(HWND control)
+{
+    const int length = ::GetWindowTextLengthA(control);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<size_t>(length), '\0');
+    const int read = ::GetWindowTextA(control, text.data(), length + 1);
+    text.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    return text;
+}
+
+// Rewrites the control only when its text differs: every rewrite repaints
+// the field, and the main dialog shows its values on every mouse move. A
+// short text is compared in a buffer on the stack.
+void ShowText(HWND control, const char* text, size_t length)
+{
+    char current[256];
+    if (length + 2 <= sizeof current) {
+        // Room for one character more than `text`, so a longer text differs.
+        const int read = ::GetWindowTextA(control, current, static_cast<int>(length + 2));
+        if (read >= 0 && static_cast<size_t>(read) == length && std::memcmp(current, text, length) == 0)
+            return;
+    } else if (ReadText(control) == std::string_view(text, length)) {
+        return;
+    }
+    ::SetWindowTextA(control, text);
+}
+
+}  // namespace
+
+HWND CDataExchange::PrepareControl(int id)
+{
+    return Prepare(id, false);
+}
+
+HWND CDataExchange::PrepareEditControl(int id)
+{
+    return Prepare(id, true);
+}
+
+HWND CDataExchange::Prepare(int id, bool edit)
+{
+    if (m_failed)
+        return nullptr;
+    const HWND control = m_dialog.GetDlgItem(id);
+    if (control) {
+        m_lastControl = control;
+        m_lastIsEdit = edit;
+    }
+    return control;
+}
+
+void CDataExchange::Fail(const std::string& message)
+{
+    m_failed = true;
+    m_dialog.MessageBox(message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    if (m_lastControl) {
+        m_dialog.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lastControl), TRUE);
+        if (m_lastIsEdit)
+            ::SendMessageA(m_lastControl, EM_SETSEL, 0, -1);
+    }
+}
+
+void DDX_Control(CDataExchange& dx, int id, CWnd& control)
+{
+    const HWND window = dx.Dialog().GetDlgItem(id);
+    if (window && control.m_hWnd != window)
+        control.Attach(window);
+}
+
+void DDX_Text(CDataExchange& dx, int id, int32_t& value)
+{
+    const HWND control = dx.PrepareEditControl(id);
+    if (!control)
+        return;
+    if (!dx.Saving()) {
+        const NumberText text = FormatInt(value);
+        ShowText(control, text.c_str(), text.length);
+    } else if (const auto read = ParseInt(ReadText(control))) {
+        value = *read;
+    } else {
+        dx.Fail(LoadResourceString(IDS_FRAMEWORK_PARSE_INT));
+    }
+}
+
+void DDX_Text(CDataExchange& dx, int id, double& value)
+{
+    const HWND control = dx.PrepareEditControl(id);
+    if (!control)
+        return;
+    if (!dx.Saving()) {
+        const NumberText text = FormatDouble(value);
+        ShowText(control, text.c_str(), text.length);
+    } else if (const auto read = ParseDouble(ReadText(control))) {
+        value = *read;
+    } else {
+        dx.Fail(LoadResourceString(IDS_FRAMEWORK_PARSE_NUMBER));
+    }
+}
+
+void DDX_Text(CDataExchange& dx, int id, std::string& value)
+{
+    const HWND control = dx.PrepareEditControl(id);
+    if (!control)
+        return;
+    if (!dx.Saving())
+        ShowText(control, value.c_str(), value.size());
+    else
+        value = ReadText(control);
+}
+
+void DDX_Check(CDataExchange& dx, int id, int32_t& value)
+{
+    const HWND control = dx.PrepareControl(id);
+    if (!control)
+        return;
+    const LRESULT state = ::SendMessageA(control, BM_GETCHECK, 0, 0);
+    if (dx.Saving()) {
+        value = static_cast<int32_t>(state);
+        return;
+    }
+    const LRESULT wanted = value != 0 ? BST_CHECKED : BST_UNCHECKED;
+    if (state != wanted)
+        ::SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(wanted), 0);
+}
+
+void DDV_MinMaxInt(CDataExchange& dx, int32_t value, int32_t minValue, int32_t maxValue)
+{
+    if (!dx.Saving() || dx.Failed() || (value >= minValue && value <= maxValue))
+        return;
+    const std::string pattern = LoadResourceString(IDS_FRAMEWORK_PARSE_INT_RANGE);
+    dx.Fail(ReplacePlaceholders(pattern, FormatInt(minValue).view(), FormatInt(maxValue).view()));
+}

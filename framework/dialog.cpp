@@ -1,0 +1,216 @@
+#include "framework/dialog.h"
+
+#include <algorithm>
+
+#include "framework/data_exchange.h"
+#include "framework/win_app.h"
+
+constinit const MessageEntry CDialog::kMessageEntries[] = {
+    OnMessage<WM_NOTIFYFORMAT, &CDialog::OnNotifyFormat>(),
+    OnMessage<WM_WINDOWPOSCHANGING, &CDialog::OnWindowPosChanging>(),
+    OnCommand<IDOK, &CDialog::OnOK>(),
+    OnCommand<IDCANCEL, &CDialog::OnCancel>(),
+};
+
+constinit const MessageMap CDialog::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParent(parent) {}
+
+INT_PTR CDialog::DoModal()
+{
+    if (m_hWnd)
+        return -1;
+
+    const HWND owner = ModalOwner();
+    const bool disableOwner = owner && ::IsWindowEnabled(owner);
+    if (disableOwner)
+        ::EnableWindow(owner, FALSE);
+
+    m_modalResult = -1;
+    m_ended = false;
+    m_inModalLoop = true;
+    const HWND window = ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
+                                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    if (window && m_hWnd && !m_ended) {
+        if (!IsWindowVisible())
+            ShowWindow(SW_SHOWNORMAL);
+        MSG msg;
+        for (;;) {
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                // The outer loop, if any, must see the quit request too.
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (got == -1)
+                break;
+            if (!WalkPreTranslateTree(msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            if (!ContinueModal())
+                break;
+        }
+    }
+    m_inModalLoop = false;
+
+    // The owner first, so the activation goes back to it and not to another program.
+    if (disableOwner)
+        ::EnableWindow(owner, TRUE);
+    if (owner && m_hWnd && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(owner);
+    if (m_hWnd)
+        DestroyWindow();
+    return m_modalResult;
+}
+
+bool CDialog::Create(UINT templateId, CWnd* parent)
+{
+    if (m_hWnd)
+        return false;
+    m_templateId = templateId;
+    m_pParent = parent;
+    return ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(templateId), parent ? parent->m_hWnd : nullptr,
+                                &CDialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+void CDialog::EndDialog(INT_PTR result)
+{
+    m_modalResult = result;
+    m_ended = true;
+    // A message sent from another thread is handled inside GetMessage, which
+    // then waits on: give the loop a message to come back with.
+    if (m_inModalLoop && m_hWnd)
+        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+}
+
+bool CDialog::UpdateData(bool saveAndValidate)
+{
+    if (!m_hWnd)
+        return false;
+    // Writing a field sends EN_CHANGE, and a failed field takes the focus
+    // (EN_SETFOCUS): none of that is the user's doing.
+    const bool outerLock = m_notificationsLocked;
+    m_notificationsLocked = true;
+    CDataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    m_notificationsLocked = outerLock;
+    return !dx.Failed();
+}
+
+bool CDialog::ContinueModal()
+{
+    return m_hWnd && !m_ended;
+}
+
+bool CDialog::PreTranslateMessage(MSG& msg)
+{
+    return m_hWnd && ::IsDialogMessageA(m_hWnd, &msg);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::DoDataExchange(CDataExchange&) {}
+
+LRESULT CDialog::OnNotifyFormat(HWND, UINT command)
+{
+    // Subclassing through comctl32 can turn the dialog into a Unicode window
+    // (on Windows it does), and its controls would then send Unicode
+    // notifications; the program reads the ANSI ones.
+    if (command == NF_QUERY)
+        return NFR_ANSI;
+    return Default();
+}
+
+void CDialog::OnWindowPosChanging(WINDOWPOS* position)
+{
+    // Noted before the system drops a move to where the window already is:
+    // a place restored at the template's own position still counts as placed.
+    if (m_initializing && !(position->flags & SWP_NOMOVE))
+        m_placedByInit = true;
+    Default();
+}
+
+HWND CDialog::ModalOwner() const
+{
+    HWND owner = m_pParent ? m_pParent->m_hWnd : nullptr;
+    if (!owner) {
+        const CWinApp* app = GetApp();
+        if (app && app->m_pMainWnd && app->m_pMainWnd != this)
+            owner = app->m_pMainWnd->m_hWnd;
+    }
+    // A pop-up cannot be owned by a child window.
+    while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD))
+        owner = ::GetParent(owner);
+    return owner;
+}
+
+BOOL CDialog::InitDialog(HWND window)
+{
+    SubclassDialog(window);
+    const bool hiddenBefore = !::IsWindowVisible(window);
+
+    m_initializing = true;
+    m_placedByInit = false;
+    const BOOL result = OnInitDialog();
+    m_initializing = false;
+
+    // A dialog that its initialisation did not place, not shown yet, and
+    // without an owner the user works with, opens centred rather than at the
+    // template's position.
+    if (m_hWnd && hiddenBefore && !m_placedByInit &&
+        !(::GetWindowLongPtrA(window, GWL_STYLE) & (WS_VISIBLE | WS_CHILD))) {
+        const HWND owner = ::GetWindow(window, GW_OWNER);
+        if (!owner || !::IsWindowEnabled(owner))
+            CenterWindow();
+    }
+    return result;
+}
+
+void CDialog::CenterWindow()
+{
+    RECT window{};
+    GetWindowRect(&window);
+    const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoA(::MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT area = monitor.rcWork;
+    RECT around = area;
+    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner))
+        ::GetWindowRect(owner, &around);
+
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    LONG x = around.left + (around.right - around.left - width) / 2;
+    LONG y = around.top + (around.bottom - around.top - height) / 2;
+    // Whole on the work area, its top-left corner first.
+    x = std::max(area.left, std::min(x, area.right - width));
+    y = std::max(area.top, std::min(y, area.bottom - height));
+    SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM lParam)
+{
+    // Every later message reaches the object through its subclass first and
+    // comes here only for the dialog manager's default processing.
+    if (message != WM_INITDIALOG || !lParam)
+        return FALSE;
+    return reinterpret_cast<CDialog*>(lParam)->InitDialog(window);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Dialogs from templates, modal with the framework's own loop or modeless.
+//
+// The dialog procedure stores the object at WM_INITDIALOG and hooks the
+// dialog with SetWindowSubclass, so every later message goes through the
+// message map and Default() is the dialog's own processing.
+
+#include <windows.h>
+
+#include "framework/wnd.h"
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+public:
+    // Without a parent, a modal dialog is owned by the application's main window.
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+
+    // Creates the dialog, disables its owner and runs the loop until
+    // EndDialog; then gives the activation back to the owner, destroys the
+    // window through DestroyWindow() and returns the result given to
+    // EndDialog (-1 when the dialog could not be created or WM_QUIT came).
+    virtual INT_PTR DoModal();
+
+    // Creates the dialog modeless; its messages are served by whatever
+    // loop runs, which lets it pre-translate its keys.
+    bool Create(UINT templateId, CWnd* parent = nullptr);
+
+    // Ends the modal loop with `result` after the current message.
+    void EndDialog(INT_PTR result);
+
+    // Runs DoDataExchange in one direction: true to read the controls into
+    // the members (and validate), false to show the members. Reading returns
+    // false when a field failed; its message has been shown then.
+    bool UpdateData(bool saveAndValidate = true);
+
+    // Asked after every message of the modal loop: true to go on.
+    virtual bool ContinueModal();
+
+    bool PreTranslateMessage(MSG& msg) override;
+
+protected:
+    // The base shows the members (UpdateData(false)) and returns TRUE, which
+    // lets the system focus the first tab stop.
+    virtual BOOL OnInitDialog();
+    // Reads and validates the fields; ends the dialog with IDOK when they pass.
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange& dx);
+
+    const MessageMap& GetMessageMap() const override { return kMessageMap; }
+    static const MessageMap kMessageMap;
+
+private:
+    friend class CWnd;
+
+    LRESULT OnNotifyFormat(HWND from, UINT command);
+    void OnWindowPosChanging(WINDOWPOS* position);
+
+    HWND ModalOwner() const;
+    BOOL InitDialog(HWND window);
+    void CenterWindow();
+
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static const MessageEntry kMessageEntries[];
+
+    UINT m_templateId;
+    CWnd* m_pParent;
+    INT_PTR m_modalResult = -1;
+    bool m_inModalLoop = false;
+    bool m_ended = false;
+    bool m_initializing = false;
+    bool m_placedByInit = false;
+};

@@ -1,0 +1,249 @@
+#pragma once
+// Owning wrappers of device contexts and GDI objects, one per acquire/release
+// pair, and guards that put back what was selected. The owners are move-only:
+// a copy would release its handle twice. Plain HDC, HPEN, HBRUSH and HBITMAP
+// are the non-owning handles.
+
+#include <windows.h>
+
+#include <utility>
+
+// ---------------------------------------------------------------------------
+// Device contexts
+
+// BeginPaint/EndPaint for one WM_PAINT.
+class CPaintDC {
+public:
+    explicit CPaintDC(HWND window) : m_window(window), m_dc(::BeginPaint(window, &m_paint)) {}
+    ~CPaintDC() { Release(); }
+
+    CPaintDC(CPaintDC&& other) noexcept
+        : m_window(std::exchange(other.m_window, nullptr)), m_paint(other.m_paint),
+          m_dc(std::exchange(other.m_dc, nullptr))
+    {
+    }
+    CPaintDC& operator=(CPaintDC&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_window = std::exchange(other.m_window, nullptr);
+            m_paint = other.m_paint;
+            m_dc = std::exchange(other.m_dc, nullptr);
+        }
+        return *this;
+    }
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
+
+    HDC hdc() const { return m_dc; }
+    operator HDC() const { return m_dc; }
+    const PAINTSTRUCT& paint() const { return m_paint; }
+
+private:
+    void Release()
+    {
+        if (m_window)
+            ::EndPaint(m_window, &m_paint);
+        m_window = nullptr;
+        m_dc = nullptr;
+    }
+
+    HWND m_window;
+    PAINTSTRUCT m_paint{};
+    HDC m_dc;
+};
+
+// A device context of a window released to that same window: GetDC for the
+// client area (CClientDC), GetWindowDC for the whole window (CWindowDC).
+template <HDC(WINAPI* Acquire)(HWND)>
+class WindowDeviceContext {
+public:
+    explicit WindowDeviceContext(HWND window) : m_window(window), m_dc(Acquire(window)) {}
+    ~WindowDeviceContext() { Release(); }
+
+    WindowDeviceContext(WindowDeviceContext&& other) noexcept
+        : m_window(std::exchange(other.m_window, nullptr)), m_dc(std::exchange(other.m_dc, nullptr))
+    {
+    }
+    WindowDeviceContext& operator=(WindowDeviceContext&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_window = std::exchange(other.m_window, nullptr);
+            m_dc = std::exchange(other.m_dc, nullptr);
+        }
+        return *this;
+    }
+    WindowDeviceContext(const WindowDeviceContext&) = delete;
+    WindowDeviceContext& operator=(const WindowDeviceContext&) = delete;
+
+    HDC hdc() const { return m_dc; }
+    operator HDC() const { return m_dc; }
+
+private:
+    void Release()
+    {
+        if (m_dc)
+            ::ReleaseDC(m_window, m_dc);
+        m_window = nullptr;
+        m_dc = nullptr;
+    }
+
+    HWND m_window;
+    HDC m_dc;
+};
+
+using CClientDC = WindowDeviceContext<::GetDC>;
+using CWindowDC = WindowDeviceContext<::GetWindowDC>;
+
+// CreateCompatibleDC/DeleteDC.
+class CMemoryDC {
+public:
+    explicit CMemoryDC(HDC compatibleWith) : m_dc(::CreateCompatibleDC(compatibleWith)) {}
+    ~CMemoryDC() { Release(); }
+
+    CMemoryDC(CMemoryDC&& other) noexcept : m_dc(std::exchange(other.m_dc, nullptr)) {}
+    CMemoryDC& operator=(CMemoryDC&& other) noexcept
+    {
+        if (this != &other) {
+            Release();
+            m_dc = std::exchange(other.m_dc, nullptr);
+        }
+        return *this;
+    }
+    CMemoryDC(const CMemoryDC&) = delete;
+    CMemoryDC& operator=(const CMemoryDC&) = delete;
+
+    HDC hdc() const { return m_dc; }
+    operator HDC() const { return m_dc; }
+
+private:
+    void Release()
+    {
+        if (m_dc)
+            ::DeleteDC(m_dc);
+        m_dc = nullptr;
+    }
+
+    HDC m_dc;
+};
+
+// ---------------------------------------------------------------------------
+// GDI objects, released with DeleteObject
+
+template <class Handle>
+class GdiObject {
+public:
+    GdiObject() = default;
+    explicit GdiObject(Handle handle) : m_handle(handle) {}
+    ~GdiObject() { DeleteObject(); }
+
+    GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+    GdiObject& operator=(GdiObject&& other) noexcept
+    {
+        if (this != &other) {
+            DeleteObject();
+            m_handle = std::exchange(other.m_handle, nullptr);
+        }
+        return *this;
+    }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    Handle get() const { return m_handle; }
+    operator Handle() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+
+    // Takes ownership of `handle`, releasing the one held before.
+    void Attach(Handle handle)
+    {
+        DeleteObject();
+        m_handle = handle;
+    }
+    Handle Detach() { return std::exchange(m_handle, nullptr); }
+
+    void DeleteObject()
+    {
+        if (m_handle)
+            ::DeleteObject(m_handle);
+        m_handle = nullptr;
+    }
+
+private:
+    Handle m_handle = nullptr;
+};
+
+class CPen : public GdiObject<HPEN> {
+public:
+    CPen() = default;
+    CPen(int style, int width, COLORREF color) : GdiObject(::CreatePen(style, width, color)) {}
+};
+
+class CBrush : public GdiObject<HBRUSH> {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF color) : GdiObject(::CreateSolidBrush(color)) {}
+};
+
+class CBitmap : public GdiObject<HBITMAP> {
+public:
+    bool CreateCompatibleBitmap(HDC dc, int width, int height)
+    {
+        Attach(::CreateCompatibleBitmap(dc, width, height));
+        return get() != nullptr;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Guards of a device context's state
+
+// Selects a pen, brush or bitmap and selects the previous one back at scope end.
+class SelectionGuard {
+public:
+    SelectionGuard(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
+    ~SelectionGuard()
+    {
+        if (m_previous && m_previous != HGDI_ERROR)
+            ::SelectObject(m_dc, m_previous);
+    }
+    SelectionGuard(const SelectionGuard&) = delete;
+    SelectionGuard& operator=(const SelectionGuard&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+// Sets the raster operation and sets the previous one back at scope end.
+class RasterOpGuard {
+public:
+    RasterOpGuard(HDC dc, int mode) : m_dc(dc), m_previous(::SetROP2(dc, mode)) {}
+    ~RasterOpGuard()
+    {
+        if (m_previous)
+            ::SetROP2(m_dc, m_previous);
+    }
+    RasterOpGuard(const RasterOpGuard&) = delete;
+    RasterOpGuard& operator=(const RasterOpGuard&) = delete;
+
+private:
+    HDC m_dc;
+    int m_previous;
+};
+
+// SaveDC now, RestoreDC at scope end: for a batch of selections and modes.
+class SavedDCState {
+public:
+    explicit SavedDCState(HDC dc) : m_dc(dc), m_saved(::SaveDC(dc)) {}
+    ~SavedDCState()
+    {
+        if (m_saved)
+            ::RestoreDC(m_dc, m_saved);
+    }
+    SavedDCState(const SavedDCState&) = delete;
+    SavedDCState& operator=(const SavedDCState&) = delete;
+
+private:
+    HDC m_dc;
+    int m_saved;
+};

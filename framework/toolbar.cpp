@@ -1,0 +1,142 @@
+#include "framework/toolbar.h"
+
+#include <commctrl.h>
+
+#include "framework/win_app.h"
+
+namespace {
+
+constexpr WORD kToolBarResourceType = 241;
+constexpr WORD kToolBarVersion = 1;
+// The words before the commands: version, image width, image height, count.
+constexpr DWORD kToolBarHeaderWords = 4;
+
+constexpr int kButtonMargin = 7;
+constexpr int kSeparatorWidth = 6;
+
+constexpr DWORD kControlBarStyles = CBRS_TOOLTIPS | CBRS_ALIGN_TOP;
+
+}  // namespace
+
+constinit const MessageMap CToolBar::kMessageMap{&CWnd::kMessageMap, {}};
+
+// ---------------------------------------------------------------------------
+// CCmdUI
+
+void CCmdUI::Enable(bool enable)
+{
+    m_enableChanged = true;
+    SetState(TBSTATE_ENABLED, enable, TB_ENABLEBUTTON);
+}
+
+void CCmdUI::SetCheck(int check)
+{
+    SetState(TBSTATE_CHECKED, check != 0, TB_CHECKBUTTON);
+}
+
+void CCmdUI::SetState(BYTE flag, bool on, UINT setMessage)
+{
+    // Compared with what the control reports now, never with a copy kept
+    // here: under Wine a click on a disabled check button flips its check
+    // state without a command, and the next refresh has to set it back.
+    const LRESULT state = ::SendMessageA(m_toolbar, TB_GETSTATE, m_nID, 0);
+    if (state == -1)
+        return;
+    if (((state & flag) != 0) != on)
+        ::SendMessageA(m_toolbar, setMessage, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
+}
+
+// ---------------------------------------------------------------------------
+// CToolBar
+
+CToolBar::~CToolBar()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+bool CToolBar::Create(CWnd* parent, DWORD style, UINT id)
+{
+    if (m_hWnd || !parent || !parent->m_hWnd)
+        return false;
+    // Placed by its owner and never moved by the control itself.
+    DWORD windowStyle = (style & ~kControlBarStyles) | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
+    if (style & CBRS_TOOLTIPS)
+        windowStyle |= TBSTYLE_TOOLTIPS;
+    const HWND window = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, windowStyle, 0, 0, 0, 0, parent->m_hWnd,
+                                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                                          ::GetModuleHandleA(nullptr), nullptr);
+    if (!window)
+        return false;
+    SubclassWindow(window);
+    SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    // The toolbar destroys its tooltip itself.
+    KeepToolTipUnowned(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS)));
+    return true;
+}
+
+bool CToolBar::LoadToolBar(UINT resourceId)
+{
+    if (!m_hWnd || !m_commands.empty())
+        return false;
+
+    const HINSTANCE module = GetResourceHandle();
+    const HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(kToolBarResourceType));
+    if (!found)
+        return false;
+    const auto* words = static_cast<const WORD*>(::LockResource(::LoadResource(module, found)));
+    const DWORD size = ::SizeofResource(module, found);
+    if (!words || size < kToolBarHeaderWords * sizeof(WORD) || words[0] != kToolBarVersion)
+        return false;
+    const WORD imageWidth = words[1];
+    const WORD imageHeight = words[2];
+    const WORD count = words[3];
+    if (imageWidth == 0 || imageHeight == 0 || size < (kToolBarHeaderWords + count) * sizeof(WORD))
+        return false;
+
+    // Black, dark grey, light grey and white become the system's button colours.
+    m_bitmap.Attach(::CreateMappedBitmap(module, static_cast<INT_PTR>(resourceId), 0, nullptr, 0));
+    if (!m_bitmap)
+        return false;
+
+    std::vector<TBBUTTON> buttons;
+    std::vector<UINT> commands;
+    int images = 0;
+    for (WORD i = 0; i < count; ++i) {
+        const UINT command = words[kToolBarHeaderWords + i];
+        TBBUTTON button{};
+        if (command == 0) {
+            button.iBitmap = kSeparatorWidth;
+            button.fsStyle = BTNS_SEP;
+        } else {
+            button.iBitmap = images++;
+            button.idCommand = static_cast<int>(command);
+            button.fsState = TBSTATE_ENABLED;
+            button.fsStyle = BTNS_CHECK;
+        }
+        buttons.push_back(button);
+        commands.push_back(command);
+    }
+
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
+    SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(imageWidth + kButtonMargin, imageHeight + kButtonMargin));
+    TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(m_bitmap.get())};
+    if (images > 0 && SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&bitmap)) == -1)
+        return false;
+    if (!SendMessage(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())))
+        return false;
+    m_commands = std::move(commands);
+    return true;
+}
+
+void CToolBar::OnUpdateCmdUI(CWnd& target, bool disableIfNoHandler)
+{
+    for (const UINT command : m_commands) {
+        if (command == 0)
+            continue;
+        CCmdUI cmdUI(m_hWnd, command);
+        target.UpdateCommandState(command, cmdUI);
+        if (disableIfNoHandler && !cmdUI.EnableChanged())
+            cmdUI.Enable(target.HasCommandHandler(command));
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The comctl32 toolbar as a control bar: buttons from a toolbar resource,
+// and check and enable states pulled from a window's message map.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "framework/gdi.h"
+#include "framework/wnd.h"
+
+// Control-bar styles, passed to CToolBar::Create along with the window
+// styles. They share bits with toolbar styles of other meanings, so Create
+// takes them out.
+inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
+
+// The child id of a toolbar.
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+
+// The state query of one command, answered by the command-state handler of
+// a message map (OnUpdateCommand). It changes a toolbar button only where
+// the state asked for differs from what the button shows now.
+class CCmdUI {
+public:
+    CCmdUI(HWND toolbar, UINT id) : m_toolbar(toolbar), m_nID(id) {}
+    CCmdUI(const CCmdUI&) = delete;
+    CCmdUI& operator=(const CCmdUI&) = delete;
+
+    void Enable(bool enable = true);
+    // 0 released, any other value pressed.
+    void SetCheck(int check = 1);
+
+    UINT id() const { return m_nID; }
+    bool EnableChanged() const { return m_enableChanged; }
+
+private:
+    void SetState(BYTE flag, bool on, UINT setMessage);
+
+    HWND m_toolbar;
+    UINT m_nID;
+    bool m_enableChanged = false;
+};
+
+class CToolBar : public CWnd {
+public:
+    CToolBar() = default;
+    // The window goes before the bitmap it draws from.
+    ~CToolBar() override;
+
+    // A child toolbar that stays where it is placed, with tooltips when
+    // `style` has CBRS_TOOLTIPS.
+    bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, UINT id = AFX_IDW_TOOLBAR);
+
+    // Adds the buttons of toolbar resource `resourceId` (type 241) as check
+    // buttons, with the images of the bitmap of the same number; each
+    // button is 7 pixels wider and higher than its image.
+    bool LoadToolBar(UINT resourceId);
+
+    // Routes the state query of every button's command to `target`'s message
+    // map. With `disableIfNoHandler`, a button whose state handler set no
+    // enable state is enabled exactly when `target` has a command handler
+    // for it.
+    void OnUpdateCmdUI(CWnd& target, bool disableIfNoHandler);
+
+protected:
+    const MessageMap& GetMessageMap() const override { return kMessageMap; }
+    static const MessageMap kMessageMap;
+
+private:
+    std::vector<UINT> m_commands;  // per button, 0 for a separator
+    // The toolbar control draws from it but does not own it; it outlives the window.
+    CBitmap m_bitmap;
+};

@@ -1,0 +1,354 @@
+#include "ui/main/main_dlg.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/about_dlg.h"
+#include "framework/data_exchange.h"
+#include "framework/gdi.h"
+#include "framework/text_rules.h"
+#include "framework/toolbar.h"
+#include "framework/win_app.h"
+#include "res/resource.h"
+#include "ui/main/settings_adapters.h"
+
+namespace {
+
+// System-menu commands carry flags in their low four bits.
+constexpr UINT kSystemCommandMask = 0xFFF0;
+
+bool IsLeadByte(unsigned char byte)
+{
+    return ::IsDBCSLeadByte(byte) != FALSE;
+}
+
+}  // namespace
+
+constinit const MessageEntry CMainDlg::kMessageEntries[] = {
+    OnMessage<WM_SYSCOMMAND, &CMainDlg::OnSysCommand>(),
+    OnMessage<WM_PAINT, &CMainDlg::OnPaint>(),
+    OnMessage<WM_QUERYDRAGICON, &CMainDlg::OnQueryDragIcon>(),
+    OnControl<IDC_START, BN_CLICKED, &CMainDlg::OnStart>(),
+    OnControl<IDC_UNIT_FROM_X, BN_CLICKED, &CMainDlg::OnUnitFromX>(),
+    OnControl<IDC_UNIT_FROM_Y, BN_CLICKED, &CMainDlg::OnUnitFromY>(),
+    OnControl<IDC_UNIT_FROM_DIST, BN_CLICKED, &CMainDlg::OnUnitFromDist>(),
+    OnControl<IDC_USER_UNIT_SET, BN_CLICKED, &CMainDlg::OnUserUnitSet>(),
+    OnCommand<ID_DRAW_LINE, &CMainDlg::OnDrawLine>(),
+    OnUpdateCommand<ID_DRAW_LINE, &CMainDlg::OnUpdateDrawLine>(),
+    OnCommand<ID_DRAW_RECT, &CMainDlg::OnDrawRect>(),
+    OnUpdateCommand<ID_DRAW_RECT, &CMainDlg::OnUpdateDrawRect>(),
+    OnCommand<ID_DRAW_CIRCLE, &CMainDlg::OnDrawCircle>(),
+    OnUpdateCommand<ID_DRAW_CIRCLE, &CMainDlg::OnUpdateDrawCircle>(),
+    OnCommand<ID_TOPMOST, &CMainDlg::OnTopMost>(),
+    OnUpdateCommand<ID_TOPMOST, &CMainDlg::OnUpdateTopMost>(),
+    OnCommand<ID_USE_ZOOM, &CMainDlg::OnUseZoom>(),
+    OnUpdateCommand<ID_USE_ZOOM, &CMainDlg::OnUpdateUseZoom>(),
+    OnCommand<ID_DRAW_POLYLINE, &CMainDlg::OnDrawPolyLine>(),
+    OnUpdateCommand<ID_DRAW_POLYLINE, &CMainDlg::OnUpdateDrawPolyLine>(),
+    OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
+    OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
+    OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
+};
+
+constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
+
+CMainDlg::CMainDlg(Settings& settings, CWnd* parent)
+    : CDialog(IDD_MAIN, parent),
+      m_settings(settings),
+      m_measurement(settings.shape, *this),
+      m_hIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+{
+}
+
+// ---------------------------------------------------------------------------
+// Life of the dialog
+
+BOOL CMainDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    AddSystemMenuItems();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+
+    if (const CWinApp* app = GetApp()) {
+        AppProfileStore profile(*app);
+        WindowPosition position(*this);
+        m_settings.load(profile, m_measurement.userUnit, position);
+    }
+    UpdateData(false);
+    ApplyTopMost();
+
+    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
+
+    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR))
+        return FALSE;
+    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR))
+        return FALSE;
+    // The hidden frame marks the toolbar's place in the template.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    m_toolbarPos.GetWindowPlacement(&placement);
+    m_toolBar.SetWindowPlacement(&placement);
+
+    EnableToolTips(true);
+    return TRUE;
+}
+
+void CMainDlg::AddSystemMenuItems()
+{
+    const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (!systemMenu)
+        return;
+    const std::string setup = LoadResourceString(IDS_SETUP);
+    if (!setup.empty()) {
+        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
+    }
+    const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    if (!about.empty())
+        ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+    ::DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
+    ::DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
+}
+
+void CMainDlg::DoDataExchange(CDataExchange& dx)
+{
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_TOOLBAR_POS, m_toolbarPos);
+    DDX_Control(dx, IDC_START, m_startButton);
+    DDX_Text(dx, IDC_PIXEL_X, m_measurement.pixelDx);
+    DDX_Text(dx, IDC_PIXEL_Y, m_measurement.pixelDy);
+    DDX_Text(dx, IDC_PIXEL_DIST, m_measurement.pixelDist);
+    DDX_Text(dx, IDC_USER_DIST, m_measurement.userDist);
+    DDX_Text(dx, IDC_USER_X, m_measurement.userDx);
+    DDX_Text(dx, IDC_USER_Y, m_measurement.userDy);
+    DDX_Text(dx, IDC_USER_UNIT, m_measurement.userUnit);
+}
+
+bool CMainDlg::DestroyWindow()
+{
+    if (m_hWnd) {
+        if (const CWinApp* app = GetApp()) {
+            AppProfileStore profile(*app);
+            const WindowPosition position(*this);
+            m_settings.save(profile, m_measurement.userUnit, position);
+        }
+    }
+    return CDialog::DestroyWindow();
+}
+
+bool CMainDlg::ContinueModal()
+{
+    m_toolBar.SendMessage(WM_DLGTOOLBAR_UPDATE, 1, 0);
+    return CDialog::ContinueModal();
+}
+
+// ---------------------------------------------------------------------------
+// The measurement's view
+
+void CMainDlg::refresh()
+{
+    UpdateData(false);
+}
+
+void CMainDlg::reportInvalidUnit()
+{
+    MessageBox(LoadResourceString(IDS_SET_OVER_ZERO).c_str(), nullptr, MB_OK);
+}
+
+// ---------------------------------------------------------------------------
+// Window messages
+
+void CMainDlg::OnSysCommand(UINT command, POINT)
+{
+    switch (command & kSystemCommandMask) {
+    case IDM_ABOUTBOX: {
+        CAboutDlg about;
+        about.DoModal();
+        break;
+    }
+    case IDM_SETUP:
+        DoSetup();
+        break;
+    default:
+        Default();
+        break;
+    }
+}
+
+void CMainDlg::OnPaint()
+{
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(m_hWnd);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.hdc()), 0);
+    const int iconWidth = ::GetSystemMetrics(SM_CXICON);
+    const int iconHeight = ::GetSystemMetrics(SM_CYICON);
+    RECT client{};
+    GetClientRect(&client);
+    const int x = (client.right - client.left - iconWidth + 1) / 2;
+    const int y = (client.bottom - client.top - iconHeight + 1) / 2;
+    ::DrawIcon(dc, x, y, m_hIcon);
+}
+
+HICON CMainDlg::OnQueryDragIcon()
+{
+    return m_hIcon;
+}
+
+LRESULT CMainDlg::OnNcHitTest(POINT)
+{
+    // The background outside the controls moves the dialog like its caption.
+    const LRESULT hit = Default();
+    return hit == HTCLIENT ? HTCAPTION : hit;
+}
+
+void CMainDlg::OnInitMenu(HMENU menu)
+{
+    ::EnableMenuItem(menu, IDM_SETUP, MF_BYCOMMAND | (m_pPseudoDesktop ? MF_GRAYED : MF_ENABLED));
+}
+
+bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
+{
+    // The dialog's own controls ask by window handle: they have no tips.
+    if (request->uFlags & TTF_IDISHWND)
+        return false;
+    // A toolbar button asks by its command, whose string is its tip.
+    const UINT_PTR id = request->hdr.idFrom;
+    const std::string text = id <= 0xFFFF ? LoadResourceString(static_cast<UINT>(id)) : std::string();
+    if (text.empty())
+        return false;
+    const size_t length = FittingLength(text, sizeof request->szText - 1, IsLeadByte);
+    std::memcpy(request->szText, text.data(), length);
+    request->szText[length] = '\0';
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+void CMainDlg::OnStart() {}
+
+void CMainDlg::OnUnitFromX()
+{
+    m_measurement.calibrateFromDx();
+}
+
+void CMainDlg::OnUnitFromY()
+{
+    m_measurement.calibrateFromDy();
+}
+
+void CMainDlg::OnUnitFromDist()
+{
+    m_measurement.calibrateFromDist();
+}
+
+void CMainDlg::OnUserUnitSet()
+{
+    // A text that cannot be read has been reported; the unit then keeps its value.
+    UpdateData(true);
+    m_measurement.applyTypedUnit();
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar commands: each changes a value, which the toolbar shows at its
+// next refresh through the state handler.
+
+void CMainDlg::OnDrawLine()
+{
+    m_settings.shape = ShapeKind::Line;
+}
+
+void CMainDlg::OnUpdateDrawLine(CCmdUI* cmdUI)
+{
+    UpdateShapeButton(cmdUI, ShapeKind::Line);
+}
+
+void CMainDlg::OnDrawRect()
+{
+    m_settings.shape = ShapeKind::Rect;
+}
+
+void CMainDlg::OnUpdateDrawRect(CCmdUI* cmdUI)
+{
+    UpdateShapeButton(cmdUI, ShapeKind::Rect);
+}
+
+void CMainDlg::OnDrawCircle()
+{
+    m_settings.shape = ShapeKind::Circle;
+}
+
+void CMainDlg::OnUpdateDrawCircle(CCmdUI* cmdUI)
+{
+    UpdateShapeButton(cmdUI, ShapeKind::Circle);
+}
+
+void CMainDlg::OnDrawPolyLine()
+{
+    m_settings.shape = ShapeKind::PolyLine;
+}
+
+void CMainDlg::OnUpdateDrawPolyLine(CCmdUI* cmdUI)
+{
+    UpdateShapeButton(cmdUI, ShapeKind::PolyLine);
+}
+
+void CMainDlg::UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape)
+{
+    cmdUI->SetCheck(m_settings.shape == shape ? 1 : 0);
+    cmdUI->Enable(!m_pPseudoDesktop || !IsOverlayDragging());
+}
+
+void CMainDlg::OnTopMost()
+{
+    m_settings.topMost = m_settings.topMost ? 0 : 1;
+    // During measurement mode the dialog lies on the overlay; the flag is
+    // applied when the mode ends.
+    if (!m_pPseudoDesktop)
+        ApplyTopMost();
+}
+
+void CMainDlg::OnUpdateTopMost(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(m_settings.topMost);
+}
+
+void CMainDlg::OnUseZoom()
+{
+    m_settings.zoomEnabled = m_settings.zoomEnabled ? 0 : 1;
+    // While idle the flag is read when the next overlay opens.
+    if (m_pPseudoDesktop)
+        UpdateOverlayZoomWindow();
+}
+
+void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(m_settings.zoomEnabled);
+}
+
+void CMainDlg::SetZoomEnabled(BOOL enable)
+{
+    m_settings.zoomEnabled = enable ? 1 : 0;
+    UpdateData(false);
+}
+
+void CMainDlg::ApplyTopMost()
+{
+    SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// ---------------------------------------------------------------------------
+// Where the overlay of measurement mode and the Setup dialog plug in
+
+void CMainDlg::DoSetup() {}
+
+bool CMainDlg::IsOverlayDragging() const
+{
+    return false;
+}
+
+void CMainDlg::UpdateOverlayZoomWindow() {}

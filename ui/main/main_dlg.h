@@ -1,0 +1,93 @@
+#pragma once
+// The main dialog: the values of the measurement in pixels and in the
+// user's unit, the unit calibration, the start button of measurement mode
+// and the toolbar of shape, top-most and zoom commands. It runs modally for
+// the whole life of the program.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/settings.h"
+#include "framework/controls.h"
+#include "framework/dialog.h"
+#include "measure/measurement.h"
+#include "ui/main/dialog_toolbar.h"
+
+class CCmdUI;
+class CPseudoDesktopWnd;
+
+class CMainDlg : public CDialog, private MeasurementView {
+public:
+    // `settings` is the process's record; the dialog loads it when it opens
+    // and saves it when its window is destroyed.
+    explicit CMainDlg(Settings& settings, CWnd* parent = nullptr);
+
+    // Saves the settings, then destroys the window.
+    bool DestroyWindow() override;
+    // Refreshes the toolbar's button states on every turn of the modal loop.
+    bool ContinueModal() override;
+
+    // The zoom-use flag, cleared when the user closes the zoom window; the
+    // zoom button shows it at the toolbar's next refresh.
+    void SetZoomEnabled(BOOL enable);
+
+    Settings& GetSettings() { return m_settings; }
+    Measurement& GetMeasurement() { return m_measurement; }
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
+
+    const MessageMap& GetMessageMap() const override { return kMessageMap; }
+    static const MessageMap kMessageMap;
+
+private:
+    // MeasurementView
+    void refresh() override;
+    void reportInvalidUnit() override;
+
+    // ---- Message handlers, in the order of the message map -----------------
+    void OnSysCommand(UINT command, POINT screenPoint);
+    void OnPaint();
+    HICON OnQueryDragIcon();
+    void OnStart();
+    void OnUnitFromX();
+    void OnUnitFromY();
+    void OnUnitFromDist();
+    void OnUserUnitSet();
+    void OnDrawLine();
+    void OnUpdateDrawLine(CCmdUI* cmdUI);
+    void OnDrawRect();
+    void OnUpdateDrawRect(CCmdUI* cmdUI);
+    void OnDrawCircle();
+    void OnUpdateDrawCircle(CCmdUI* cmdUI);
+    void OnTopMost();
+    void OnUpdateTopMost(CCmdUI* cmdUI);
+    void OnUseZoom();
+    void OnUpdateUseZoom(CCmdUI* cmdUI);
+    void OnDrawPolyLine();
+    void OnUpdateDrawPolyLine(CCmdUI* cmdUI);
+    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
+    LRESULT OnNcHitTest(POINT screenPoint);
+    void OnInitMenu(HMENU menu);
+
+    void DoSetup();
+    void AddSystemMenuItems();
+    void ApplyTopMost();
+    // The shape buttons act as one group of radio buttons, locked while a
+    // shape is in progress on the overlay.
+    void UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape);
+    bool IsOverlayDragging() const;
+    void UpdateOverlayZoomWindow();
+
+    Settings& m_settings;
+    CStatic m_toolbarPos;
+    CButton m_startButton;
+    Measurement m_measurement;
+    CDialogToolBar m_toolBar;
+    // The overlay while measurement mode is on; it deletes itself.
+    CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
+    HICON m_hIcon;
+
+    static const MessageEntry kMessageEntries[];
+};
