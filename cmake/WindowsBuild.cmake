@@ -1,0 +1,86 @@
+# The Windows build inside the native one: the native configuration cross-builds the
+# program and the end-to-end driver into ${CMAKE_BINARY_DIR}/win with mingw-w64, and
+# registers the end-to-end tests, which run the driver under Wine on a private X
+# display (scripts/display.sh).
+include(ExternalProject)
+
+set(PXTAPE_MINGW_TOOLCHAIN ${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake)
+find_program(PXTAPE_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+if(NOT PXTAPE_MINGW_CXX)
+  message(STATUS "Windows build skipped: no x86_64-w64-mingw32-g++-posix "
+                 "(Debian package g++-mingw-w64-x86-64); scripts/setup.sh installs it")
+  return()
+endif()
+
+set(PXTAPE_WIN_DIR ${CMAKE_BINARY_DIR}/win)
+ExternalProject_Add(pixtape_win
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PXTAPE_WIN_DIR}
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${PXTAPE_MINGW_TOOLCHAIN}
+    -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_CONFIGURE ON
+  USES_TERMINAL_BUILD ON
+)
+
+# ---------------------------------------------------------------------------
+# End-to-end tests
+
+find_program(PXTAPE_WINE64 wine64 HINTS /usr/lib/wine)
+find_program(PXTAPE_XVFB Xvfb)
+find_program(PXTAPE_OPENBOX openbox)
+if(NOT PXTAPE_WINE64 OR NOT PXTAPE_XVFB OR NOT PXTAPE_OPENBOX)
+  message(STATUS "End-to-end tests skipped: they need wine64, Xvfb and openbox; "
+                 "scripts/setup.sh installs them")
+  return()
+endif()
+
+set(e2e_dir ${CMAKE_BINARY_DIR}/e2e)
+set(e2e_state ${e2e_dir}/display.env)
+set(e2e_display ${PROJECT_SOURCE_DIR}/scripts/display.sh)
+set(e2e_driver ${PXTAPE_WIN_DIR}/tests/e2e/pxtape_e2e.exe)
+# The driver takes a Windows path; Wine maps the Unix root to drive Z:.
+string(REPLACE "/" "\\" e2e_program "Z:${PXTAPE_WIN_DIR}/app/Pxtape.exe")
+
+add_test(NAME e2e.display.start
+         COMMAND bash ${e2e_display} start ${e2e_state} ${e2e_dir}/prefix)
+add_test(NAME e2e.display.stop COMMAND bash ${e2e_display} stop ${e2e_state})
+set_tests_properties(e2e.display.start PROPERTIES
+  FIXTURES_SETUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 600)
+set_tests_properties(e2e.display.stop PROPERTIES
+  FIXTURES_CLEANUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 120)
+
+# One ctest entry per test suite, found in the sources. A suite whose name begins with
+# "Japanese" runs under a Japanese locale, from which Wine takes the UI language that
+# the program (started by the driver) inherits; every other suite under English.
+file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
+set(e2e_suites)
+foreach(source IN LISTS e2e_sources)
+  file(STRINGS ${source} declarations REGEX "^(TEST|TEST_F|TEST_P)\\(")
+  foreach(declaration IN LISTS declarations)
+    string(REGEX REPLACE "^TEST(_F|_P)?\\( *([A-Za-z0-9_]+).*" "\\2" suite "${declaration}")
+    list(APPEND e2e_suites ${suite})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES e2e_suites)
+
+foreach(suite IN LISTS e2e_suites)
+  add_test(NAME e2e.${suite}
+           COMMAND bash ${e2e_display} run ${e2e_state} --
+                   ${PXTAPE_WINE64} ${e2e_driver} "--pxtape=${e2e_program}"
+                   "--gtest_filter=${suite}.*:*/${suite}.*")
+  if(suite MATCHES "^Japanese")
+    set(locale ja_JP.UTF-8)
+  else()
+    set(locale C.UTF-8)
+  endif()
+  set_tests_properties(e2e.${suite} PROPERTIES
+    FIXTURES_REQUIRED e2e_display
+    RESOURCE_LOCK e2e_display
+    ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
+    TIMEOUT 300
+    LABELS e2e)
+endforeach()

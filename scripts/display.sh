@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# A private X display with a window manager and a Wine prefix of its own, for running
+# Pixtape where no one is looking (the end-to-end tests, scripts/run.sh without $DISPLAY).
+#
+#   display.sh start STATE PREFIX   start Xvfb + openbox, prepare PREFIX, start its wineserver
+#   display.sh prefix PREFIX        only prepare PREFIX, on the current $DISPLAY
+#   display.sh run STATE -- CMD...  run CMD with DISPLAY and WINEPREFIX of that display
+#   display.sh stop STATE           stop everything start started (safe to call twice)
+#
+# STATE is a file of shell assignments (DISPLAY, WINEPREFIX, pids) written by start.
+# The first display number tried is $PXTAPE_FIRST_DISPLAY (default 90), the screen
+# $PXTAPE_SCREEN (default 1280x1024x24).
+set -euo pipefail
+
+readonly wine_dir=/usr/lib/wine
+readonly first_display=${PXTAPE_FIRST_DISPLAY:-90}
+readonly screen_size=${PXTAPE_SCREEN:-1280x1024x24}
+
+# Wine keeps per-user state under $HOME; a bare CI environment may not set it.
+if [[ -z ${HOME-} ]]; then
+  HOME=$(getent passwd "$(id -u)" | cut -d: -f6)
+  export HOME
+fi
+export WINEDEBUG=-all
+# Mono and Gecko installers would otherwise pop up while the prefix is created.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+log() { echo "display: $*" >&2; }
+
+# Polls "$@" until it succeeds; gives up after $1 tenths of a second.
+wait_until() {
+  local tenths=$1
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    if "$@" >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+is_running() { kill -0 "$1" 2>/dev/null; }
+
+display_answers() { xdpyinfo -display "$1"; }
+
+window_manager_ready() {
+  xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+start_xvfb() {
+  local number
+  for ((number = first_display; number < first_display + 100; number++)); do
+    if [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]]; then
+      continue
+    fi
+    Xvfb ":$number" -screen 0 "$screen_size" -nolisten tcp -noreset \
+      >/dev/null 2>&1 </dev/null &
+    xvfb_pid=$!
+    local tenth
+    for ((tenth = 0; tenth < 100; tenth++)); do
+      # Another Xvfb may have taken the number between the test and the start: then
+      # ours has ended, and the display that answers is not ours.
+      is_running "$xvfb_pid" || break
+      if display_answers ":$number" >/dev/null 2>&1; then
+        display=":$number"
+        return 0
+      fi
+      sleep 0.1
+    done
+    if is_running "$xvfb_pid"; then
+      kill "$xvfb_pid" 2>/dev/null || true
+    fi
+    xvfb_pid=""
+  done
+  log "no free display number from :$first_display"
+  return 1
+}
+
+start_openbox() {
+  DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 </dev/null &
+  openbox_pid=$!
+  wait_until 100 window_manager_ready "$display" || {
+    log "openbox did not come up on $display"
+    return 1
+  }
+}
+
+prepare_prefix() {
+  local prefix=$1
+  export WINEPREFIX=$prefix
+  if [[ ! -f $prefix/.pixtape-ready ]]; then
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    log "creating the Wine prefix $prefix"
+    # reg.exe reads its arguments in the locale's character set: the font name is UTF-8.
+    local LC_ALL=C.UTF-8
+    export LC_ALL
+    "$wine_dir/wine64" wineboot -i >/dev/null 2>&1 </dev/null
+    # The Japanese dialogs name this font; without a replacement their text shows as boxes.
+    "$wine_dir/wine64" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+      /v 'ＭＳ Ｐゴシック' /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1 </dev/null
+    # A crashing program must fail its test, not wait for someone to close a dialog.
+    "$wine_dir/wine64" reg add 'HKCU\Software\Wine\WineDbg' \
+      /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+    "$wine_dir/wineserver" -w
+    touch "$prefix/.pixtape-ready"
+  fi
+}
+
+write_state() {
+  local state=$1
+  {
+    printf 'DISPLAY=%q\n' "$display"
+    printf 'WINEPREFIX=%q\n' "$WINEPREFIX"
+    printf 'XVFB_PID=%q\n' "$xvfb_pid"
+    printf 'OPENBOX_PID=%q\n' "$openbox_pid"
+  } >"$state"
+}
+
+cmd_start() {
+  local state=$1 prefix=$2
+  mkdir -p "$(dirname "$state")"
+  if [[ -f $state ]]; then
+    cmd_stop "$state"
+  fi
+  xvfb_pid="" openbox_pid="" display=""
+  # Whatever happens below, leave nothing running that the state file does not name.
+  trap 'write_state "$state" 2>/dev/null || true' EXIT
+  export WINEPREFIX=$prefix
+  start_xvfb
+  start_openbox
+  export DISPLAY=$display
+  prepare_prefix "$prefix"
+  # A persistent server keeps the prefix warm between the tests instead of starting
+  # again for every program.
+  "$wine_dir/wineserver" -p >/dev/null 2>&1 </dev/null
+  write_state "$state"
+  trap - EXIT
+  log "ready on $display"
+}
+
+cmd_run() {
+  local state=$1
+  shift
+  [[ ${1-} == -- ]] && shift
+  if [[ ! -f $state ]]; then
+    log "no display state in $state (did the start step run?)"
+    return 1
+  fi
+  # shellcheck disable=SC1090
+  source "$state"
+  export DISPLAY WINEPREFIX
+  # The first Wine program after a quiet spell starts the prefix's services, which
+  # inherit its output and outlive it: given our caller's pipe, they would keep it open
+  # and ctest would wait for them. So the command writes to a file, shown as it grows.
+  local output status=0
+  output=$(mktemp "$(dirname "$state")/run.XXXXXX.log")
+  "$@" >"$output" 2>&1 </dev/null &
+  local pid=$!
+  tail -n +1 -f --pid="$pid" "$output" &
+  local tail_pid=$!
+  wait "$pid" || status=$?
+  wait "$tail_pid" || true
+  rm -f "$output"
+  return "$status"
+}
+
+stop_pid() {
+  local pid=$1
+  [[ -n $pid ]] || return 0
+  is_running "$pid" || return 0
+  kill "$pid" 2>/dev/null || true
+  wait_until 50 bash -c "! kill -0 $pid" || kill -9 "$pid" 2>/dev/null || true
+}
+
+cmd_stop() {
+  local state=$1
+  [[ -f $state ]] || return 0
+  local DISPLAY="" WINEPREFIX="" XVFB_PID="" OPENBOX_PID=""
+  # shellcheck disable=SC1090
+  source "$state"
+  if [[ -n $WINEPREFIX && -d $WINEPREFIX ]]; then
+    WINEPREFIX=$WINEPREFIX "$wine_dir/wineserver" -k >/dev/null 2>&1 || true
+    WINEPREFIX=$WINEPREFIX "$wine_dir/wineserver" -w >/dev/null 2>&1 || true
+  fi
+  stop_pid "$OPENBOX_PID"
+  stop_pid "$XVFB_PID"
+  rm -f "$state"
+}
+
+case ${1-} in
+  start) cmd_start "${2:?state file}" "${3:?wine prefix}" ;;
+  prefix) prepare_prefix "${2:?wine prefix}" ;;
+  run) cmd_run "${2:?state file}" "${@:3}" ;;
+  stop) cmd_stop "${2:?state file}" ;;
+  *)
+    echo "usage: $0 start STATE PREFIX | prefix PREFIX | run STATE -- CMD... | stop STATE" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,106 @@
+#include "harness/input.h"
+
+#include <vector>
+
+#include "harness/wait.h"
+
+namespace e2e {
+
+namespace {
+
+INPUT KeyInput(WORD virtualKey, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+INPUT MouseInput(DWORD flags, LONG dx = 0, LONG dy = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = dx;
+  input.mi.dy = dy;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+void Send(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Absolute mouse coordinates run from 0 to 65535 over the virtual screen.
+LONG Normalised(LONG value, LONG origin, LONG extent) {
+  return static_cast<LONG>(((static_cast<LONGLONG>(value - origin) * 65535) + extent / 2) /
+                           (extent - 1));
+}
+
+bool CursorAt(POINT screen) {
+  POINT now{};
+  return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+}
+
+}  // namespace
+
+bool BringToForeground(HWND window) {
+  if (GetForegroundWindow() == window) return true;
+  // Windows lets a background process take the foreground only right after input;
+  // a lone Alt press is input that changes nothing.
+  Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
+  SetForegroundWindow(window);
+  return WaitFor([&] { return GetForegroundWindow() == window; });
+}
+
+bool MoveMouseTo(POINT screen) {
+  const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const LONG width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const LONG height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  Send({MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
+                   Normalised(screen.x, left, width), Normalised(screen.y, top, height))});
+  return WaitFor([&] { return CursorAt(screen); });
+}
+
+bool ClickAt(POINT screen) {
+  if (!MoveMouseTo(screen)) return false;
+  Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+  return true;
+}
+
+bool RightClickAt(POINT screen) {
+  if (!MoveMouseTo(screen)) return false;
+  Send({MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)});
+  return true;
+}
+
+bool DoubleClickAt(POINT screen) {
+  if (!MoveMouseTo(screen)) return false;
+  Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
+        MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+  return true;
+}
+
+void PressKeys(std::initializer_list<WORD> virtualKeys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : virtualKeys) inputs.push_back(KeyInput(key, false));
+  for (auto key = std::rbegin(virtualKeys); key != std::rend(virtualKeys); ++key) {
+    inputs.push_back(KeyInput(*key, true));
+  }
+  Send(std::move(inputs));
+}
+
+void TypeText(std::wstring_view text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t character : text) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wScan = character;
+    input.ki.dwFlags = KEYEVENTF_UNICODE;
+    inputs.push_back(input);
+    input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  Send(std::move(inputs));
+}
+
+}  // namespace e2e

@@ -1,0 +1,31 @@
+// Real input through SendInput, as the user gives it: the system decides which window
+// gets it, so the target is brought to the foreground first.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string_view>
+
+namespace e2e {
+
+// Activates `window` and waits until it is the foreground window.
+bool BringToForeground(HWND window);
+
+// Moves the pointer to a screen point and waits until the system reports it there.
+bool MoveMouseTo(POINT screen);
+// A left click at a screen point.
+bool ClickAt(POINT screen);
+// A right click at a screen point.
+bool RightClickAt(POINT screen);
+// Two left clicks at a screen point in one burst: a double click for the system.
+bool DoubleClickAt(POINT screen);
+
+// Presses the keys in order and releases them in reverse order, e.g. {VK_MENU, VK_SPACE}.
+void PressKeys(std::initializer_list<WORD> virtualKeys);
+inline void PressKey(WORD virtualKey) { PressKeys({virtualKey}); }
+
+// Types the text as characters (independent of the keyboard layout).
+void TypeText(std::wstring_view text);
+
+}  // namespace e2e

@@ -1,0 +1,131 @@
+#include "harness/measure_mode.h"
+
+#include <sstream>
+
+namespace e2e {
+
+namespace {
+
+constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
+constexpr char kDialogClass[] = "#32770";
+constexpr char kZoomCaption[] = "ZOOM";
+
+bool Inside(const RECT& rect, LONG x, LONG y) {
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+}  // namespace
+
+std::string MeasureIni(const std::string& more) {
+  return "[MainDlg]\r\nDlgX=" + std::to_string(kDialogPlace.x) +
+         "\r\nDlgY=" + std::to_string(kDialogPlace.y) + "\r\n" + more;
+}
+
+void MeasureModeTest::TearDown() {
+  // The program goes first (the app's destructor), then the picture under it.
+  m_pattern.reset();
+}
+
+void MeasureModeTest::LaunchOverPattern(const std::string& ini) {
+  Launch({.ini = ini});
+  m_pattern = std::make_unique<PatternWindow>();
+  if (!m_pattern->window()) throw HarnessError("the test picture's window was not created");
+  if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
+  if (!m_pattern->WaitUntilShown(DialogRect())) {
+    throw HarnessError("the test picture does not show on the screen");
+  }
+}
+
+HWND MeasureModeTest::Overlay() {
+  for (HWND window : VisibleTopLevelWindows(app().processId(), kOverlayClass)) return window;
+  return nullptr;
+}
+
+HWND MeasureModeTest::ZoomWindow() {
+  return FindTopLevel(app().processId(), kDialogClass, kZoomCaption);
+}
+
+bool MeasureModeTest::OnOverlay() {
+  HWND overlay = Overlay();
+  return overlay && GetAncestor(dialog(), GA_PARENT) == overlay && IsWindowVisible(dialog());
+}
+
+HWND MeasureModeTest::EnterMeasureMode() {
+  ClickControl(IDC_START);
+  if (!WaitFor([&] { return OnOverlay(); })) {
+    HWND overlay = nullptr;
+    for (HWND window : VisibleTopLevelWindows(app().processId(), kOverlayClass)) overlay = window;
+    std::ostringstream state;
+    state << "no overlay with the main dialog on it after the start button (overlay "
+          << (overlay ? "shown" : "missing") << ", dialog "
+          << (IsWindowVisible(dialog()) ? "visible" : "hidden") << ", "
+          << (GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() ? "top-level" : "a child")
+          << ", start icon button says \"" << Field(IDC_PIXEL_X) << "\")";
+    throw HarnessError(state.str());
+  }
+  return Overlay();
+}
+
+void MeasureModeTest::ClickStartToLeave() {
+  // The dialog is a child of the overlay now: it cannot be brought forward by itself.
+  if (!ClickAt(Center(WindowRect(Control(IDC_START))))) throw HarnessError("the mouse does not move");
+}
+
+bool MeasureModeTest::WaitForIdle() {
+  return WaitFor([&] {
+    return !Overlay() && GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() &&
+           IsWindowVisible(dialog());
+  });
+}
+
+std::string MeasureModeTest::Values() {
+  return Field(IDC_PIXEL_X) + ", " + Field(IDC_PIXEL_Y) + ", " + Field(IDC_PIXEL_DIST);
+}
+
+bool MeasureModeTest::WaitForValues(const std::string& dx, const std::string& dy,
+                                    const std::string& dist) {
+  return WaitFor([&] {
+    return Field(IDC_PIXEL_X) == dx && Field(IDC_PIXEL_Y) == dy && Field(IDC_PIXEL_DIST) == dist;
+  });
+}
+
+ScreenShot MeasureModeTest::WaitForScreen(const std::function<bool(const ScreenShot&)>& holds) {
+  ScreenShot shot = ScreenShot::TakeAll();
+  WaitFor([&] {
+    shot = ScreenShot::TakeAll();
+    return holds(shot);
+  });
+  return shot;
+}
+
+Mismatches PatternMismatches(const ScreenShot& shot, const RECT& except,
+                             std::optional<RECT> alsoExcept) {
+  Mismatches found;
+  const RECT area = shot.area();
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    for (LONG x = area.left; x < area.right; ++x) {
+      if (Inside(except, x, y) || (alsoExcept && Inside(*alsoExcept, x, y))) continue;
+      const Colour seen = shot.At(x, y);
+      const Colour expected = PatternAt(x, y);
+      if (seen == expected) continue;
+      if (found.count++ == 0) {
+        found.first = {x, y};
+        found.seen = seen;
+        found.expected = expected;
+      }
+    }
+  }
+  return found;
+}
+
+std::string Describe(const Mismatches& mismatches) {
+  std::ostringstream text;
+  text << mismatches.count << " pixels differ from the picture";
+  if (mismatches.count) {
+    text << ", first at (" << mismatches.first.x << ", " << mismatches.first.y << "): 0x"
+         << std::hex << mismatches.seen << " instead of 0x" << mismatches.expected;
+  }
+  return text.str();
+}
+
+}  // namespace e2e

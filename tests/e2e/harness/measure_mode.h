@@ -1,0 +1,78 @@
+// The fixture of the measurement-mode tests: the program over a known picture, entered
+// into measurement mode with its start button, shapes drawn with real mouse input, and
+// the overlay and the zoom window found and read back pixel by pixel.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "harness/pxtape_test.h"
+#include "harness/screen.h"
+
+namespace e2e {
+
+// Where the main dialog is put (INI DlgX/DlgY), away from the shapes the tests draw.
+inline constexpr POINT kDialogPlace{760, 560};
+
+// The overlay's pen unless a test sets another (the defaults of the settings).
+inline constexpr Colour kDefaultPenColour = 0x7FBFFF;
+inline constexpr LONG kDefaultPenSize = 3;
+
+// The INI text that puts the main dialog at kDialogPlace, followed by `more`.
+std::string MeasureIni(const std::string& more = {});
+
+class MeasureModeTest : public PxtapeTest {
+ protected:
+  void TearDown() override;
+
+  // Starts the program with `ini`, covers the screen with the test picture under the
+  // main dialog and waits until it shows.
+  void LaunchOverPattern(const std::string& ini = MeasureIni());
+
+  // Clicks the start button and waits until the overlay is up with the main dialog on it.
+  HWND EnterMeasureMode();
+  // Clicks the start button during measurement mode.
+  void ClickStartToLeave();
+  // The visible overlay of the program, if any.
+  HWND Overlay();
+  // The zoom window of the program, if one is open.
+  HWND ZoomWindow();
+  // True while the main dialog lies on the overlay.
+  bool OnOverlay();
+  // Waits until measurement mode is over: no overlay, the main dialog a visible
+  // top-level window again.
+  bool WaitForIdle();
+
+  // Waits until the three pixel fields show these texts.
+  bool WaitForValues(const std::string& dx, const std::string& dy, const std::string& dist);
+  std::string Values();
+
+  // The main dialog's rectangle on the screen.
+  RECT DialogRect() { return WindowRect(dialog()); }
+
+  // Waits until `holds` is true of a fresh shot of the screen; returns the last shot.
+  ScreenShot WaitForScreen(const std::function<bool(const ScreenShot&)>& holds);
+
+  PatternWindow* pattern() { return m_pattern.get(); }
+
+ private:
+  std::unique_ptr<PatternWindow> m_pattern;
+};
+
+// Screen pixels outside `except` (and outside the zoom window when one is given) that do
+// not show the test picture; the count, and the first one found for the message.
+struct Mismatches {
+  long count = 0;
+  POINT first{-1, -1};
+  Colour seen = 0;
+  Colour expected = 0;
+};
+Mismatches PatternMismatches(const ScreenShot& shot, const RECT& except,
+                             std::optional<RECT> alsoExcept = std::nullopt);
+std::string Describe(const Mismatches& mismatches);
+
+}  // namespace e2e

@@ -1,0 +1,80 @@
+// One run of the program under test: a copy of Pxtape.exe in a fresh folder of its own
+// (so each test has its own settings file), started, found, and stopped again.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness/wait.h"
+
+namespace e2e {
+
+// The harness could not do its part (copy, start, find the main dialog): the test
+// cannot go on. GoogleTest reports the message as the test's failure.
+struct HarnessError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct LaunchOptions {
+  std::wstring exeName = L"Pxtape.exe";
+  // Written beside the executable, named after it, before the start.
+  std::optional<std::string> ini = std::nullopt;
+  // Start in another folder than the executable's.
+  bool otherWorkingDirectory = false;
+  // Written into that other folder under the settings file's name, to show which of
+  // the two the program reads.
+  std::optional<std::string> decoyIniInWorkingDirectory = std::nullopt;
+};
+
+class PxtapeApp {
+ public:
+  static void SetSourceExecutable(std::filesystem::path exe);
+  static const std::filesystem::path& SourceExecutable();
+
+  // Copies the executable (and the INI file) into a new folder; starts nothing yet.
+  explicit PxtapeApp(LaunchOptions options);
+  // Kills the program if it still runs and removes the folder.
+  ~PxtapeApp();
+  PxtapeApp(const PxtapeApp&) = delete;
+  PxtapeApp& operator=(const PxtapeApp&) = delete;
+
+  // Starts the program and waits for its main dialog; throws HarnessError if either fails.
+  void Start();
+
+  HWND mainDialog() const { return m_mainDialog; }
+  DWORD processId() const { return m_process.dwProcessId; }
+
+  const std::filesystem::path& exeFolder() const { return m_exeFolder; }
+  const std::filesystem::path& workingDirectory() const { return m_workingDirectory; }
+  std::filesystem::path exePath() const { return m_exeFolder / m_options.exeName; }
+  // The settings file the program should use: beside the executable, named after it.
+  std::filesystem::path iniPath() const;
+  std::filesystem::path iniName() const;
+  std::optional<std::string> ReadIni() const;
+
+  bool IsRunning() const;
+  bool WaitForExit(Millis timeout = kStateTimeout) const;
+
+  // Visible top-level dialogs of the process other than the main dialog (message
+  // boxes, the About box), topmost first.
+  std::vector<HWND> Popups() const;
+  // Waits for such a dialog, with that caption when one is given.
+  HWND WaitForPopup(std::optional<std::string_view> caption = std::nullopt,
+                    Millis timeout = kStateTimeout) const;
+
+ private:
+  LaunchOptions m_options;
+  std::filesystem::path m_root;
+  std::filesystem::path m_exeFolder;
+  std::filesystem::path m_workingDirectory;
+  PROCESS_INFORMATION m_process{};
+  HWND m_mainDialog = nullptr;
+};
+
+}  // namespace e2e

@@ -1,0 +1,84 @@
+// What is on the screen, pixel by pixel: snapshots read back from the screen's device
+// context, and a window of the driver that covers the screen with a known picture, so a
+// test knows what every pixel must show.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// Colours as GDI gives them: 0x00BBGGRR.
+using Colour = COLORREF;
+
+// The colour of the test picture at a screen point; neighbours always differ in every
+// channel's low bits, so a smoothed or shifted copy shows.
+Colour PatternAt(LONG x, LONG y);
+
+// A copy of the pixels of a screen rectangle.
+class ScreenShot {
+ public:
+  static ScreenShot Take(const RECT& area);
+  static ScreenShot TakeAll();
+  // A window's client area.
+  static ScreenShot TakeClient(HWND window);
+
+  const RECT& area() const { return m_area; }
+  bool Contains(LONG x, LONG y) const;
+  // The pixel at a screen point inside area().
+  Colour At(LONG x, LONG y) const;
+
+ private:
+  RECT m_area{};
+  std::vector<uint32_t> m_pixels;
+};
+
+// The screen size as the system reports it.
+RECT ScreenRect();
+// The part of the screen the test picture covers: all of it but the bottom row. Wine
+// hands a pop-up that covers the whole screen to the window manager, which would then
+// give it the focus whenever a window of the program hides (ending measurement mode
+// behind the test's back); one row short, the picture is a window no one activates.
+RECT PictureRect();
+
+// A borderless window of the driver over PictureRect, below the windows it is shown
+// under, that shows PatternAt. It has a thread of its own to paint it.
+class PatternWindow {
+ public:
+  PatternWindow();
+  ~PatternWindow();
+  PatternWindow(const PatternWindow&) = delete;
+  PatternWindow& operator=(const PatternWindow&) = delete;
+
+  HWND window() const { return m_window; }
+  // Waits until the screen outside `except` shows the picture (every 7th pixel).
+  bool WaitUntilShown(const RECT& except) const;
+
+ private:
+  struct Thread;
+  std::unique_ptr<Thread> m_thread;
+  HWND m_window = nullptr;
+};
+
+// An ordinary captioned window of the driver, shown and activated on creation: another
+// application taking the activation from the program.
+class OtherApplicationWindow {
+ public:
+  OtherApplicationWindow();
+  ~OtherApplicationWindow();
+  OtherApplicationWindow(const OtherApplicationWindow&) = delete;
+  OtherApplicationWindow& operator=(const OtherApplicationWindow&) = delete;
+
+  HWND window() const { return m_window; }
+
+ private:
+  std::thread m_thread;
+  DWORD m_threadId = 0;
+  HWND m_window = nullptr;
+};
+
+}  // namespace e2e

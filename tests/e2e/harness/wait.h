@@ -1,0 +1,28 @@
+// Bounded waiting: every wait for the program under test polls a condition against a
+// deadline, so a slow machine only makes a test slower and a broken program fails it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace e2e {
+
+using Millis = std::chrono::milliseconds;
+
+// Long enough for a cold Wine to start a program; a failing wait costs this much.
+inline constexpr Millis kStartTimeout{30000};
+inline constexpr Millis kStateTimeout{5000};
+
+// Polls until `ready` returns true or `timeout` has passed; returns the last answer.
+bool WaitFor(const std::function<bool()>& ready, Millis timeout = kStateTimeout);
+
+// Polls until `find` gives a value that tests true (a window handle, an optional), or
+// the timeout has passed; returns the last value found.
+template <typename Find>
+auto WaitForValue(Find find, Millis timeout = kStateTimeout) {
+  decltype(find()) found{};
+  WaitFor([&] { return static_cast<bool>(found = find()); }, timeout);
+  return found;
+}
+
+}  // namespace e2e
