@@ -501,6 +501,13 @@ struct RadiusCase {
     int32_t radius;
 };
 
+void PrintTo(const RadiusCase& c, std::ostream* os)
+{
+    PrintTo(c.c, os);
+    *os << " through ";
+    PrintTo(c.q, os);
+}
+
 class Radius : public ::testing::TestWithParam<RadiusCase> {};
 
 TEST_P(Radius, IsTheTruncatedLength)
@@ -520,6 +527,13 @@ struct NormaliseCase {
     Point b;
     Rect rect;
 };
+
+void PrintTo(const NormaliseCase& c, std::ostream* os)
+{
+    PrintTo(c.a, os);
+    *os << " and ";
+    PrintTo(c.b, os);
+}
 
 class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
 

@@ -18,6 +18,8 @@ struct IntCase {
     std::optional<int32_t> expected;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class ParseIntTest : public testing::TestWithParam<IntCase> {};
 
 TEST_P(ParseIntTest, ReadsSignedDecimalOrRejects)
@@ -54,6 +56,8 @@ struct FormatIntCase {
     const char* expected;
 };
 
+void PrintTo(const FormatIntCase& c, std::ostream* os) { *os << c.value; }
+
 class FormatIntTest : public testing::TestWithParam<FormatIntCase> {};
 
 TEST_P(FormatIntTest, WritesSignedDecimal)
@@ -77,6 +81,8 @@ struct FormatDoubleCase {
     double value;
     const char* expected;
 };
+
+void PrintTo(const FormatDoubleCase& c, std::ostream* os) { *os << c.value; }
 
 class FormatDoubleTest : public testing::TestWithParam<FormatDoubleCase> {};
 
@@ -112,6 +118,8 @@ struct DoubleCase {
     const char* text;
     std::optional<double> expected;
 };
+
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ParseDoubleTest : public testing::TestWithParam<DoubleCase> {};
 
@@ -166,6 +174,8 @@ struct PlaceholderCase {
     const char* expected;
 };
 
+void PrintTo(const PlaceholderCase& c, std::ostream* os) { *os << '"' << c.pattern << '"'; }
+
 class ReplacePlaceholdersTest : public testing::TestWithParam<PlaceholderCase> {};
 
 TEST_P(ReplacePlaceholdersTest, PutsBothArgumentsInPlace)
@@ -192,6 +202,8 @@ struct FittingCase {
     size_t expected;
 };
 
+void PrintTo(const FittingCase& c, std::ostream* os) { *os << c.text.size() << " bytes into " << c.maxBytes; }
+
 class FittingLengthTest : public testing::TestWithParam<FittingCase> {};
 
 TEST_P(FittingLengthTest, NeverSplitsADoubleByteCharacter)
@@ -214,6 +226,8 @@ struct FileTitleCase {
     const char* path;
     const char* expected;
 };
+
+void PrintTo(const FileTitleCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
 
 class FileTitleTest : public testing::TestWithParam<FileTitleCase> {};
 

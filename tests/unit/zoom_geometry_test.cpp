@@ -27,6 +27,9 @@ struct CopyCase {
     ZoomCopy expected;
 };
 
+// Shown by its name in test listings and failure messages.
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class CaptureCopy : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(CaptureCopy, ClipsTheSourceAndKeepsTheCursorPixelInPlace)
@@ -82,6 +85,9 @@ struct LimitsCase {
     Size client;
 };
 
+// Shown by its name in test listings and failure messages.
+void PrintTo(const LimitsCase& c, std::ostream* os) { *os << c.name; }
+
 class Limits : public ::testing::TestWithParam<LimitsCase> {};
 
 TEST_P(Limits, ClampIntoTheRangeAndSizeTheClientFromIt)
@@ -127,6 +133,9 @@ struct WindowCase {
     Rect expected;
 };
 
+// Shown by its name in test listings and failure messages.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowRect : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowRect, PlacesTheFrameAroundTheClientSize)
@@ -158,6 +167,9 @@ struct GuideCase {
     int32_t ratio;
     std::array<GuideLine, 4> lines;
 };
+
+// Shown by its name in test listings and failure messages.
+void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
 
 class GuideLines : public ::testing::TestWithParam<GuideCase> {};
 
