@@ -2,15 +2,14 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "framework/dialog.h"
 #include "framework/framework_res.h"
 #include "framework/text_rules.h"
 #include "framework/win_app.h"
 
-namespace {
-
-std::string ReadText(HWND control)
+std::string ControlText(HWND control)
 {
     const int length = ::GetWindowTextLengthA(control);
     if (length <= 0)
@@ -20,6 +19,8 @@ std::string ReadText(HWND control)
     text.resize(read > 0 ? static_cast<size_t>(read) : 0);
     return text;
 }
+
+namespace {
 
 // Rewrites the control only when its text differs: every rewrite repaints
 // the field, and the main dialog shows its values on every mouse move. A
@@ -32,7 +33,7 @@ void ShowText(HWND control, const char* text, size_t length)
         const int read = ::GetWindowTextA(control, current, static_cast<int>(length + 2));
         if (read >= 0 && static_cast<size_t>(read) == length && std::memcmp(current, text, length) == 0)
             return;
-    } else if (ReadText(control) == std::string_view(text, length)) {
+    } else if (ControlText(control) == std::string_view(text, length)) {
         return;
     }
     ::SetWindowTextA(control, text);
@@ -62,9 +63,18 @@ HWND CDataExchange::Prepare(int id, bool edit)
     return control;
 }
 
+void CDataExchange::SetReportedFailure(HWND control, std::string text)
+{
+    m_reportedControl = control;
+    m_reportedText = std::move(text);
+}
+
 void CDataExchange::Fail(const std::string& message)
 {
     m_failed = true;
+    if (m_lastControl && m_lastControl == m_reportedControl && ControlText(m_lastControl) == m_reportedText)
+        return;
+    m_failureShown = true;
     m_dialog.MessageBox(message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     if (m_lastControl) {
         m_dialog.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lastControl), TRUE);
@@ -88,7 +98,7 @@ void DDX_Text(CDataExchange& dx, int id, int32_t& value)
     if (!dx.Saving()) {
         const NumberText text = FormatInt(value);
         ShowText(control, text.c_str(), text.length);
-    } else if (const auto read = ParseInt(ReadText(control))) {
+    } else if (const auto read = ParseInt(ControlText(control))) {
         value = *read;
     } else {
         dx.Fail(LoadResourceString(IDS_FRAMEWORK_PARSE_INT));
@@ -103,7 +113,7 @@ void DDX_Text(CDataExchange& dx, int id, double& value)
     if (!dx.Saving()) {
         const NumberText text = FormatDouble(value);
         ShowText(control, text.c_str(), text.length);
-    } else if (const auto read = ParseDouble(ReadText(control))) {
+    } else if (const auto read = ParseDouble(ControlText(control))) {
         value = *read;
     } else {
         dx.Fail(LoadResourceString(IDS_FRAMEWORK_PARSE_NUMBER));
@@ -118,7 +128,7 @@ void DDX_Text(CDataExchange& dx, int id, std::string& value)
     if (!dx.Saving())
         ShowText(control, value.c_str(), value.size());
     else
-        value = ReadText(control);
+        value = ControlText(control);
 }
 
 void DDX_Check(CDataExchange& dx, int id, int32_t& value)

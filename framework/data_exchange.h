@@ -43,19 +43,34 @@ public:
     // edit with its text selected) and ends the exchange.
     void Fail(const std::string& message);
 
+    // A failure the user has been shown already: should `control` fail again
+    // while it still holds `text`, the exchange ends as failed without a
+    // message and without moving the focus.
+    void SetReportedFailure(HWND control, std::string text);
+    // The control of the field that failed (null while none has), and
+    // whether its message was shown.
+    HWND FailedControl() const { return m_failed ? m_lastControl : nullptr; }
+    bool FailureShown() const { return m_failureShown; }
+
 private:
     HWND Prepare(int id, bool edit);
 
     CDialog& m_dialog;
     const bool m_saving;
     bool m_failed = false;
+    bool m_failureShown = false;
     HWND m_lastControl = nullptr;
     bool m_lastIsEdit = false;
+    HWND m_reportedControl = nullptr;
+    std::string m_reportedText;
 };
 
 // Binds `control` to the dialog's control `id` (on the first exchange, and
 // again when the dialog has been created anew).
 void DDX_Control(CDataExchange& dx, int id, CWnd& control);
+
+// The text of a control, as the exchange reads it.
+std::string ControlText(HWND control);
 
 // Signed decimal text.
 void DDX_Text(CDataExchange& dx, int id, int32_t& value);

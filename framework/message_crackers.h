@@ -108,6 +108,17 @@ struct MessageCracker<WM_CREATE> {
     }
 };
 
+// void OnDestroy(): the window still exists, its owned windows are gone.
+template <>
+struct MessageCracker<WM_DESTROY> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM, LPARAM)
+    {
+        (wnd.*Handler)();
+        return 0;
+    }
+};
+
 // void OnActivateApp(bool active, DWORD otherThreadId)
 template <>
 struct MessageCracker<WM_ACTIVATEAPP> {

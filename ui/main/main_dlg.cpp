@@ -1,7 +1,9 @@
 #include "ui/main/main_dlg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/about_dlg.h"
 #include "framework/data_exchange.h"
@@ -11,11 +13,17 @@
 #include "framework/win_app.h"
 #include "res/resource.h"
 #include "ui/main/settings_adapters.h"
+#include "ui/overlay/pseudo_desktop_wnd.h"
+#include "ui/setup/setup_dlg.h"
 
 namespace {
 
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
+
+// The Setup dialog admits 0..65535 ms; the INI file may hold anything, and a
+// negative wait would be read by Sleep as almost fifty days.
+constexpr int32_t kMaxWaitTime = 65535;
 
 bool IsLeadByte(unsigned char byte)
 {
@@ -127,6 +135,10 @@ void CMainDlg::DoDataExchange(CDataExchange& dx)
 
 bool CMainDlg::DestroyWindow()
 {
+    // The overlay and the zoom window go first: the zoom window's place is
+    // among the settings saved below.
+    if (m_pPseudoDesktop)
+        CloseOverlay();
     if (m_hWnd) {
         if (const CWinApp* app = GetApp()) {
             AppProfileStore profile(*app);
@@ -229,7 +241,16 @@ bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
 // ---------------------------------------------------------------------------
 // Buttons
 
-void CMainDlg::OnStart() {}
+void CMainDlg::OnStart()
+{
+    if (!m_pPseudoDesktop) {
+        EnterMeasureMode();
+        return;
+    }
+    CloseOverlay();
+    ShowStartIcon(IDI_IDLE);
+    ApplyTopMost();
+}
 
 void CMainDlg::OnUnitFromX()
 {
@@ -344,11 +365,82 @@ void CMainDlg::ApplyTopMost()
 // ---------------------------------------------------------------------------
 // Where the overlay of measurement mode and the Setup dialog plug in
 
-void CMainDlg::DoSetup() {}
+void CMainDlg::DoSetup()
+{
+    CSetupDlg setup;
+    setup.m_zoomWidth = m_settings.zoomWidth;
+    setup.m_zoomHeight = m_settings.zoomHeight;
+    setup.m_zoomRatio = m_settings.zoomRatio;
+    setup.m_guideXor = m_settings.guideXor;
+    // The buttons have no windows yet: their colours go straight into them.
+    setup.m_guideColorButton.m_color = m_settings.guideColor;
+    setup.m_waitTime = m_settings.waitTime;
+    setup.m_penSize = m_settings.penSize;
+    setup.m_penColorButton.m_color = m_settings.penColor;
+    if (setup.DoModal() != IDOK)
+        return;
+
+    // The zoom image has a middle pixel for the guide cross.
+    const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
+    m_settings.zoomWidth = odd(setup.m_zoomWidth);
+    m_settings.zoomHeight = odd(setup.m_zoomHeight);
+    m_settings.zoomRatio = setup.m_zoomRatio;
+    m_settings.guideColor = setup.m_guideColorButton.GetColor();
+    m_settings.guideXor = setup.m_guideXor;
+    m_settings.penSize = setup.m_penSize;
+    m_settings.penColor = setup.m_penColorButton.GetColor();
+    m_settings.waitTime = setup.m_waitTime;
+}
 
 bool CMainDlg::IsOverlayDragging() const
 {
-    return false;
+    return m_pPseudoDesktop && m_pPseudoDesktop->IsDragging();
 }
 
-void CMainDlg::UpdateOverlayZoomWindow() {}
+void CMainDlg::UpdateOverlayZoomWindow()
+{
+    if (m_pPseudoDesktop)
+        m_pPseudoDesktop->UpdateZoomWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Measurement mode
+
+void CMainDlg::EnterMeasureMode()
+{
+    ShowWindow(SW_HIDE);
+    // Lets the windows under this dialog repaint before the screen is captured.
+    ::Sleep(static_cast<DWORD>(std::clamp(m_settings.waitTime, int32_t{0}, kMaxWaitTime)));
+    m_pPseudoDesktop = CPseudoDesktopWnd::Open(this);
+    if (m_pPseudoDesktop) {
+        ShowStartIcon(IDI_MEASURING);
+        // The overlay's client area starts at screen (0, 0): the dialog keeps
+        // its place on the screen, on top of the frozen picture.
+        SetParent(*m_pPseudoDesktop);
+    }
+    ShowWindow(SW_SHOW);
+}
+
+void CMainDlg::EndMeasureMode()
+{
+    m_pPseudoDesktop = nullptr;
+    SetParent(::GetDesktopWindow());
+    ShowStartIcon(IDI_IDLE);
+    ApplyTopMost();
+}
+
+void CMainDlg::CloseOverlay()
+{
+    // Win32 destroys a window's children with it, and this dialog is one of
+    // the overlay's until it is given back to the desktop. The pointer goes
+    // first, so that the overlay, losing the activation on its way out, does
+    // not end the mode once more.
+    CPseudoDesktopWnd* overlay = std::exchange(m_pPseudoDesktop, nullptr);
+    SetParent(::GetDesktopWindow());
+    overlay->SendMessage(WM_CLOSE);
+}
+
+void CMainDlg::ShowStartIcon(UINT iconId)
+{
+    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(iconId)));
+}

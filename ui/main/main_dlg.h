@@ -22,7 +22,8 @@ public:
     // and saves it when its window is destroyed.
     explicit CMainDlg(Settings& settings, CWnd* parent = nullptr);
 
-    // Saves the settings, then destroys the window.
+    // Ends measurement mode if it is on, saves the settings, then destroys
+    // the window.
     bool DestroyWindow() override;
     // Refreshes the toolbar's button states on every turn of the modal loop.
     bool ContinueModal() override;
@@ -30,6 +31,12 @@ public:
     // The zoom-use flag, cleared when the user closes the zoom window; the
     // zoom button shows it at the toolbar's next refresh.
     void SetZoomEnabled(BOOL enable);
+
+    // Measurement mode is on while the overlay exists.
+    bool IsMeasuring() const { return m_pPseudoDesktop != nullptr; }
+    // Called by the overlay right before it destroys itself: returns this
+    // dialog to the desktop with its top-most state.
+    void EndMeasureMode();
 
     Settings& GetSettings() { return m_settings; }
     Measurement& GetMeasurement() { return m_measurement; }
@@ -74,6 +81,10 @@ private:
     void DoSetup();
     void AddSystemMenuItems();
     void ApplyTopMost();
+    void EnterMeasureMode();
+    // Gives this dialog back to the desktop and closes the overlay.
+    void CloseOverlay();
+    void ShowStartIcon(UINT iconId);
     // The shape buttons act as one group of radio buttons, locked while a
     // shape is in progress on the overlay.
     void UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape);

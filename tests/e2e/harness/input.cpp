@@ -67,19 +67,6 @@ bool ClickAt(POINT screen) {
   return true;
 }
 
-bool RightClickAt(POINT screen) {
-  if (!MoveMouseTo(screen)) return false;
-  Send({MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)});
-  return true;
-}
-
-bool DoubleClickAt(POINT screen) {
-  if (!MoveMouseTo(screen)) return false;
-  Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
-        MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
-  return true;
-}
-
 void PressKeys(std::initializer_list<WORD> virtualKeys) {
   std::vector<INPUT> inputs;
   for (WORD key : virtualKeys) inputs.push_back(KeyInput(key, false));

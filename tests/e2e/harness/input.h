@@ -16,10 +16,6 @@ bool BringToForeground(HWND window);
 bool MoveMouseTo(POINT screen);
 // A left click at a screen point.
 bool ClickAt(POINT screen);
-// A right click at a screen point.
-bool RightClickAt(POINT screen);
-// Two left clicks at a screen point in one burst: a double click for the system.
-bool DoubleClickAt(POINT screen);
 
 // Presses the keys in order and releases them in reverse order, e.g. {VK_MENU, VK_SPACE}.
 void PressKeys(std::initializer_list<WORD> virtualKeys);

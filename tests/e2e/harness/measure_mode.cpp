@@ -10,6 +10,33 @@ constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
 
+// Runs xdotool with `arguments` through Wine's start /unix and waits for it.
+bool RunXdotool(const std::wstring& arguments) {
+  std::wstring commandLine = L"start.exe /wait /unix /usr/bin/xdotool " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended && code == 0;
+}
+
+std::wstring At(POINT screen) {
+  return L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y);
+}
+
+bool CursorAt(POINT screen) {
+  POINT now{};
+  return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+}
+
 bool Inside(const RECT& rect, LONG x, LONG y) {
   return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
@@ -27,12 +54,15 @@ void MeasureModeTest::TearDown() {
 }
 
 void MeasureModeTest::LaunchOverPattern(const std::string& ini) {
-  Launch({.ini = ini});
+  // The picture first: the program's dialog then opens above it, as a program opens
+  // above the desktop.
   m_pattern = std::make_unique<PatternWindow>();
   if (!m_pattern->window()) throw HarnessError("the test picture's window was not created");
+  if (!m_pattern->WaitUntilShown(RECT{})) throw HarnessError("the test picture does not show");
+  Launch({.ini = ini});
   if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
-  if (!m_pattern->WaitUntilShown(DialogRect())) {
-    throw HarnessError("the test picture does not show on the screen");
+  if (WindowFromPoint(Center(DialogRect())) == m_pattern->window()) {
+    throw HarnessError("the main dialog lies under the test picture");
   }
 }
 
@@ -53,22 +83,22 @@ bool MeasureModeTest::OnOverlay() {
 HWND MeasureModeTest::EnterMeasureMode() {
   ClickControl(IDC_START);
   if (!WaitFor([&] { return OnOverlay(); })) {
-    HWND overlay = nullptr;
-    for (HWND window : VisibleTopLevelWindows(app().processId(), kOverlayClass)) overlay = window;
+    const HWND under = WindowFromPoint(Center(WindowRect(Control(IDC_START))));
     std::ostringstream state;
     state << "no overlay with the main dialog on it after the start button (overlay "
-          << (overlay ? "shown" : "missing") << ", dialog "
+          << (Overlay() ? "shown" : "missing") << ", dialog "
           << (IsWindowVisible(dialog()) ? "visible" : "hidden") << ", "
           << (GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() ? "top-level" : "a child")
-          << ", start icon button says \"" << Field(IDC_PIXEL_X) << "\")";
+          << ", under the start button: " << ClassName(under) << ")";
     throw HarnessError(state.str());
   }
   return Overlay();
 }
 
 void MeasureModeTest::ClickStartToLeave() {
-  // The dialog is a child of the overlay now: it cannot be brought forward by itself.
-  if (!ClickAt(Center(WindowRect(Control(IDC_START))))) throw HarnessError("the mouse does not move");
+  // The dialog is a child of the overlay now: it cannot be brought forward by itself,
+  // and the overlay's pointer grab leaves only X input.
+  if (!Click(Center(WindowRect(Control(IDC_START))))) throw HarnessError("the mouse does not move");
 }
 
 bool MeasureModeTest::WaitForIdle() {
@@ -76,6 +106,22 @@ bool MeasureModeTest::WaitForIdle() {
     return !Overlay() && GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() &&
            IsWindowVisible(dialog());
   });
+}
+
+bool MeasureModeTest::MoveTo(POINT screen) {
+  return RunXdotool(At(screen)) && WaitFor([&] { return CursorAt(screen); });
+}
+
+bool MeasureModeTest::Click(POINT screen) {
+  return MoveTo(screen) && RunXdotool(L"click 1");
+}
+
+bool MeasureModeTest::RightClick(POINT screen) {
+  return MoveTo(screen) && RunXdotool(L"click 3");
+}
+
+bool MeasureModeTest::DoubleClick(POINT screen) {
+  return MoveTo(screen) && RunXdotool(L"click --repeat 2 --delay 60 1");
 }
 
 std::string MeasureModeTest::Values() {

@@ -54,6 +54,15 @@ class MeasureModeTest : public PxtapeTest {
   // The main dialog's rectangle on the screen.
   RECT DialogRect() { return WindowRect(dialog()); }
 
+  // Pointer input through the X server (xdotool, that is XTest), waiting until the
+  // system reports the pointer there. Wine grabs the pointer for the active full-screen
+  // window, the overlay, and from then on refuses SendInput's pointer moves from another
+  // process ("refusing to warp pointer"); XTest input comes through as a user's does.
+  bool MoveTo(POINT screen);
+  bool Click(POINT screen);
+  bool RightClick(POINT screen);
+  bool DoubleClick(POINT screen);
+
   // Waits until `holds` is true of a fresh shot of the screen; returns the last shot.
   ScreenShot WaitForScreen(const std::function<bool(const ScreenShot&)>& holds);
 

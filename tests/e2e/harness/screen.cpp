@@ -51,6 +51,7 @@ RECT PictureRect() {
   return picture;
 }
 
+
 // ---------------------------------------------------------------------------
 
 ScreenShot ScreenShot::Take(const RECT& area) {
@@ -148,8 +149,11 @@ PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>()) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kPatternClass;
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE, kPatternClass, L"Pattern", WS_POPUP, 0, 0, width, height,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // An application window is one the window manager stacks with the program's;
+    // disabled and not to be activated, it never takes the focus.
+    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_APPWINDOW, kPatternClass, L"Pattern",
+                                  WS_POPUP | WS_DISABLED, 0, 0, width, height, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_thread->picture));
     ShowWindow(window, SW_SHOWNA);
     m_window = window;

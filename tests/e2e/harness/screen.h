@@ -39,14 +39,15 @@ class ScreenShot {
 
 // The screen size as the system reports it.
 RECT ScreenRect();
-// The part of the screen the test picture covers: all of it but the bottom row. Wine
-// hands a pop-up that covers the whole screen to the window manager, which would then
-// give it the focus whenever a window of the program hides (ending measurement mode
-// behind the test's back); one row short, the picture is a window no one activates.
+// The part of the screen the test picture covers: all but the bottom row. Wine makes a
+// window that covers the whole screen a full-screen one for the window manager, which
+// then keeps it above the program's dialog.
 RECT PictureRect();
 
 // A borderless window of the driver over PictureRect, below the windows it is shown
-// under, that shows PatternAt. It has a thread of its own to paint it.
+// under, that shows PatternAt. It has a thread of its own to paint it. It cannot be
+// activated: the window manager would otherwise give it the focus whenever a window of
+// the program hides, and so end measurement mode behind the test's back.
 class PatternWindow {
  public:
   PatternWindow();

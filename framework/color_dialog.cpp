@@ -1,0 +1,44 @@
+#include "framework/color_dialog.h"
+
+#include <array>
+
+#include "framework/wnd.h"
+
+namespace {
+
+constexpr std::array<COLORREF, 16> WhiteCustomColors()
+{
+    std::array<COLORREF, 16> colors{};
+    colors.fill(RGB(255, 255, 255));
+    return colors;
+}
+
+// The colour dialog reads and changes the table in place.
+std::array<COLORREF, 16> g_customColors = WhiteCustomColors();
+
+}  // namespace
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : m_pParent(parent)
+{
+    m_cc.lStructSize = sizeof m_cc;
+    m_cc.rgbResult = initial;
+    m_cc.Flags = flags;
+}
+
+COLORREF* CColorDialog::GetSavedCustomColors()
+{
+    return g_customColors.data();
+}
+
+INT_PTR CColorDialog::DoModal()
+{
+    HWND owner = m_pParent ? m_pParent->m_hWnd : ::GetActiveWindow();
+    // A pop-up cannot be owned by a child window.
+    if (owner)
+        owner = ::GetAncestor(owner, GA_ROOT);
+    m_cc.hwndOwner = owner;
+    m_cc.lpCustColors = GetSavedCustomColors();
+    // Without it the dialog starts on black whatever rgbResult holds.
+    m_cc.Flags |= CC_RGBINIT;
+    return ::ChooseColorA(&m_cc) ? IDOK : IDCANCEL;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds Pixtape and runs the end-to-end benchmark (bench/e2e) under Wine, once on a
+# private X display of each size given (default: 1920x1080 and 3840x2160), and prints
+# its timings. Not part of scripts/test.sh.
+#
+#   scripts/bench.sh [WIDTHxHEIGHT ...] [-- BENCHMARK-ARGS...]     e.g. -- --moves=5000
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${PXTAPE_BUILD:-$root/build}
+display_sh=$root/scripts/display.sh
+wine=/usr/lib/wine/wine64
+
+sizes=()
+while [[ $# -gt 0 && $1 != -- ]]; do
+  sizes+=("$1")
+  shift
+done
+[[ ${1-} == -- ]] && shift
+[[ ${#sizes[@]} -gt 0 ]] || sizes=(1920x1080 3840x2160)
+
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target pixtape_win
+
+bench=$build/win/bench/e2e/pxtape_bench.exe
+exe=$build/win/app/Pxtape.exe
+if [[ ! -f $bench || ! -f $exe ]]; then
+  echo "bench: $bench or $exe was not built" >&2
+  exit 1
+fi
+
+work=$build/bench-e2e
+mkdir -p "$work"
+status=0
+for size in "${sizes[@]}"; do
+  state=$work/display-$size.env
+  # One prefix per display size: a prefix stays bound to the display it first ran on.
+  PXTAPE_SCREEN=${size}x24 bash "$display_sh" start "$state" "$work/prefix-$size"
+  bash "$display_sh" run "$state" -- "$wine" "$bench" "--pxtape=$exe" "$@" || status=$?
+  bash "$display_sh" stop "$state"
+done
+exit "$status"

@@ -1,0 +1,324 @@
+#include "ui/overlay/pseudo_desktop_wnd.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/win_geometry.h"
+#include "measure/zoom_geometry.h"
+#include "res/resource.h"
+#include "ui/main/main_dlg.h"
+#include "ui/zoom/zoom_dlg.h"
+
+namespace {
+
+// The INI file may hold any pen size; GDI takes a huge width and then spends
+// seconds on every figure, and a width below 1 would be the thinnest pen anyway.
+constexpr int32_t kMinPenSize = 1;
+constexpr int32_t kMaxPenSize = 255;
+
+// Posted to itself by the overlay to open the zoom window once it is on the screen.
+constexpr UINT WM_OPEN_ZOOM_WINDOW = WM_APP + 1;
+
+// CWnd's generic creation adds WS_CHILD, which stays; the caption bits go.
+constexpr DWORD kCaptionBits = WS_BORDER | WS_DLGFRAME;
+
+// Keeps m_drawDC pointing at the event's device context while it lasts.
+class DrawingScope {
+public:
+    DrawingScope(HDC& slot, HDC dc) : m_slot(slot) { m_slot = dc; }
+    ~DrawingScope() { m_slot = nullptr; }
+    DrawingScope(const DrawingScope&) = delete;
+    DrawingScope& operator=(const DrawingScope&) = delete;
+
+private:
+    HDC& m_slot;
+};
+
+}  // namespace
+
+constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
+    OnMessage<WM_LBUTTONDOWN, &CPseudoDesktopWnd::OnLButtonDown>(),
+    OnMessage<WM_LBUTTONUP, &CPseudoDesktopWnd::OnLButtonUp>(),
+    OnMessage<WM_MOUSEMOVE, &CPseudoDesktopWnd::OnMouseMove>(),
+    OnMessage<WM_RBUTTONDOWN, &CPseudoDesktopWnd::OnRButtonDown>(),
+    OnMessage<WM_CREATE, &CPseudoDesktopWnd::OnCreate>(),
+    OnMessage<WM_PAINT, &CPseudoDesktopWnd::OnPaint>(),
+    OnMessage<WM_ACTIVATEAPP, &CPseudoDesktopWnd::OnActivateApp>(),
+    OnMessage<WM_LBUTTONDBLCLK, &CPseudoDesktopWnd::OnLButtonDblClk>(),
+    OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
+};
+
+constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
+
+CPseudoDesktopWnd::CPseudoDesktopWnd(CMainDlg* mainDlg)
+    : m_pMainDlg(mainDlg),
+      m_pPen(std::make_unique<CPen>(PS_SOLID,
+                                    std::clamp(mainDlg->GetSettings().penSize, kMinPenSize, kMaxPenSize),
+                                    static_cast<COLORREF>(mainDlg->GetSettings().penColor))),
+      m_pCapture(std::make_unique<CBitmap>()),
+      m_tracker(*this, mainDlg->GetMeasurement())
+{
+}
+
+CPseudoDesktopWnd::~CPseudoDesktopWnd()
+{
+    // Normally the zoom window went with this window, which owns it.
+    if (CZoomDlg* zoom = std::exchange(m_pZoomDlg, nullptr))
+        zoom->DestroyWindow();
+}
+
+CPseudoDesktopWnd* CPseudoDesktopWnd::Open(CMainDlg* mainDlg)
+{
+    auto overlay = std::make_unique<CPseudoDesktopWnd>(mainDlg);
+    // The rectangle and the parent are replaced by PreCreateWindow. A window
+    // that failed in WM_CREATE has been destroyed inside Create; its
+    // PostNcDestroy left the object alone because it was not handed over yet.
+    if (!overlay->Create(nullptr, nullptr, 0, RECT{}, mainDlg, 0))
+        return nullptr;
+    overlay->m_deleteWithWindow = true;
+    return overlay.release();
+}
+
+bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
+{
+    RECT desktop{};
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    create.hwndParent = nullptr;
+    create.x = 0;
+    create.y = 0;
+    create.cx = desktop.right - desktop.left;
+    create.cy = desktop.bottom - desktop.top;
+    create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP | WS_VISIBLE);
+    create.dwExStyle |= WS_EX_TOPMOST;
+    return CWnd::PreCreateWindow(create);
+}
+
+void CPseudoDesktopWnd::PostNcDestroy()
+{
+    CWnd::PostNcDestroy();
+    if (m_deleteWithWindow)
+        delete this;
+}
+
+// ---------------------------------------------------------------------------
+// Creation and painting
+
+int CPseudoDesktopWnd::OnCreate(CREATESTRUCTA*)
+{
+    if (Default() == -1)
+        return -1;
+    // Without its picture the overlay would show garbage: better no overlay.
+    if (!CaptureScreen())
+        return -1;
+    // Not yet: a window manager stacks an owned window above its owner only when the
+    // owner was on the screen before it (openbox leaves a zoom window opened now under
+    // the full-screen overlay). The message comes once measurement mode has started.
+    ::PostMessageA(m_hWnd, WM_OPEN_ZOOM_WINDOW, 0, 0);
+    return 0;
+}
+
+LRESULT CPseudoDesktopWnd::OnOpenZoomWindow(WPARAM, LPARAM)
+{
+    UpdateZoomWindow();
+    return 0;
+}
+
+bool CPseudoDesktopWnd::CaptureScreen()
+{
+    // WM_CREATE comes before the window is first shown: the screen does not
+    // hold the overlay yet.
+    const CClientDC client(m_hWnd);
+    const CMemoryDC memory(client);
+    RECT area{};
+    GetClientRect(&area);
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (!m_pCapture->CreateCompatibleBitmap(client, width, height))
+        return false;
+    const SelectionGuard bitmap(memory, *m_pCapture);
+    const CWindowDC screen(::GetDesktopWindow());
+    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    return true;
+}
+
+void CPseudoDesktopWnd::OnPaint()
+{
+    const CPaintDC dc(m_hWnd);
+    const CMemoryDC memory(dc);
+    RECT area{};
+    GetClientRect(&area);
+    // The whole picture, whatever the update region: it removes every XOR mark.
+    const SelectionGuard bitmap(memory, *m_pCapture);
+    ::BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, memory, 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+ShapeKind CPseudoDesktopWnd::CurrentShape() const
+{
+    return m_pMainDlg->GetSettings().shape;
+}
+
+void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
+{
+    {
+        const CClientDC dc(m_hWnd);
+        const SelectionGuard pen(dc, *m_pPen);
+        const RasterOpGuard xorMode(dc, R2_XORPEN);
+        const DrawingScope drawing(m_drawDC, dc);
+        m_tracker.leftDown(ToPoint(point), CurrentShape());
+    }
+    Default();
+}
+
+void CPseudoDesktopWnd::OnLButtonUp(UINT, POINT)
+{
+    Default();
+}
+
+void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
+{
+    if (m_pZoomDlg)
+        FeedZoomWindow(point);
+    if (m_tracker.isDragging()) {
+        const CClientDC dc(m_hWnd);
+        const SavedDCState state(dc);
+        ::SelectObject(dc, *m_pPen);
+        ::SetROP2(dc, R2_XORPEN);
+        const DrawingScope drawing(m_drawDC, dc);
+        m_tracker.mouseMove(ToPoint(point), CurrentShape());
+    }
+    Default();
+}
+
+void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
+{
+    bool idle = false;
+    {
+        const CClientDC dc(m_hWnd);
+        const SelectionGuard pen(dc, *m_pPen);
+        const RasterOpGuard xorMode(dc, R2_XORPEN);
+        const DrawingScope drawing(m_drawDC, dc);
+        idle = m_tracker.rightDown(ToPoint(point), CurrentShape());
+    }
+    if (idle)
+        EndMeasureMode();
+}
+
+void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
+{
+    {
+        const CClientDC dc(m_hWnd);
+        const SelectionGuard pen(dc, *m_pPen);
+        const RasterOpGuard xorMode(dc, R2_XORPEN);
+        const DrawingScope drawing(m_drawDC, dc);
+        m_tracker.leftDoubleClick(ToPoint(point), CurrentShape());
+    }
+    Default();
+}
+
+void CPseudoDesktopWnd::OnActivateApp(bool active, DWORD)
+{
+    Default();
+    // While the main dialog closes this overlay it no longer names it, and
+    // the activation lost on the way must not end the mode a second time.
+    if (!active && m_pMainDlg->IsMeasuring())
+        EndMeasureMode();
+}
+
+void CPseudoDesktopWnd::EndMeasureMode()
+{
+    // The main dialog is a child of this window until it is given back to
+    // the desktop, and would be destroyed with it.
+    m_pMainDlg->EndMeasureMode();
+    DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------
+// XorCanvas
+
+void CPseudoDesktopWnd::xorLine(Point from, Point to)
+{
+    if (!m_drawDC)
+        return;
+    ::MoveToEx(m_drawDC, from.x, from.y, nullptr);
+    ::LineTo(m_drawDC, to.x, to.y);
+}
+
+void CPseudoDesktopWnd::xorRectangle(const Rect& rect)
+{
+    if (!m_drawDC)
+        return;
+    // Black XOR any colour is that colour: the interior stays as it is.
+    const CBrush black(RGB(0, 0, 0));
+    const SelectionGuard brush(m_drawDC, black);
+    ::Rectangle(m_drawDC, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void CPseudoDesktopWnd::xorCircle(Point centre, int32_t radius, Point rim)
+{
+    if (!m_drawDC)
+        return;
+    // Equal start and end points make Arc draw the whole circle.
+    ::Arc(m_drawDC, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius, rim.x, rim.y, rim.x,
+          rim.y);
+}
+
+void CPseudoDesktopWnd::invalidate()
+{
+    InvalidateRect(nullptr, false);
+}
+
+Point CPseudoDesktopWnd::clientToScreen(Point client)
+{
+    POINT point = ToPOINT(client);
+    ClientToScreen(&point);
+    return ToPoint(point);
+}
+
+// ---------------------------------------------------------------------------
+// Zoom window
+
+void CPseudoDesktopWnd::UpdateZoomWindow()
+{
+    const bool enabled = m_pMainDlg->GetSettings().zoomEnabled != 0;
+    if (enabled && !m_pZoomDlg) {
+        m_pZoomDlg = CZoomDlg::Open(m_pMainDlg->GetSettings(), this);
+        if (m_pZoomDlg)
+            SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    } else if (!enabled && m_pZoomDlg) {
+        std::exchange(m_pZoomDlg, nullptr)->DestroyWindow();
+    }
+}
+
+void CPseudoDesktopWnd::OnZoomDlgClosed(bool closedByUser)
+{
+    m_pZoomDlg = nullptr;
+    if (closedByUser)
+        m_pMainDlg->SetZoomEnabled(FALSE);
+}
+
+void CPseudoDesktopWnd::FeedZoomWindow(POINT cursor)
+{
+    const Settings& settings = m_pMainDlg->GetSettings();
+    const ZoomSize size = ZoomGeometry::limits(settings.zoomWidth, settings.zoomHeight, settings.zoomRatio);
+    RECT area{};
+    GetClientRect(&area);
+    const ZoomCopy copy = ZoomGeometry::captureCopy(ToPoint(cursor), size.width, size.height, ToRect(area));
+
+    {
+        const CClientDC client(m_hWnd);
+        const CMemoryDC zoomImage(client);
+        const CMemoryDC capture(client);
+        const SelectionGuard zoomBitmap(zoomImage, *m_pZoomDlg->ZoomBitmap());
+        const SelectionGuard captureBitmap(capture, *m_pCapture);
+        // What lies beyond the screen's edge shows black.
+        ::PatBlt(zoomImage, 0, 0, size.width, size.height, BLACKNESS);
+        if (!copy.src.empty()) {
+            ::BitBlt(zoomImage, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), capture, copy.src.left,
+                     copy.src.top, SRCCOPY);
+        }
+    }
+    m_pZoomDlg->InvalidateRect(nullptr, false);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The pseudo desktop of measurement mode: a full-screen, top-most pop-up
+// that shows a frozen capture of the screen and turns the mouse into
+// rubber-band shapes drawn in XOR on it. It feeds the zoom window while one
+// is open and ends measurement mode itself on an idle right press or when
+// the application loses activation.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "framework/gdi.h"
+#include "framework/wnd.h"
+#include "measure/shape_tracker.h"
+
+class CMainDlg;
+class CZoomDlg;
+
+class CPseudoDesktopWnd : public CWnd, private XorCanvas {
+public:
+    explicit CPseudoDesktopWnd(CMainDlg* mainDlg);
+    ~CPseudoDesktopWnd() override;
+
+    // Creates the overlay's window (which captures the screen) and returns
+    // the overlay, which from then on deletes itself with its window; null
+    // when the window could not be created, and then nothing is left over.
+    static CPseudoDesktopWnd* Open(CMainDlg* mainDlg);
+
+    // Opens or closes the zoom window to match the zoom-use setting.
+    void UpdateZoomWindow();
+    // The zoom window goes away: by the user's close (true), then, on every
+    // path, once its window is gone (false).
+    void OnZoomDlgClosed(bool closedByUser);
+
+    bool IsDragging() const { return m_tracker.isDragging(); }
+
+protected:
+    bool PreCreateWindow(CREATESTRUCTA& create) override;
+    void PostNcDestroy() override;
+
+    const MessageMap& GetMessageMap() const override { return kMessageMap; }
+    static const MessageMap kMessageMap;
+
+private:
+    // ---- Message handlers, in the order of the message map -----------------
+    void OnLButtonDown(UINT keyFlags, POINT point);
+    void OnLButtonUp(UINT keyFlags, POINT point);
+    void OnMouseMove(UINT keyFlags, POINT point);
+    void OnRButtonDown(UINT keyFlags, POINT point);
+    int OnCreate(CREATESTRUCTA* create);
+    void OnPaint();
+    void OnActivateApp(bool active, DWORD otherThreadId);
+    void OnLButtonDblClk(UINT keyFlags, POINT point);
+    LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
+
+    // XorCanvas: the figures go to the device context of the mouse event
+    // being handled.
+    void xorLine(Point from, Point to) override;
+    void xorRectangle(const Rect& rect) override;
+    void xorCircle(Point centre, int32_t radius, Point rim) override;
+    void invalidate() override;
+    Point clientToScreen(Point client) override;
+
+    bool CaptureScreen();
+    void FeedZoomWindow(POINT cursor);
+    // Returns the main dialog to the desktop, then destroys this window and
+    // with it this object.
+    void EndMeasureMode();
+    ShapeKind CurrentShape() const;
+
+    CMainDlg* m_pMainDlg;
+    std::unique_ptr<CPen> m_pPen;
+    std::unique_ptr<CBitmap> m_pCapture;
+    // Not owned: the zoom window deletes its own object.
+    CZoomDlg* m_pZoomDlg = nullptr;
+    ShapeTracker m_tracker;
+    // The device context of the mouse event now drawing, else null.
+    HDC m_drawDC = nullptr;
+    // Until Open has a window for it, the object belongs to Open.
+    bool m_deleteWithWindow = false;
+
+    static const MessageEntry kMessageEntries[];
+};
