@@ -191,14 +191,21 @@ TEST_F(ZoomMouse, ARightPressDoesNothingDuringAPolyLine) {
   const std::string dx = std::to_string(onZoom.x - 400), dy = std::to_string(onZoom.y - 300);
   ASSERT_TRUE(WaitFor([&] { return Field(IDC_PIXEL_X) == dx && Field(IDC_PIXEL_Y) == dy; }))
       << Values();
-  ASSERT_TRUE(RightClick(onZoom));
-  // The poly-line goes on: the shape buttons stay locked and the mode stays on.
+  // Sent straight to the zoom window: under Wine and Xvfb a real right press over it
+  // now and then reaches the overlay instead, which rightly finishes the poly-line.
+  SendMessageW(zoom, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 120));
+  SendMessageW(zoom, WM_RBUTTONUP, 0, MAKELPARAM(100, 120));
+  // The poly-line goes on: the next move still stretches its band, the shape
+  // buttons stay locked and the mode stays on.
+  ASSERT_TRUE(MoveTo({onZoom.x + 1, onZoom.y}));
+  const std::string movedDx = std::to_string(onZoom.x + 1 - 400);
+  EXPECT_TRUE(WaitFor([&] { return Field(IDC_PIXEL_X) == movedDx && Field(IDC_PIXEL_Y) == dy; }))
+      << Values();
   ToolbarReader bar = toolbar();
-  EXPECT_TRUE(WaitFor([&] { return !bar.IsEnabled(ID_DRAW_LINE); }));
-  EXPECT_FALSE(bar.IsEnabled(ID_DRAW_POLYLINE));
+  EXPECT_TRUE(WaitFor([&] {
+    return !bar.IsEnabled(ID_DRAW_LINE) && !bar.IsEnabled(ID_DRAW_POLYLINE);
+  }));
   EXPECT_TRUE(OnOverlay());
-  EXPECT_EQ(dx, Field(IDC_PIXEL_X));
-  EXPECT_EQ(dy, Field(IDC_PIXEL_Y));
 }
 
 // ---------------------------------------------------------------------------
