@@ -120,50 +120,18 @@ SetupValues ValuesOf(const std::string& ini) {
           StoredInt(ini, "PseudoDesktop", "PenColor"), StoredInt(ini, "MainDlg", "WaitTime")};
 }
 
-// The screen's pixels in `rect` (screen coordinates), row by row, as 0x00BBGGRR.
-std::vector<COLORREF> ScreenPixels(const RECT& rect) {
-  const LONG width = rect.right - rect.left;
-  const LONG height = rect.bottom - rect.top;
-  std::vector<COLORREF> pixels;
-  if (width <= 0 || height <= 0) return pixels;
-  HWND desktop = GetDesktopWindow();
-  HDC screen = GetWindowDC(desktop);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
-    HGDIOBJ previous = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const auto* bgra = static_cast<const BYTE*>(bits);
-    for (LONG i = 0; i < width * height; ++i) {
-      pixels.push_back(RGB(bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]));
-    }
-    SelectObject(memory, previous);
-  }
-  if (dib) DeleteObject(dib);
-  DeleteDC(memory);
-  ReleaseDC(desktop, screen);
-  return pixels;
-}
-
 RECT Deflated(RECT rect, LONG margin) {
   return {rect.left + margin, rect.top + margin, rect.right - margin, rect.bottom - margin};
 }
 
 // How many pixels of the swatch button's face differ from `color`; -1 if none was read.
 long FaceMismatches(HWND button, COLORREF color) {
-  const std::vector<COLORREF> pixels = ScreenPixels(Deflated(WindowRect(button), kFaceMargin));
-  if (pixels.empty()) return -1;
+  const RECT face = Deflated(WindowRect(button), kFaceMargin);
+  if (face.right <= face.left || face.bottom <= face.top) return -1;
+  const ScreenShot shot = ScreenShot::Take(face);
   long mismatches = 0;
-  for (COLORREF pixel : pixels) mismatches += pixel != color;
+  for (LONG y = face.top; y < face.bottom; ++y)
+    for (LONG x = face.left; x < face.right; ++x) mismatches += shot.At(x, y) != color;
   return mismatches;
 }
 
