@@ -160,15 +160,19 @@ ShapeKind CPseudoDesktopWnd::CurrentShape() const
     return m_pMainDlg->GetSettings().shape;
 }
 
+template <class TrackerEvent>
+auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
+{
+    const CClientDC dc(m_hWnd);
+    const SelectionGuard pen(dc, *m_pPen);
+    const RasterOpGuard xorMode(dc, R2_XORPEN);
+    const DrawingScope drawing(m_drawDC, dc);
+    return event();
+}
+
 void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
 {
-    {
-        const CClientDC dc(m_hWnd);
-        const SelectionGuard pen(dc, *m_pPen);
-        const RasterOpGuard xorMode(dc, R2_XORPEN);
-        const DrawingScope drawing(m_drawDC, dc);
-        m_tracker.leftDown(ToPoint(point), CurrentShape());
-    }
+    WithShapePen([&] { m_tracker.leftDown(ToPoint(point), CurrentShape()); });
     Default();
 }
 
@@ -194,27 +198,13 @@ void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
 
 void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
 {
-    bool idle = false;
-    {
-        const CClientDC dc(m_hWnd);
-        const SelectionGuard pen(dc, *m_pPen);
-        const RasterOpGuard xorMode(dc, R2_XORPEN);
-        const DrawingScope drawing(m_drawDC, dc);
-        idle = m_tracker.rightDown(ToPoint(point), CurrentShape());
-    }
-    if (idle)
+    if (WithShapePen([&] { return m_tracker.rightDown(ToPoint(point), CurrentShape()); }))
         EndMeasureMode();
 }
 
 void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
 {
-    {
-        const CClientDC dc(m_hWnd);
-        const SelectionGuard pen(dc, *m_pPen);
-        const RasterOpGuard xorMode(dc, R2_XORPEN);
-        const DrawingScope drawing(m_drawDC, dc);
-        m_tracker.leftDoubleClick(ToPoint(point), CurrentShape());
-    }
+    WithShapePen([&] { m_tracker.leftDoubleClick(ToPoint(point), CurrentShape()); });
     Default();
 }
 

@@ -67,6 +67,10 @@ private:
     // with it this object.
     void EndMeasureMode();
     ShapeKind CurrentShape() const;
+    // Runs a button event of the tracker on a client device context with the
+    // shape pen and XOR mode selected, both put back before it is released.
+    template <class TrackerEvent>
+    auto WithShapePen(TrackerEvent event);
 
     CMainDlg* m_pMainDlg;
     std::unique_ptr<CPen> m_pPen;
