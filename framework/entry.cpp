@@ -7,6 +7,24 @@
 // folder (KnownDLLs, and comctl32 through the manifest's side-by-side assembly).
 #include <windows.h>
 
+#ifndef _MSC_VER
+// The load configuration, which asks the loader to look for the dependencies of the
+// executable's imports in the system folder only (MSVC: /DEPENDENTLOADFLAG). GNU ld
+// does not point the image's load-config directory at _load_config_used: the record
+// has a section of its own, which cmake/point_load_config.py points it at after the
+// link. mingw-w64's header still calls DependentLoadFlags Reserved1.
+constexpr IMAGE_LOAD_CONFIG_DIRECTORY64 SystemFolderLoadConfig()
+{
+    IMAGE_LOAD_CONFIG_DIRECTORY64 config{};
+    config.Size = sizeof config;
+    config.Reserved1 = LOAD_LIBRARY_SEARCH_SYSTEM32;
+    return config;
+}
+
+extern "C" __attribute__((used, section(".ldcfg"))) constinit const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used =
+    SystemFolderLoadConfig();
+#endif
+
 #ifdef _MSC_VER
 extern "C" DWORD WINAPI WinMainCRTStartup(void* peb);
 #else
