@@ -79,7 +79,7 @@ class DllPlanting : public MeasureModeTest, public testing::WithParamInterface<P
   // A copy that a process does load leaves its record: else an absent record proves nothing.
   static void ExpectACopyLoadedHereToRecordItself(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
-    const std::filesystem::path copy = folder / L"shcore.dll";
+    const std::filesystem::path copy = folder / L"control.dll";
     std::filesystem::copy_file(PlantedDll(), copy);
     HMODULE loaded = LoadLibraryW(copy.c_str());
     ASSERT_NE(nullptr, loaded) << "the planted DLL does not load: error " << GetLastError();
