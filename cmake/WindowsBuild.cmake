@@ -26,6 +26,11 @@ ExternalProject_Add(pixtape_win
   USES_TERMINAL_BUILD ON
 )
 
+# The unit tests read the program's PE header (tests/unit/pe_image_test.cpp).
+if(TARGET pximage)
+  target_compile_definitions(pximage PRIVATE PXTAPE_EXE="${PXTAPE_WIN_DIR}/app/Pxtape.exe")
+endif()
+
 # ---------------------------------------------------------------------------
 # End-to-end tests
 

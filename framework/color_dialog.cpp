@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/system_library.h"
 #include "framework/wnd.h"
 
 namespace {
@@ -40,5 +41,8 @@ INT_PTR CColorDialog::DoModal()
     m_cc.lpCustColors = GetSavedCustomColors();
     // Without it the dialog starts on black whatever rgbResult holds.
     m_cc.Flags |= CC_RGBINIT;
-    return ::ChooseColorA(&m_cc) ? IDOK : IDCANCEL;
+    // The common dialogs are no import of the executable: their own imports would be
+    // looked for beside it before the program's first line could stop that.
+    static const auto chooseColor = SystemFunction<decltype(::ChooseColorA)>(L"comdlg32.dll", "ChooseColorA");
+    return chooseColor && chooseColor(&m_cc) ? IDOK : IDCANCEL;
 }

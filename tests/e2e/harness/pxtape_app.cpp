@@ -30,6 +30,18 @@ std::filesystem::path NewRunFolder() {
           std::to_wstring(++sequence));
 }
 
+void CopyFiles(const std::vector<CopiedFile>& files, const std::filesystem::path& folder) {
+  for (const CopiedFile& file : files) {
+    std::error_code error;
+    std::filesystem::copy_file(file.source, folder / file.name,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+      throw HarnessError("cannot copy " + ToUtf8(file.source.wstring()) + " to " +
+                         ToUtf8((folder / file.name).wstring()) + ": " + error.message());
+    }
+  }
+}
+
 }  // namespace
 
 void PxtapeApp::SetSourceExecutable(std::filesystem::path exe) { SourceExe() = std::move(exe); }
@@ -59,6 +71,8 @@ PxtapeApp::PxtapeApp(LaunchOptions options)
       throw HarnessError("cannot write the decoy settings file");
     }
   }
+  CopyFiles(m_options.filesBesideExe, m_exeFolder);
+  CopyFiles(m_options.filesInWorkingDirectory, m_workingDirectory);
 }
 
 PxtapeApp::~PxtapeApp() {

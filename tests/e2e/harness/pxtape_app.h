@@ -21,6 +21,12 @@ struct HarnessError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file copied into the run's folders before the start, under a name of its own.
+struct CopiedFile {
+  std::filesystem::path source;
+  std::wstring name;
+};
+
 struct LaunchOptions {
   std::wstring exeName = L"Pxtape.exe";
   // Written beside the executable, named after it, before the start.
@@ -30,6 +36,9 @@ struct LaunchOptions {
   // Written into that other folder under the settings file's name, to show which of
   // the two the program reads.
   std::optional<std::string> decoyIniInWorkingDirectory = std::nullopt;
+  // Copied beside the executable, and into the working folder (which may be the same).
+  std::vector<CopiedFile> filesBesideExe = {};
+  std::vector<CopiedFile> filesInWorkingDirectory = {};
 };
 
 class PxtapeApp {
