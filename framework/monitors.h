@@ -9,19 +9,21 @@
 #include "framework/win_geometry.h"
 #include "measure/geometry.h"
 
+inline BOOL CALLBACK CollectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoA(monitor, &info))
+        reinterpret_cast<std::vector<Rect>*>(areas)->push_back(ToRect(info.rcWork));
+    return TRUE;
+}
+
 // The work area of every monitor attached now, in the order the system lists
 // them; empty if none can be read.
 inline std::vector<Rect> MonitorWorkAreas()
 {
     std::vector<Rect> areas;
-    const auto collect = [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (::GetMonitorInfoA(monitor, &info))
-            reinterpret_cast<std::vector<Rect>*>(data)->push_back(ToRect(info.rcWork));
-        return TRUE;
-    };
-    ::EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&areas));
+    ::EnumDisplayMonitors(nullptr, nullptr, CollectWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
 }
 
