@@ -33,7 +33,8 @@ public:
     virtual bool isMinimized() const = 0;
     // The window rectangle in screen coordinates.
     virtual Rect windowRect() const = 0;
-    // The rows from the window's top edge to the bottom of its title bar.
+    // The rows from the window's top edge down to its client area: the
+    // frame and the title bar.
     virtual int32_t captionHeight() const = 0;
     // The work areas of the monitors attached now, in screen coordinates.
     virtual std::vector<Rect> workAreas() const = 0;
