@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/window_place.h"
+
 namespace {
 
 constexpr char kMainDlg[] = "MainDlg";
@@ -159,38 +161,49 @@ void Settings::load(ProfileStore& profile, double& userUnit, DialogPosition& dia
     dlgX = profile.getInt(kMainDlg, "DlgX", -1);
     dlgY = profile.getInt(kMainDlg, "DlgY", -1);
 
-    // -1 on either axis means "never saved"; the position is not checked
-    // against the screens.
-    if (dlgX != -1 && dlgY != -1)
-        dialog.moveTo({dlgX, dlgY});
+    // -1 on either axis means "never saved". A place whose title bar is off
+    // every monitor would be saved again at exit and never come back.
+    if (dlgX == -1 || dlgY == -1)
+        return;
+    const Point stored{dlgX, dlgY};
+    if (TitleBarReachable(stored, SizeOf(dialog.windowRect()), dialog.captionHeight(), dialog.workAreas()))
+        dialog.moveTo(stored);
 }
 
-void Settings::save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const
+bool Settings::save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const
 {
-    profile.writeInt(kZoomDlg, "DlgX", zoomX);
-    profile.writeInt(kZoomDlg, "DlgY", zoomY);
-    profile.writeInt(kZoomDlg, "Width", zoomWidth);
-    profile.writeInt(kZoomDlg, "Height", zoomHeight);
-    profile.writeInt(kZoomDlg, "Zoom", zoomRatio);
-    profile.writeInt(kZoomDlg, "GuideColor", AsStoredInt(guideColor));
-    profile.writeInt(kZoomDlg, "GuideXOR", guideXor);
+    // Every key is written even after a failure: what does reach the file is
+    // still the newest.
+    bool written = true;
+    const auto writeInt = [&](const char* section, const char* key, int32_t value) {
+        written = profile.writeInt(section, key, value) && written;
+    };
 
-    profile.writeInt(kPseudoDesktop, "PenSize", penSize);
-    profile.writeInt(kPseudoDesktop, "PenColor", AsStoredInt(penColor));
+    writeInt(kZoomDlg, "DlgX", zoomX);
+    writeInt(kZoomDlg, "DlgY", zoomY);
+    writeInt(kZoomDlg, "Width", zoomWidth);
+    writeInt(kZoomDlg, "Height", zoomHeight);
+    writeInt(kZoomDlg, "Zoom", zoomRatio);
+    writeInt(kZoomDlg, "GuideColor", AsStoredInt(guideColor));
+    writeInt(kZoomDlg, "GuideXOR", guideXor);
+
+    writeInt(kPseudoDesktop, "PenSize", penSize);
+    writeInt(kPseudoDesktop, "PenColor", AsStoredInt(penColor));
 
     // Large enough for the fixed-point text of any double.
     char unitText[400];
-    profile.writeString(kMainDlg, "UserUnit", FormatUnit(userUnit, unitText));
-    profile.writeInt(kMainDlg, "TopMost", topMost);
-    profile.writeInt(kMainDlg, "ZoomDlg", zoomEnabled);
-    profile.writeInt(kMainDlg, "Shape", static_cast<int32_t>(shape));
-    profile.writeInt(kMainDlg, "WaitTime", waitTime);
+    written = profile.writeString(kMainDlg, "UserUnit", FormatUnit(userUnit, unitText)) && written;
+    writeInt(kMainDlg, "TopMost", topMost);
+    writeInt(kMainDlg, "ZoomDlg", zoomEnabled);
+    writeInt(kMainDlg, "Shape", static_cast<int32_t>(shape));
+    writeInt(kMainDlg, "WaitTime", waitTime);
 
     // A minimized window's rectangle is the icon's parking place, not where
     // the dialog should come back: keep what the file had.
     if (dialog.isMinimized())
-        return;
+        return written;
     const Rect window = dialog.windowRect();
-    profile.writeInt(kMainDlg, "DlgX", window.left < window.right ? window.left : window.right);
-    profile.writeInt(kMainDlg, "DlgY", window.top < window.bottom ? window.top : window.bottom);
+    writeInt(kMainDlg, "DlgX", window.left < window.right ? window.left : window.right);
+    writeInt(kMainDlg, "DlgY", window.top < window.bottom ? window.top : window.bottom);
+    return written;
 }

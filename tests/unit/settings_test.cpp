@@ -57,20 +57,28 @@ public:
         return find(section, key).value_or("");
     }
 
-    void writeInt(const char* section, const char* key, int32_t value) override
+    bool writeInt(const char* section, const char* key, int32_t value) override
     {
         writes.push_back({Write::Int, section, key, std::to_string(value)});
+        if (key == failingKey)
+            return false;
         set(section, key, std::to_string(value));
+        return true;
     }
 
-    void writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, const char* text) override
     {
         writes.push_back({Write::Text, section, key, text});
+        if (key == failingKey)
+            return false;
         set(section, key, text);
+        return true;
     }
 
     std::vector<std::pair<std::string, std::string>> reads;
     std::vector<Write> writes;
+    // Writes of this key do not reach the file.
+    std::string failingKey;
 
 private:
     std::optional<std::string> find(const std::string& section, const std::string& key) const
@@ -89,9 +97,13 @@ public:
     void moveTo(Point topLeft) override { moves.push_back(topLeft); }
     bool isMinimized() const override { return minimized; }
     Rect windowRect() const override { return rect; }
+    int32_t captionHeight() const override { return 26; }
+    std::vector<Rect> workAreas() const override { return monitors; }
 
     bool minimized = false;
     Rect rect{300, 200, 520, 330};
+    // The primary monitor and one on its left that reaches higher.
+    std::vector<Rect> monitors{{0, 0, 1920, 1040}, {-1600, -300, 0, 900}};
     std::vector<Point> moves;
 };
 
@@ -201,7 +213,16 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"MainLeftOfThePrimaryMonitor", {{"MainDlg", "DlgX", "-1200"}, {"MainDlg", "DlgY", "-2"}},
                  Settings{.dlgX = -1200, .dlgY = -2}, {{-1200, -2}}},
         LoadCase{"MainAtTheOrigin", {{"MainDlg", "DlgX", "0"}, {"MainDlg", "DlgY", "0"}},
-                 Settings{.dlgX = 0, .dlgY = 0}, {{0, 0}}}),
+                 Settings{.dlgX = 0, .dlgY = 0}, {{0, 0}}},
+        // A place whose title bar no monitor shows is read, and not gone to.
+        LoadCase{"MainFarBeyondEveryMonitor", {{"MainDlg", "DlgX", "2000000000"}, {"MainDlg", "DlgY", "2000000000"}},
+                 Settings{.dlgX = 2000000000, .dlgY = 2000000000}, {}},
+        LoadCase{"MainAboveEveryMonitor", {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "-400"}},
+                 Settings{.dlgX = 300, .dlgY = -400}, {}},
+        LoadCase{"MainLeftOfEveryMonitor", {{"MainDlg", "DlgX", "-2000"}, {"MainDlg", "DlgY", "300"}},
+                 Settings{.dlgX = -2000, .dlgY = 300}, {}},
+        LoadCase{"MainPartlyOffButGrabbable", {{"MainDlg", "DlgX", "1850"}, {"MainDlg", "DlgY", "-10"}},
+                 Settings{.dlgX = 1850, .dlgY = -10}, {{1850, -10}}}),
     CaseName());
 
 TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
@@ -338,6 +359,24 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     };
     EXPECT_EQ(profile.writes, expected);
     EXPECT_TRUE(dialog.moves.empty());
+}
+
+TEST_F(SettingsTest, SaveTellsWhetherEveryWriteReachedTheFile)
+{
+    EXPECT_TRUE(settings.save(profile, 1.0, dialog));
+
+    // One failing key fails the save, and the keys after it are still written.
+    for (const char* key : {"DlgX", "UserUnit", "WaitTime"}) {
+        FakeProfile failing;
+        failing.failingKey = key;
+        EXPECT_FALSE(settings.save(failing, 1.0, dialog)) << key;
+        EXPECT_EQ(failing.writes.size(), 16u) << key;
+    }
+
+    FakeProfile failing;
+    failing.failingKey = "DlgY";
+    dialog.minimized = true;
+    EXPECT_FALSE(settings.save(failing, 1.0, dialog)) << "[ZoomDlg] DlgY";
 }
 
 TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)

@@ -6,8 +6,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/settings.h"
+#include "framework/monitors.h"
 #include "framework/win_app.h"
 #include "framework/win_geometry.h"
 #include "framework/wnd.h"
@@ -24,13 +26,13 @@ public:
     {
         return m_app.GetProfileString(section, key);
     }
-    void writeInt(const char* section, const char* key, int32_t value) override
+    bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        m_app.WriteProfileInt(section, key, value);
+        return m_app.WriteProfileInt(section, key, value);
     }
-    void writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, const char* text) override
     {
-        m_app.WriteProfileString(section, key, text);
+        return m_app.WriteProfileString(section, key, text);
     }
 
 private:
@@ -57,6 +59,8 @@ public:
             std::swap(edges.top, edges.bottom);
         return edges;
     }
+    int32_t captionHeight() const override { return CaptionHeight(m_window); }
+    std::vector<Rect> workAreas() const override { return MonitorWorkAreas(); }
 
 private:
     const CWnd& m_window;

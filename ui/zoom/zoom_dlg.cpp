@@ -1,7 +1,10 @@
 #include "ui/zoom/zoom_dlg.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "app/window_place.h"
+#include "framework/monitors.h"
 #include "framework/win_geometry.h"
 #include "res/resource.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
@@ -51,8 +54,15 @@ void CZoomDlg::Attach(CPseudoDesktopWnd* owner)
     GetClientRect(&client);
     const int32_t frameWidth = (outer.right - outer.left) - (client.right - client.left);
     const int32_t frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
-    const Rect place = ZoomGeometry::windowRect(m_settings.zoomX, m_settings.zoomY, m_size.width, m_size.height,
-                                                m_size.ratio, frameWidth, frameHeight);
+    // A stored place with the title bar off every monitor (a monitor since
+    // unplugged, a number edited by hand) gives way to the default one.
+    const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height, m_size.ratio,
+                                                      frameWidth, frameHeight));
+    const std::vector<Rect> workAreas = MonitorWorkAreas();
+    const Point topLeft = ReachablePlace({m_settings.zoomX, m_settings.zoomY}, kZoomDefaultPlace, size,
+                                         CaptionHeight(m_hWnd), workAreas);
+    const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height, m_size.ratio,
+                                                frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
 }
 

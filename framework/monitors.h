@@ -1,0 +1,39 @@
+#pragma once
+// What the placement rule (app/window_place.h) needs of the screen and of a
+// window: the monitors attached now and the height of the title bar.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "framework/win_geometry.h"
+#include "measure/geometry.h"
+
+inline BOOL CALLBACK CollectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoA(monitor, &info))
+        reinterpret_cast<std::vector<Rect>*>(areas)->push_back(ToRect(info.rcWork));
+    return TRUE;
+}
+
+// The work area of every monitor attached now, in the order the system lists
+// them; empty if none can be read.
+inline std::vector<Rect> MonitorWorkAreas()
+{
+    std::vector<Rect> areas;
+    ::EnumDisplayMonitors(nullptr, nullptr, CollectWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+// The rows from the window's top edge down to its client area: the frame and
+// the title bar above the client.
+inline int32_t CaptionHeight(HWND window)
+{
+    RECT outer{};
+    POINT client{0, 0};
+    if (!::GetWindowRect(window, &outer) || !::ClientToScreen(window, &client))
+        return 0;
+    return static_cast<int32_t>(client.y - outer.top);
+}
