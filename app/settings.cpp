@@ -165,32 +165,40 @@ void Settings::load(ProfileStore& profile, double& userUnit, DialogPosition& dia
         dialog.moveTo({dlgX, dlgY});
 }
 
-void Settings::save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const
+bool Settings::save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const
 {
-    profile.writeInt(kZoomDlg, "DlgX", zoomX);
-    profile.writeInt(kZoomDlg, "DlgY", zoomY);
-    profile.writeInt(kZoomDlg, "Width", zoomWidth);
-    profile.writeInt(kZoomDlg, "Height", zoomHeight);
-    profile.writeInt(kZoomDlg, "Zoom", zoomRatio);
-    profile.writeInt(kZoomDlg, "GuideColor", AsStoredInt(guideColor));
-    profile.writeInt(kZoomDlg, "GuideXOR", guideXor);
+    // Every key is tried even after a failure: a value that can still be
+    // written is not lost for the sake of one that cannot.
+    bool written = true;
+    const auto writeInt = [&](const char* section, const char* key, int32_t value) {
+        written = profile.writeInt(section, key, value) && written;
+    };
 
-    profile.writeInt(kPseudoDesktop, "PenSize", penSize);
-    profile.writeInt(kPseudoDesktop, "PenColor", AsStoredInt(penColor));
+    writeInt(kZoomDlg, "DlgX", zoomX);
+    writeInt(kZoomDlg, "DlgY", zoomY);
+    writeInt(kZoomDlg, "Width", zoomWidth);
+    writeInt(kZoomDlg, "Height", zoomHeight);
+    writeInt(kZoomDlg, "Zoom", zoomRatio);
+    writeInt(kZoomDlg, "GuideColor", AsStoredInt(guideColor));
+    writeInt(kZoomDlg, "GuideXOR", guideXor);
+
+    writeInt(kPseudoDesktop, "PenSize", penSize);
+    writeInt(kPseudoDesktop, "PenColor", AsStoredInt(penColor));
 
     // Large enough for the fixed-point text of any double.
     char unitText[400];
-    profile.writeString(kMainDlg, "UserUnit", FormatUnit(userUnit, unitText));
-    profile.writeInt(kMainDlg, "TopMost", topMost);
-    profile.writeInt(kMainDlg, "ZoomDlg", zoomEnabled);
-    profile.writeInt(kMainDlg, "Shape", static_cast<int32_t>(shape));
-    profile.writeInt(kMainDlg, "WaitTime", waitTime);
+    written = profile.writeString(kMainDlg, "UserUnit", FormatUnit(userUnit, unitText)) && written;
+    writeInt(kMainDlg, "TopMost", topMost);
+    writeInt(kMainDlg, "ZoomDlg", zoomEnabled);
+    writeInt(kMainDlg, "Shape", static_cast<int32_t>(shape));
+    writeInt(kMainDlg, "WaitTime", waitTime);
 
     // A minimized window's rectangle is the icon's parking place, not where
     // the dialog should come back: keep what the file had.
     if (dialog.isMinimized())
-        return;
+        return written;
     const Rect window = dialog.windowRect();
-    profile.writeInt(kMainDlg, "DlgX", window.left < window.right ? window.left : window.right);
-    profile.writeInt(kMainDlg, "DlgY", window.top < window.bottom ? window.top : window.bottom);
+    writeInt(kMainDlg, "DlgX", window.left < window.right ? window.left : window.right);
+    writeInt(kMainDlg, "DlgY", window.top < window.bottom ? window.top : window.bottom);
+    return written;
 }

@@ -15,8 +15,9 @@ public:
     virtual int32_t getInt(const char* section, const char* key, int32_t defaultValue) = 0;
     // The key's text; empty when the key is absent.
     virtual std::string getString(const char* section, const char* key) = 0;
-    virtual void writeInt(const char* section, const char* key, int32_t value) = 0;
-    virtual void writeString(const char* section, const char* key, const char* text) = 0;
+    // The writers return true when the value reached the file.
+    virtual bool writeInt(const char* section, const char* key, int32_t value) = 0;
+    virtual bool writeString(const char* section, const char* key, const char* text) = 0;
 
 protected:
     ~ProfileStore() = default;
@@ -62,5 +63,6 @@ struct Settings {
     // moves the dialog to its stored place.
     void load(ProfileStore& profile, double& userUnit, DialogPosition& dialog);
     // Writes every key; the dialog's place only when it is not minimized.
-    void save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const;
+    // True when every write reached the file.
+    bool save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const;
 };

@@ -57,16 +57,18 @@ public:
         return find(section, key).value_or("");
     }
 
-    void writeInt(const char* section, const char* key, int32_t value) override
+    bool writeInt(const char* section, const char* key, int32_t value) override
     {
         writes.push_back({Write::Int, section, key, std::to_string(value)});
         set(section, key, std::to_string(value));
+        return true;
     }
 
-    void writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, const char* text) override
     {
         writes.push_back({Write::Text, section, key, text});
         set(section, key, text);
+        return true;
     }
 
     std::vector<std::pair<std::string, std::string>> reads;

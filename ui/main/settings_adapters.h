@@ -24,13 +24,13 @@ public:
     {
         return m_app.GetProfileString(section, key);
     }
-    void writeInt(const char* section, const char* key, int32_t value) override
+    bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        m_app.WriteProfileInt(section, key, value);
+        return m_app.WriteProfileInt(section, key, value);
     }
-    void writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, const char* text) override
     {
-        m_app.WriteProfileString(section, key, text);
+        return m_app.WriteProfileString(section, key, text);
     }
 
 private:
