@@ -343,5 +343,35 @@ TEST_F(JapaneseUnsavedSettings, MessageNamesTheFile) {
   EXPECT_EQ(std::optional<DWORD>(0), app().ExitCode());
 }
 
+// ---------------------------------------------------------------------------
+// The file's bytes: ANSI text with CRLF line ends, the program's keys in their order,
+// everything else in the file kept.
+
+class SettingsBytes : public PxtapeTest {};
+
+TEST_F(SettingsBytes, ANewFileIsAnsiTextInSaveOrder) {
+  Launch({.ini = std::nullopt});
+  const RECT seen = WindowRect(dialog());
+  PressKeyIn(VK_ESCAPE);
+  ASSERT_TRUE(app().WaitForExit());
+  EXPECT_EQ("[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\nWidth=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\n"
+            "GuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\n[MainDlg]\r\n"
+            "UserUnit=1.000000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\nDlgX=" +
+                std::to_string(seen.left) + "\r\nDlgY=" + std::to_string(seen.top) + "\r\n",
+            app().ReadIni().value_or("<none>"));
+}
+
+TEST_F(SettingsBytes, AnExistingFileKeepsWhatIsNotTheProgramsOwn) {
+  Launch({.ini = "; a comment \xE9\r\n\r\n[mainDlg]\r\nDlgX=300\r\nDlgY=200\r\nUserUnit = 2.5\r\n"
+                 "Extra=keep me\r\n[Other]\nfoo=bar\n  spaced key  =  v  \r\n[ZoomDlg]\r\nWidth=99\r\n"});
+  PressKeyIn(VK_ESCAPE);
+  ASSERT_TRUE(app().WaitForExit());
+  EXPECT_EQ("; a comment \xE9\r\n[mainDlg]\r\nDlgX=300\r\nDlgY=200\r\nUserUnit=2.500000\r\n"
+            "Extra=keep me\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\n[Other]\r\n"
+            "foo=bar\r\nspaced key=v\r\n[ZoomDlg]\r\nWidth=99\r\nDlgX=10\r\nDlgY=10\r\nHeight=41\r\n"
+            "Zoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\n",
+            app().ReadIni().value_or("<none>"));
+}
+
 }  // namespace
 }  // namespace e2e
