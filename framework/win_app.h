@@ -35,8 +35,9 @@ public:
     static std::wstring ModulePath();
     // The short (8.3) form of an existing folder; empty when there is none.
     static std::wstring ShortPathOf(const std::wstring& folder);
-    // Whether the profile functions take a path in the "\\?\" form beyond
-    // MAX_PATH: Windows' do; Wine's resolve every name into a MAX_PATH buffer.
+    // Whether the profile functions may be given a path in the "\\?\" form
+    // beyond MAX_PATH: Windows' hand the name to the file system; Wine's
+    // resolve every name into a MAX_PATH buffer first.
     static bool ProfileFunctionsTakeLongPaths();
 
     // ---- Settings in the private-profile (INI) file ------------------------
