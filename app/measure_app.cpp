@@ -1,5 +1,7 @@
 #include "app/measure_app.h"
 
+#include <string>
+
 #include "app/ini_path.h"
 #include "ui/main/main_dlg.h"
 
@@ -7,8 +9,16 @@ CMeasureApp theApp;
 
 BOOL CMeasureApp::InitInstance()
 {
-    // Beside the executable; a path that cannot be read gives the bare "Pxtape.ini".
-    SetProfileName(IniPathForModule(ModulePath()));
+    // Beside the executable and nowhere else: when no form of its path
+    // reaches that file, the settings keep their defaults.
+    const std::wstring iniPath = IniPathForModule(ModulePath());
+    std::wstring shortFolder;
+    if (iniPath.size() > kMaxProfilePath) {
+        const size_t separator = iniPath.find_last_of(L"\\/");
+        if (separator != std::wstring::npos)
+            shortFolder = ShortPathOf(iniPath.substr(0, separator));
+    }
+    SetProfileName(iniPath, ProfilePathForm(iniPath, shortFolder, ProfileFunctionsTakeLongPaths()));
 
     CMainDlg dialog(m_settings);
     m_pMainWnd = &dialog;

@@ -26,37 +26,89 @@ CWinApp::~CWinApp()
 void CWinApp::Start(HINSTANCE instance)
 {
     m_hInstance = instance;
-    m_appName = FileTitle(ModulePath());
-    // Until InitInstance names the file: the bare name, which the profile
-    // functions look for in the Windows directory.
-    m_profileName = m_appName + ".ini";
+    // The title from the file name alone: in a double-byte code page a
+    // folder's converted text may hold a '\\' inside a character.
+    const std::wstring module = ModulePath();
+    const size_t separator = module.find_last_of(L"\\/");
+    m_appName = FileTitle(NarrowToAnsi(separator == std::wstring::npos ? module : module.substr(separator + 1)));
+    // Until InitInstance names the file there is none: a bare name would be
+    // looked for in the Windows directory, shared by every copy.
+    m_profileName.clear();
+    m_profilePath.clear();
 }
 
-std::string CWinApp::ModulePath()
+std::wstring CWinApp::ModulePath()
 {
-    char path[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    // A path that fills the buffer has been cut off.
-    if (length == 0 || length >= MAX_PATH)
+    // The longest path the system knows is 32767 characters.
+    constexpr size_t kLongestPath = 32768;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        // A path that fills the buffer has been cut off.
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        if (path.size() >= kLongestPath)
+            return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring CWinApp::ShortPathOf(const std::wstring& folder)
+{
+    const DWORD needed = ::GetShortPathNameW(folder.c_str(), nullptr, 0);
+    if (needed == 0)
         return {};
-    return std::string(path, length);
+    std::wstring shortPath(needed, L'\0');
+    const DWORD length = ::GetShortPathNameW(folder.c_str(), shortPath.data(), needed);
+    if (length == 0 || length >= needed)
+        return {};
+    shortPath.resize(length);
+    return shortPath;
+}
+
+bool CWinApp::ProfileFunctionsTakeLongPaths()
+{
+    // Wine's ntdll exports its version; Wine's profile functions cut every
+    // name to MAX_PATH and then open whatever the buffer holds.
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return !(ntdll && ::GetProcAddress(ntdll, "wine_get_version"));
+}
+
+void CWinApp::SetProfileName(std::wstring fileName, std::wstring accessPath)
+{
+    m_profileName = std::move(fileName);
+    m_profilePath = std::move(accessPath);
 }
 
 int32_t CWinApp::GetProfileInt(const char* section, const char* key, int32_t defaultValue) const
 {
+    if (!HasProfile())
+        return defaultValue;
     // The reader returns the signed value in an unsigned type.
-    return static_cast<int32_t>(::GetPrivateProfileIntA(section, key, defaultValue, m_profileName.c_str()));
+    return static_cast<int32_t>(
+        ::GetPrivateProfileIntW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(), defaultValue, m_profilePath.c_str()));
 }
 
 std::string CWinApp::GetProfileString(const char* section, const char* key, const char* defaultValue) const
 {
-    std::vector<char> buffer(256);
+    const char* fallback = defaultValue ? defaultValue : "";
+    if (!HasProfile())
+        return fallback;
+    const std::wstring wideSection = WidenAnsi(section);
+    const std::wstring wideKey = WidenAnsi(key);
+    const std::wstring wideDefault = WidenAnsi(fallback);
+    std::vector<wchar_t> buffer(256);
     for (;;) {
-        const DWORD length = ::GetPrivateProfileStringA(section, key, defaultValue ? defaultValue : "", buffer.data(),
-                                                        static_cast<DWORD>(buffer.size()), m_profileName.c_str());
+        const DWORD length =
+            ::GetPrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), wideDefault.c_str(), buffer.data(),
+                                       static_cast<DWORD>(buffer.size()), m_profilePath.c_str());
         // A text that fills the buffer up to its NUL may have been cut off.
         if (length + 1 < buffer.size() || buffer.size() >= 65536)
-            return std::string(buffer.data(), length);
+            return NarrowToAnsi(std::wstring_view(buffer.data(), length));
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -68,7 +120,10 @@ bool CWinApp::WriteProfileInt(const char* section, const char* key, int32_t valu
 
 bool CWinApp::WriteProfileString(const char* section, const char* key, const char* text) const
 {
-    return ::WritePrivateProfileStringA(section, key, text, m_profileName.c_str()) != FALSE;
+    if (!HasProfile())
+        return false;
+    return ::WritePrivateProfileStringW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(),
+                                        text ? WidenAnsi(text).c_str() : nullptr, m_profilePath.c_str()) != FALSE;
 }
 
 CWinApp* GetApp()
@@ -100,6 +155,68 @@ std::string LoadResourceString(UINT id)
             return std::string(buffer.data(), static_cast<size_t>(length));
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::wstring LoadResourceStringW(UINT id)
+{
+    if (id > 0xFFFF)
+        return {};
+    // A zero length asks for a read-only pointer to the resource's text.
+    const wchar_t* text = nullptr;
+    const int length = ::LoadStringW(GetResourceHandle(), id, reinterpret_cast<wchar_t*>(&text), 0);
+    if (length <= 0 || !text)
+        return {};
+    return std::wstring(text, static_cast<size_t>(length));
+}
+
+namespace {
+
+std::wstring Widen(UINT codePage, std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    if (length <= 0)
+        return {};
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(UINT codePage, std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = ::WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0)
+        return {};
+    std::string narrow(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(codePage, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
+
+}  // namespace
+
+std::wstring WidenAnsi(std::string_view text)
+{
+    return Widen(CP_ACP, text);
+}
+
+std::string NarrowToAnsi(std::wstring_view text)
+{
+    return Narrow(CP_ACP, text);
+}
+
+std::string ToUtf8(std::wstring_view text)
+{
+    return Narrow(CP_UTF8, text);
+}
+
+std::wstring FromUtf8(std::string_view text)
+{
+    return Widen(CP_UTF8, text);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 class CWnd;
@@ -30,20 +31,31 @@ public:
     // The executable's file name without its extension.
     const std::string& AppName() const { return m_appName; }
 
-    // The path of the running executable; empty when it cannot be read or
-    // does not fit in MAX_PATH, so that a cut path never names another file.
-    static std::string ModulePath();
+    // The path of the running executable; empty when it cannot be read.
+    static std::wstring ModulePath();
+    // The short (8.3) form of an existing folder; empty when there is none.
+    static std::wstring ShortPathOf(const std::wstring& folder);
+    // Whether the profile functions may be given a path in the "\\?\" form
+    // beyond MAX_PATH: Windows' hand the name to the file system; Wine's
+    // resolve every name into a MAX_PATH buffer first.
+    static bool ProfileFunctionsTakeLongPaths();
 
     // ---- Settings in the private-profile (INI) file ------------------------
 
-    void SetProfileName(std::string fileName) { m_profileName = std::move(fileName); }
-    const std::string& ProfileName() const { return m_profileName; }
+    // `fileName` is the settings file as the user knows it (for messages);
+    // `accessPath` the form of it the profile functions are given, empty
+    // when none reaches it: the settings then keep their defaults and
+    // nothing is written.
+    void SetProfileName(std::wstring fileName, std::wstring accessPath);
+    const std::wstring& ProfileName() const { return m_profileName; }
+    bool HasProfile() const { return !m_profilePath.empty(); }
 
     // The key's signed value, or `defaultValue` when the key is absent.
     int32_t GetProfileInt(const char* section, const char* key, int32_t defaultValue) const;
     // The key's text, or `defaultValue` when the key is absent.
     std::string GetProfileString(const char* section, const char* key, const char* defaultValue = "") const;
-    // Writes signed decimal text.
+    // Writes signed decimal text. Both writers return true when the value
+    // reached the file.
     bool WriteProfileInt(const char* section, const char* key, int32_t value) const;
     bool WriteProfileString(const char* section, const char* key, const char* text) const;
 
@@ -52,7 +64,8 @@ private:
     void Start(HINSTANCE instance);
 
     std::string m_appName;
-    std::string m_profileName;
+    std::wstring m_profileName;
+    std::wstring m_profilePath;
 };
 
 // The one application object; null before it is constructed.
@@ -66,3 +79,11 @@ const char* GetAppName();
 
 // String resource `id` in the user's language; empty when there is none.
 std::string LoadResourceString(UINT id);
+// The same as UTF-16, for texts that name files.
+std::wstring LoadResourceStringW(UINT id);
+
+// Conversions between the ANSI code page, UTF-8 and UTF-16.
+std::wstring WidenAnsi(std::string_view text);
+std::string NarrowToAnsi(std::wstring_view text);
+std::string ToUtf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view text);

@@ -16,6 +16,7 @@
 // Strings (the tooltips use the numbers of their commands)
 #define IDS_ABOUTBOX            101
 #define IDS_SET_OVER_ZERO       102
+#define IDS_SETTINGS_NOT_SAVED  110
 #define IDS_SETUP               32776
 #define IDS_HELP_ZOOM_SIZE      32777
 #define IDS_HELP_PEN_SIZE       32778

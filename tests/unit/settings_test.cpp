@@ -59,28 +59,30 @@ public:
 
     bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        writes.push_back({Write::Int, section, key, std::to_string(value)});
-        if (key == failingKey)
-            return false;
-        set(section, key, std::to_string(value));
-        return true;
+        return write({Write::Int, section, key, std::to_string(value)});
     }
 
     bool writeString(const char* section, const char* key, const char* text) override
     {
-        writes.push_back({Write::Text, section, key, text});
-        if (key == failingKey)
-            return false;
-        set(section, key, text);
-        return true;
+        return write({Write::Text, section, key, text});
     }
+
+    // The key that does not reach the file, as a read-only file refuses it.
+    std::optional<std::pair<std::string, std::string>> refused;
 
     std::vector<std::pair<std::string, std::string>> reads;
     std::vector<Write> writes;
-    // Writes of this key do not reach the file.
-    std::string failingKey;
 
 private:
+    bool write(const Write& w)
+    {
+        writes.push_back(w);
+        if (refused && refused->first == w.section && refused->second == w.key)
+            return false;
+        set(w.section, w.key, w.value);
+        return true;
+    }
+
     std::optional<std::string> find(const std::string& section, const std::string& key) const
     {
         const auto it = m_values.find({section, key});
@@ -361,24 +363,6 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     EXPECT_TRUE(dialog.moves.empty());
 }
 
-TEST_F(SettingsTest, SaveTellsWhetherEveryWriteReachedTheFile)
-{
-    EXPECT_TRUE(settings.save(profile, 1.0, dialog));
-
-    // One failing key fails the save, and the keys after it are still written.
-    for (const char* key : {"DlgX", "UserUnit", "WaitTime"}) {
-        FakeProfile failing;
-        failing.failingKey = key;
-        EXPECT_FALSE(settings.save(failing, 1.0, dialog)) << key;
-        EXPECT_EQ(failing.writes.size(), 16u) << key;
-    }
-
-    FakeProfile failing;
-    failing.failingKey = "DlgY";
-    dialog.minimized = true;
-    EXPECT_FALSE(settings.save(failing, 1.0, dialog)) << "[ZoomDlg] DlgY";
-}
-
 TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)
 {
     dialog.minimized = true;
@@ -389,6 +373,41 @@ TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)
     for (const FakeProfile::Write& w : profile.writes)
         EXPECT_FALSE(w.section == "MainDlg" && (w.key == "DlgX" || w.key == "DlgY")) << w.key;
 }
+
+struct RefusedWriteCase {
+    const char* name;
+    const char* section;  // null: every write reaches the file
+    const char* key;
+    bool minimized;
+    bool saved;
+};
+
+void PrintTo(const RefusedWriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsSaveResult : public SettingsTest, public ::testing::WithParamInterface<RefusedWriteCase> {};
+
+TEST_P(SettingsSaveResult, IsFalseWhenAnyWriteIsRefusedAndEveryKeyIsStillTried)
+{
+    const RefusedWriteCase& c = GetParam();
+    if (c.section)
+        profile.refused = std::make_pair(std::string(c.section), std::string(c.key));
+    dialog.minimized = c.minimized;
+    EXPECT_EQ(settings.save(profile, 2.54, dialog), c.saved);
+    EXPECT_EQ(profile.writes.size(), c.minimized ? 14u : 16u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SettingsSaveResult,
+    ::testing::Values(RefusedWriteCase{"AllReach", nullptr, nullptr, false, true},
+                      RefusedWriteCase{"AllReachMinimized", nullptr, nullptr, true, true},
+                      RefusedWriteCase{"FirstRefused", "ZoomDlg", "DlgX", false, false},
+                      RefusedWriteCase{"UnitTextRefused", "MainDlg", "UserUnit", false, false},
+                      RefusedWriteCase{"LastRefused", "MainDlg", "DlgY", false, false},
+                      RefusedWriteCase{"WaitTimeRefusedMinimized", "MainDlg", "WaitTime", true, false}),
+    CaseName());
 
 struct PositionCase {
     const char* name;

@@ -30,6 +30,14 @@ bool IsLeadByte(unsigned char byte)
     return ::IsDBCSLeadByte(byte) != FALSE;
 }
 
+// Wide throughout: the file's path may hold characters of no ANSI code page.
+void ReportUnsavedSettings(HWND owner, const std::wstring& file)
+{
+    const std::string pattern = ToUtf8(LoadResourceStringW(IDS_SETTINGS_NOT_SAVED));
+    const std::wstring text = FromUtf8(ReplacePlaceholders(pattern, ToUtf8(file), {}));
+    ::MessageBoxW(owner, text.c_str(), WidenAnsi(GetAppName()).c_str(), MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace
 
 constinit const MessageEntry CMainDlg::kMessageEntries[] = {
@@ -143,7 +151,9 @@ bool CMainDlg::DestroyWindow()
         if (const CWinApp* app = GetApp()) {
             AppProfileStore profile(*app);
             const WindowPosition position(*this);
-            m_settings.save(profile, m_measurement.userUnit, position);
+            // Told once; the program still ends as usual.
+            if (!m_settings.save(profile, m_measurement.userUnit, position))
+                ReportUnsavedSettings(m_hWnd, app->ProfileName());
         }
     }
     return CDialog::DestroyWindow();

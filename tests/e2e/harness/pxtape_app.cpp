@@ -1,5 +1,6 @@
 #include "harness/pxtape_app.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "harness/ini_text.h"
@@ -19,6 +20,45 @@ constexpr DWORD kKillTimeout = 5000;
 std::filesystem::path& SourceExe() {
   static std::filesystem::path exe;
   return exe;
+}
+
+// Wine's loader, by which a Unix shell starts a Windows program.
+constexpr char kWineLoader[] = "/usr/lib/wine/wine64";
+
+// The Unix path of a Windows one (Wine's own conversion); empty when there is none.
+std::string UnixPath(const std::filesystem::path& path) {
+  using ToUnix = char*(CDECL*)(const wchar_t*);
+  const auto toUnix = reinterpret_cast<ToUnix>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* unixPath = toUnix ? toUnix(path.c_str()) : nullptr;
+  if (!unixPath) return {};
+  std::string result = unixPath;
+  HeapFree(GetProcessHeap(), 0, unixPath);
+  return result;
+}
+
+// Runs `script` with /bin/sh through Wine's start /unix, which returns once the shell
+// runs: it cannot wait for a Unix program to end.
+bool RunUnixShell(const std::string& script) {
+  std::wstring commandLine = L"start.exe /unix /bin/sh -c \"" + FromUtf8(script) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, kKillTimeout);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+// Single-quoted for the shell.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 std::filesystem::path NewRunFolder() {
@@ -51,10 +91,10 @@ const std::filesystem::path& PxtapeApp::SourceExecutable() { return SourceExe();
 PxtapeApp::PxtapeApp(LaunchOptions options)
     : m_options(std::move(options)),
       m_root(NewRunFolder()),
-      m_exeFolder(m_root / L"app"),
+      m_exeFolder(m_root / m_options.folder),
       m_workingDirectory(m_options.otherWorkingDirectory ? m_root / L"elsewhere" : m_exeFolder) {
   std::error_code error;
-  std::filesystem::remove_all(m_root, error);
+  RemoveRunFolder();
   std::filesystem::create_directories(m_exeFolder);
   std::filesystem::create_directories(m_workingDirectory);
   std::filesystem::copy_file(SourceExecutable(), exePath(), error);
@@ -73,6 +113,7 @@ PxtapeApp::PxtapeApp(LaunchOptions options)
   }
   CopyFiles(m_options.filesBesideExe, m_exeFolder);
   CopyFiles(m_options.filesInWorkingDirectory, m_workingDirectory);
+  if (m_options.beforeStart) m_options.beforeStart(m_exeFolder);
 }
 
 PxtapeApp::~PxtapeApp() {
@@ -88,15 +129,25 @@ PxtapeApp::~PxtapeApp() {
       TerminateProcess(m_process.hProcess, 1);
       WaitForSingleObject(m_process.hProcess, kKillTimeout);
     }
-    CloseHandle(m_process.hThread);
+    if (m_process.hThread) CloseHandle(m_process.hThread);
     CloseHandle(m_process.hProcess);
   }
   // The image file can stay locked for a moment after the process has gone.
-  WaitFor([&] {
-    std::error_code error;
-    std::filesystem::remove_all(m_root, error);
-    return !error;
-  });
+  WaitFor([&] { return RemoveRunFolder(); });
+}
+
+bool PxtapeApp::RemoveRunFolder() const {
+  // Windows' own file functions cannot reach below a path beyond MAX_PATH here.
+  // The shell's rm runs on its own time: only where there is something to remove.
+  if (m_options.fromUnixShell && GetFileAttributesW(m_root.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const std::string root = UnixPath(m_root);
+    if (!root.empty() && RunUnixShell("rm -rf " + ShellQuoted(root))) {
+      WaitFor([&] { return GetFileAttributesW(m_root.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    }
+  }
+  std::error_code error;
+  std::filesystem::remove_all(m_root, error);
+  return !error;
 }
 
 std::filesystem::path PxtapeApp::iniName() const {
@@ -108,6 +159,7 @@ std::filesystem::path PxtapeApp::iniPath() const { return m_exeFolder / iniName(
 std::optional<std::string> PxtapeApp::ReadIni() const { return ReadFileText(iniPath()); }
 
 void PxtapeApp::Start() {
+  if (m_options.fromUnixShell) return StartFromUnixShell();
   std::wstring commandLine = L"\"" + exePath().wstring() + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -130,6 +182,39 @@ void PxtapeApp::Start() {
   }
 }
 
+void PxtapeApp::StartFromUnixShell() {
+  const std::string folder = UnixPath(m_exeFolder);
+  if (folder.empty()) throw HarnessError("no Unix path for " + ToUtf8(m_exeFolder.wstring()));
+  // The program is the Pixtape dialog that was not there before.
+  const auto dialogs = [] {
+    std::vector<HWND> found;
+    for (HWND w = FindWindowA(kDialogClass, kMainDialogCaption); w;
+         w = FindWindowExA(nullptr, w, kDialogClass, kMainDialogCaption)) {
+      found.push_back(w);
+    }
+    return found;
+  };
+  const std::vector<HWND> before = dialogs();
+  const std::string script = "cd " + ShellQuoted(folder) + " && exec " + kWineLoader + " ./" +
+                             ToUtf8(m_options.exeName) + " >/dev/null 2>&1";
+  if (!RunUnixShell(script)) throw HarnessError("cannot start a Unix shell");
+  m_mainDialog = WaitForValue(
+      [&]() -> HWND {
+        for (HWND window : dialogs()) {
+          if (std::find(before.begin(), before.end(), window) == before.end() && IsWindowVisible(window)) {
+            return window;
+          }
+        }
+        return nullptr;
+      },
+      kStartTimeout);
+  if (!m_mainDialog) throw HarnessError("no main dialog \"Pixtape\" within the start timeout");
+  m_process.dwProcessId = ProcessOf(m_mainDialog);
+  m_process.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
+                                   FALSE, m_process.dwProcessId);
+  if (!m_process.hProcess) throw HarnessError("cannot open the started program's process");
+}
+
 bool PxtapeApp::IsRunning() const {
   return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
 }
@@ -138,6 +223,14 @@ bool PxtapeApp::WaitForExit(Millis timeout) const {
   return m_process.hProcess &&
          WaitForSingleObject(m_process.hProcess, static_cast<DWORD>(timeout.count())) ==
              WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> PxtapeApp::ExitCode() const {
+  DWORD code = 0;
+  if (!m_process.hProcess || IsRunning() || !GetExitCodeProcess(m_process.hProcess, &code)) {
+    return std::nullopt;
+  }
+  return code;
 }
 
 std::vector<HWND> PxtapeApp::Popups() const {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,14 @@ struct LaunchOptions {
   // Copied beside the executable, and into the working folder (which may be the same).
   std::vector<CopiedFile> filesBesideExe = {};
   std::vector<CopiedFile> filesInWorkingDirectory = {};
+  // The executable's folder inside the run's own folder; may be several levels deep.
+  std::wstring folder = L"app";
+  // Called with the executable's folder once the copies are made, before the start.
+  std::function<void(const std::filesystem::path& exeFolder)> beforeStart = nullptr;
+  // Under Wine: start the program from a Unix shell in its folder. Wine's CreateProcess
+  // cannot start an image whose path is longer than MAX_PATH (it corrupts the caller's
+  // heap), while the loader started in the folder runs it there with its full path.
+  bool fromUnixShell = false;
 };
 
 class PxtapeApp {
@@ -69,6 +78,8 @@ class PxtapeApp {
 
   bool IsRunning() const;
   bool WaitForExit(Millis timeout = kStateTimeout) const;
+  // The exit code once the program has ended; nothing while it runs.
+  std::optional<DWORD> ExitCode() const;
 
   // Visible top-level dialogs of the process other than the main dialog (message
   // boxes, the About box), topmost first.
@@ -78,6 +89,10 @@ class PxtapeApp {
                     Millis timeout = kStateTimeout) const;
 
  private:
+  void StartFromUnixShell();
+  // Removes the run's folder, also a leftover of an earlier run; true when it is gone.
+  bool RemoveRunFolder() const;
+
   LaunchOptions m_options;
   std::filesystem::path m_root;
   std::filesystem::path m_exeFolder;
