@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/window_place.h"
+
 namespace {
 
 constexpr char kMainDlg[] = "MainDlg";
@@ -159,16 +161,19 @@ void Settings::load(ProfileStore& profile, double& userUnit, DialogPosition& dia
     dlgX = profile.getInt(kMainDlg, "DlgX", -1);
     dlgY = profile.getInt(kMainDlg, "DlgY", -1);
 
-    // -1 on either axis means "never saved"; the position is not checked
-    // against the screens.
-    if (dlgX != -1 && dlgY != -1)
-        dialog.moveTo({dlgX, dlgY});
+    // -1 on either axis means "never saved". A place whose title bar is off
+    // every monitor would be saved again at exit and never come back.
+    if (dlgX == -1 || dlgY == -1)
+        return;
+    const Point stored{dlgX, dlgY};
+    if (TitleBarReachable(stored, SizeOf(dialog.windowRect()), dialog.captionHeight(), dialog.workAreas()))
+        dialog.moveTo(stored);
 }
 
 bool Settings::save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const
 {
-    // Every key is tried even after a failure: a value that can still be
-    // written is not lost for the sake of one that cannot.
+    // Every key is written even after a failure: what does reach the file is
+    // still the newest.
     bool written = true;
     const auto writeInt = [&](const char* section, const char* key, int32_t value) {
         written = profile.writeInt(section, key, value) && written;

@@ -3,6 +3,7 @@
 // main dialog opens and written back once when it closes.
 
 #include <string>
+#include <vector>
 
 #include "measure/geometry.h"
 #include "measure/shape_kind.h"
@@ -15,7 +16,7 @@ public:
     virtual int32_t getInt(const char* section, const char* key, int32_t defaultValue) = 0;
     // The key's text; empty when the key is absent.
     virtual std::string getString(const char* section, const char* key) = 0;
-    // The writers return true when the value reached the file.
+    // Both writers return true when the value reached the file.
     virtual bool writeInt(const char* section, const char* key, int32_t value) = 0;
     virtual bool writeString(const char* section, const char* key, const char* text) = 0;
 
@@ -32,10 +33,18 @@ public:
     virtual bool isMinimized() const = 0;
     // The window rectangle in screen coordinates.
     virtual Rect windowRect() const = 0;
+    // The rows from the window's top edge down to its client area: the
+    // frame and the title bar.
+    virtual int32_t captionHeight() const = 0;
+    // The work areas of the monitors attached now, in screen coordinates.
+    virtual std::vector<Rect> workAreas() const = 0;
 
 protected:
     ~DialogPosition() = default;
 };
+
+// Where the zoom window opens when no usable place is stored.
+inline constexpr Point kZoomDefaultPlace{10, 10};
 
 struct Settings {
     // [MainDlg]
@@ -54,13 +63,15 @@ struct Settings {
     int32_t zoomWidth = 51;
     int32_t zoomHeight = 41;
     int32_t zoomRatio = 5;
-    int32_t zoomX = 10;
-    int32_t zoomY = 10;
+    int32_t zoomX = kZoomDefaultPlace.x;
+    int32_t zoomY = kZoomDefaultPlace.y;
     Color guideColor = 0;
     int32_t guideXor = 0;
 
     // Reads every key, sets `userUnit` (the measurement's calibration) and
-    // moves the dialog to its stored place.
+    // moves the dialog to its stored place when its title bar would be
+    // reachable there (app/window_place.h); otherwise the dialog stays where
+    // it would open without settings.
     void load(ProfileStore& profile, double& userUnit, DialogPosition& dialog);
     // Writes every key; the dialog's place only when it is not minimized.
     // True when every write reached the file.
