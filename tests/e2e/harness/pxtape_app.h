@@ -30,6 +30,8 @@ struct LaunchOptions {
   // Written into that other folder under the settings file's name, to show which of
   // the two the program reads.
   std::optional<std::string> decoyIniInWorkingDirectory = std::nullopt;
+  // Set for the program on top of the driver's environment, as NAME=value.
+  std::vector<std::wstring> environment = {};
 };
 
 class PxtapeApp {
