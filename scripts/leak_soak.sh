@@ -4,7 +4,7 @@
 # private memory at a few points of each case. Not part of scripts/test.sh; it takes
 # several minutes, as every request to the Wine server is traced.
 #
-#   scripts/leak_soak.sh [--pxtape=OTHER-Pxtape.exe] [--cycles-percent=N]
+#   scripts/leak_soak.sh [--pxtape=OTHER-Pxtape.exe] [--cycles-percent=N] [--case=NAME]
 #
 # The GDI count is Wine's own (its trace+gdi channel, in the program's standard error);
 # the USER handles are counted from the Wine server's trace by bench/e2e/soak_report.py.

@@ -5,6 +5,7 @@
 //   - a pen colour picked in the colour dialog and confirmed with Setup, 100 times;
 //   - the About box opened and closed 100 times.
 // Usage: pxtape_soak.exe --pxtape=PATH-TO-Pxtape.exe [--gdi-trace=FILE] [--cycles-percent=N]
+//                       [--case=NAME]    (one case only: measure-zoom-on, setup-ok, ...)
 //
 // On Windows the counts are GetGuiResources'. Under Wine that is a stub: the program
 // runs with Wine's GDI trace, whose running count is read back from FILE, where this
@@ -256,7 +257,7 @@ std::string Ini(int zoom) {
 
 int Scaled(int cycles, int percent) { return std::max(1, cycles * percent / 100); }
 
-int RunAll(const std::filesystem::path& trace, int percent) {
+int RunAll(const std::filesystem::path& trace, int percent, const std::string& only) {
   struct Case {
     const char* name;
     int zoom;
@@ -272,6 +273,7 @@ int RunAll(const std::filesystem::path& trace, int percent) {
       {"about", 0, 100, [](const Soak& s) { AboutCycle(s); }},
   };
   for (const Case& c : cases) {
+    if (!only.empty() && only != c.name) continue;
     Soak soak(c.name, Ini(c.zoom), trace);
     const int last = Scaled(c.cycles, percent);
     std::vector<int> points;
@@ -295,17 +297,20 @@ int main(int argc, char** argv) {
   std::filesystem::path exe;
   std::filesystem::path trace;
   int percent = 100;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.starts_with("--pxtape=")) {
       exe = WindowsPath(argument.substr(9));
     } else if (argument.starts_with("--gdi-trace=")) {
       trace = WindowsPath(argument.substr(12));
+    } else if (argument.starts_with("--case=")) {
+      only = argument.substr(7);
     } else if (argument.starts_with("--cycles-percent=")) {
       percent = std::clamp(std::atoi(argument.c_str() + 17), 1, 100);
     } else {
       std::fprintf(stderr,
-                   "usage: pxtape_soak.exe --pxtape=PATH [--gdi-trace=FILE] [--cycles-percent=N]\n");
+                   "usage: pxtape_soak.exe --pxtape=PATH [--gdi-trace=FILE] [--cycles-percent=N] [--case=NAME]\n");
       return 2;
     }
   }
@@ -315,7 +320,7 @@ int main(int argc, char** argv) {
   }
   PxtapeApp::SetSourceExecutable(exe);
   try {
-    return RunAll(trace, percent);
+    return RunAll(trace, percent, only);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "soak failed: %s\n", error.what());
     return 1;
