@@ -76,6 +76,10 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(CMainDlg* mainDlg)
     if (!overlay->Create(nullptr, nullptr, 0, RECT{}, mainDlg, 0))
         return nullptr;
     overlay->m_deleteWithWindow = true;
+    // Wine drops WS_EX_TOPMOST at the creation of a WS_CHILD | WS_POPUP window
+    // without a parent, and another program's top-most window would stay above
+    // the frozen picture: the style comes now, once the window exists.
+    overlay->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return overlay.release();
 }
 
@@ -275,6 +279,7 @@ void CPseudoDesktopWnd::UpdateZoomWindow()
     const bool enabled = m_pMainDlg->GetSettings().zoomEnabled != 0;
     if (enabled && !m_pZoomDlg) {
         m_pZoomDlg = CZoomDlg::Open(m_pMainDlg->GetSettings(), this);
+        // Placing the owner again takes the window it owns now into the top-most band.
         if (m_pZoomDlg)
             SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     } else if (!enabled && m_pZoomDlg) {

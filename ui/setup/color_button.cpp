@@ -34,10 +34,8 @@ void CColorButton::SetColor(COLORREF color)
         const CBrush brush(color);
         ::FillRect(memory, &client, brush);
     }
-    // Common Controls 6 draws a copy of the image taken at BM_SETIMAGE, so
-    // the filled swatch is assigned again; the control does not own it.
-    SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_bitmap.get()));
-    InvalidateRect(nullptr, false);
+    // The button draws a copy taken now: the filled swatch is shown again.
+    SetBitmap(m_bitmap);
 }
 
 void CColorButton::ChooseColor()

@@ -82,6 +82,30 @@ void CopyFiles(const std::vector<CopiedFile>& files, const std::filesystem::path
   }
 }
 
+// The driver's environment block with `settings` (NAME=value) put over it; empty when
+// there is nothing to change.
+std::wstring EnvironmentWith(const std::vector<std::wstring>& settings) {
+  if (settings.empty()) return {};
+  auto name = [](const std::wstring& entry) {
+    const size_t equals = entry.find(L'=', 1);
+    std::wstring upper = entry.substr(0, equals);
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    return upper;
+  };
+  std::vector<std::wstring> entries;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* entry = block; entry && *entry; entry += wcslen(entry) + 1) {
+    bool replaced = false;
+    for (const std::wstring& setting : settings) replaced = replaced || name(setting) == name(entry);
+    if (!replaced) entries.emplace_back(entry);
+  }
+  if (block) FreeEnvironmentStringsW(block);
+  entries.insert(entries.end(), settings.begin(), settings.end());
+  std::wstring environment;
+  for (const std::wstring& entry : entries) environment += entry + L'\0';
+  return environment + L'\0';
+}
+
 }  // namespace
 
 void PxtapeApp::SetSourceExecutable(std::filesystem::path exe) { SourceExe() = std::move(exe); }
@@ -163,7 +187,10 @@ void PxtapeApp::Start() {
   std::wstring commandLine = L"\"" + exePath().wstring() + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(exePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  const std::wstring environment = EnvironmentWith(m_options.environment);
+  if (!CreateProcessW(exePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT,
+                      environment.empty() ? nullptr : const_cast<wchar_t*>(environment.data()),
                       m_workingDirectory.c_str(), &startup, &m_process)) {
     throw HarnessError("cannot start " + ToUtf8(exePath().wstring()) + ": error " +
                        std::to_string(GetLastError()));

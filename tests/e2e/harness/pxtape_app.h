@@ -48,6 +48,8 @@ struct LaunchOptions {
   // cannot start an image whose path is longer than MAX_PATH (it corrupts the caller's
   // heap), while the loader started in the folder runs it there with its full path.
   bool fromUnixShell = false;
+  // Set for the program on top of the driver's environment, as NAME=value.
+  std::vector<std::wstring> environment = {};
 };
 
 class PxtapeApp {

@@ -171,14 +171,20 @@ PatternWindow::~PatternWindow() {
   if (m_thread->thread.joinable()) m_thread->thread.join();
 }
 
-OtherApplicationWindow::OtherApplicationWindow() {
+OtherApplicationWindow::OtherApplicationWindow(bool topMost) {
   HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  m_thread = std::thread([this, created] {
+  m_thread = std::thread([this, created, topMost] {
     m_threadId = GetCurrentThreadId();
-    HWND window = CreateWindowExW(0, L"STATIC", L"Other application", WS_OVERLAPPEDWINDOW, 40, 700,
-                                  240, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
+    HWND window = CreateWindowExW(topMost ? WS_EX_TOPMOST : 0, L"STATIC", L"Other application",
+                                  WS_OVERLAPPEDWINDOW, 40, 700, 240, 120, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (topMost) {
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      ShowWindow(window, SW_SHOWNOACTIVATE);
+    } else {
+      ShowWindow(window, SW_SHOW);
+      SetForegroundWindow(window);
+    }
     m_window = window;
     SetEvent(created);
     MSG msg;

@@ -66,10 +66,11 @@ class PatternWindow {
 };
 
 // An ordinary captioned window of the driver, shown and activated on creation: another
-// application taking the activation from the program.
+// application taking the activation from the program. A top-most one stays above every
+// window that is not and leaves the activation alone, as a clock kept on top does.
 class OtherApplicationWindow {
  public:
-  OtherApplicationWindow();
+  explicit OtherApplicationWindow(bool topMost = false);
   ~OtherApplicationWindow();
   OtherApplicationWindow(const OtherApplicationWindow&) = delete;
   OtherApplicationWindow& operator=(const OtherApplicationWindow&) = delete;

@@ -1,0 +1,88 @@
+#include "framework/controls.h"
+
+#include "framework/gdi.h"
+
+namespace {
+
+// The icon's image size: that of its colour bitmap, or half the mask's height
+// for a monochrome icon, whose mask holds both halves.
+SIZE IconSize(HICON icon)
+{
+    ICONINFO info{};
+    if (!::GetIconInfo(icon, &info))
+        return {};
+    const GdiObject<HBITMAP> mask(info.hbmMask);
+    const GdiObject<HBITMAP> color(info.hbmColor);
+    BITMAP bits{};
+    if (color && ::GetObjectA(color, sizeof bits, &bits))
+        return {bits.bmWidth, bits.bmHeight};
+    if (mask && ::GetObjectA(mask, sizeof bits, &bits))
+        return {bits.bmWidth, bits.bmHeight / 2};
+    return {};
+}
+
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP bits{};
+    if (!bitmap || !::GetObjectA(bitmap, sizeof bits, &bits))
+        return {};
+    return {bits.bmWidth, bits.bmHeight};
+}
+
+}  // namespace
+
+CButton::~CButton()
+{
+    // A button that outlives its object must not draw from a destroyed list.
+    if (m_image && ::IsWindow(m_hWnd)) {
+        BUTTON_IMAGELIST none{};
+        SendMessage(BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none));
+    }
+}
+
+void CButton::SetIcon(HICON icon)
+{
+    // 24-bit colour and a mask: the 16-colour icons keep their transparent
+    // pixels, and no alpha channel is guessed from bits that have none.
+    if (!icon || !PrepareImage(IconSize(icon), ILC_COLOR24 | ILC_MASK))
+        return;
+    ::ImageList_ReplaceIcon(m_image, ::ImageList_GetImageCount(m_image) > 0 ? 0 : -1, icon);
+    ShowImage();
+}
+
+void CButton::SetBitmap(HBITMAP bitmap)
+{
+    if (!PrepareImage(BitmapSize(bitmap), ILC_COLOR24))
+        return;
+    if (::ImageList_GetImageCount(m_image) > 0)
+        ::ImageList_Replace(m_image, 0, bitmap, nullptr);
+    else
+        ::ImageList_Add(m_image, bitmap, nullptr);
+    ShowImage();
+}
+
+bool CButton::PrepareImage(SIZE size, UINT flags)
+{
+    if (size.cx <= 0 || size.cy <= 0)
+        return false;
+    if (m_image && size.cx == m_imageSize.cx && size.cy == m_imageSize.cy && flags == m_imageFlags)
+        return true;
+    // The button still names the list it draws from: it gets the new one below.
+    CImageList image;
+    if (!image.Create(size.cx, size.cy, flags))
+        return false;
+    m_image = std::move(image);
+    m_imageSize = size;
+    m_imageFlags = flags;
+    return true;
+}
+
+void CButton::ShowImage()
+{
+    // The image only, where BS_ICON and BS_BITMAP put theirs: in the middle.
+    BUTTON_IMAGELIST image{};
+    image.himl = m_image;
+    image.uAlign = BUTTON_IMAGELIST_ALIGN_CENTER;
+    SendMessage(BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image));
+    InvalidateRect(nullptr, false);
+}
