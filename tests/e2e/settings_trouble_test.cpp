@@ -192,8 +192,13 @@ TEST_P(SettingsTrouble, StartsMeasuresAndEndsWithTheSettingsSavedOrTheLossTold) 
   if (c.zoomWindow) {
     EXPECT_TRUE(WaitFor([&] { return ZoomWindow() != nullptr; })) << "no zoom window";
   }
-  ClickStartToLeave();
-  ASSERT_TRUE(WaitForIdle()) << "measurement mode does not close";
+  {
+    // By switching to another program: the zoom window of the largest sizes covers the
+    // whole screen, the start button included, and takes no right press.
+    OtherApplicationWindow other;
+    ASSERT_TRUE(BringToForeground(other.window()));
+    ASSERT_TRUE(WaitForIdle()) << "measurement mode does not close";
+  }
 
   PressKeyIn(VK_ESCAPE);
   if (outcome == Outcome::Told) {
