@@ -35,10 +35,21 @@ LONG Normalised(LONG value, LONG origin, LONG extent) {
                            (extent - 1));
 }
 
+// A pointer event at a screen point: a move there, with the button `action` if any.
+INPUT PointerAt(POINT screen, DWORD action) {
+  const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const LONG width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const LONG height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | action,
+                    Normalised(screen.x, left, width), Normalised(screen.y, top, height));
+}
+
 bool CursorAt(POINT screen) {
   POINT now{};
   return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
 }
+
 
 }  // namespace
 
@@ -52,18 +63,16 @@ bool BringToForeground(HWND window) {
 }
 
 bool MoveMouseTo(POINT screen) {
-  const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const LONG width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const LONG height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  Send({MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
-                   Normalised(screen.x, left, width), Normalised(screen.y, top, height))});
+  Send({PointerAt(screen, 0)});
   return WaitFor([&] { return CursorAt(screen); });
 }
 
 bool ClickAt(POINT screen) {
   if (!MoveMouseTo(screen)) return false;
-  Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+  // The press and the release carry the point themselves: the program may still be
+  // reading pointer events of the X server from before the move, which put the
+  // cursor back where it was, and a bare press would land there.
+  Send({PointerAt(screen, MOUSEEVENTF_LEFTDOWN), PointerAt(screen, MOUSEEVENTF_LEFTUP)});
   return true;
 }
 
