@@ -50,16 +50,25 @@ bool CursorAt(POINT screen) {
   return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
 }
 
+bool IsForeground(HWND window) {
+  // The system names the new foreground window at once, but the window's thread
+  // takes the activation (and puts its focus) only when it next reads its messages.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetForegroundWindow() == window &&
+         GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+         info.hwndActive == window;
+}
 
 }  // namespace
 
 bool BringToForeground(HWND window) {
-  if (GetForegroundWindow() == window) return true;
+  if (IsForeground(window)) return true;
   // Windows lets a background process take the foreground only right after input;
   // a lone Alt press is input that changes nothing.
   Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
   SetForegroundWindow(window);
-  return WaitFor([&] { return GetForegroundWindow() == window; });
+  return WaitFor([&] { return IsForeground(window); });
 }
 
 bool MoveMouseTo(POINT screen) {

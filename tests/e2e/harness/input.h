@@ -9,7 +9,8 @@
 
 namespace e2e {
 
-// Activates `window` and waits until it is the foreground window.
+// Activates `window` and waits until it is the foreground window and its own thread
+// has taken the activation (it is that thread's active window).
 bool BringToForeground(HWND window);
 
 // Moves the pointer to a screen point and waits until the system reports it there.
