@@ -187,7 +187,7 @@ class SetupChecks : public Base {
         std::abs(target.y - m_lastClick.y) <= GetSystemMetrics(SM_CYDOUBLECLK)) {
       target.x += GetSystemMetrics(SM_CXDOUBLECLK) + 1;
     }
-    if (!ClickAt(target)) throw HarnessError("the mouse does not move");
+    ClickOrThrow(control, target);
     m_lastClick = target;
   }
   void ClickSetupControl(int id) { ClickIn(m_setup, id); }

@@ -85,6 +85,10 @@ bool ClickAt(POINT screen) {
   return true;
 }
 
+bool WaitUntilHit(HWND window, POINT screen) {
+  return WaitFor([&] { return WindowFromPoint(screen) == window; });
+}
+
 void PressKeys(std::initializer_list<WORD> virtualKeys) {
   std::vector<INPUT> inputs;
   for (WORD key : virtualKeys) inputs.push_back(KeyInput(key, false));

@@ -18,6 +18,10 @@ bool MoveMouseTo(POINT screen);
 // A left click at a screen point.
 bool ClickAt(POINT screen);
 
+// Waits until a click at the screen point would reach `window`: it is shown there and
+// nothing lies above it.
+bool WaitUntilHit(HWND window, POINT screen);
+
 // Presses the keys in order and releases them in reverse order, e.g. {VK_MENU, VK_SPACE}.
 void PressKeys(std::initializer_list<WORD> virtualKeys);
 inline void PressKey(WORD virtualKey) { PressKeys({virtualKey}); }
