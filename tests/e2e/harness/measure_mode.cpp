@@ -61,7 +61,7 @@ void MeasureModeTest::LaunchOverPattern(const std::string& ini) {
   if (!m_pattern->WaitUntilShown(RECT{})) throw HarnessError("the test picture does not show");
   Launch({.ini = ini});
   if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
-  if (WindowFromPoint(Center(DialogRect())) == m_pattern->window()) {
+  if (GetAncestor(WindowFromPoint(Center(DialogRect())), GA_ROOT) != dialog()) {
     throw HarnessError("the main dialog lies under the test picture");
   }
 }

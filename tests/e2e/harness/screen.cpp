@@ -150,10 +150,15 @@ PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>()) {
     windowClass.lpszClassName = kPatternClass;
     RegisterClassW(&windowClass);
     // An application window is one the window manager stacks with the program's;
-    // disabled and not to be activated, it never takes the focus.
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_APPWINDOW, kPatternClass, L"Pattern",
-                                  WS_POPUP | WS_DISABLED, 0, 0, width, height, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    // disabled and not to be activated, it never takes the focus. Layered and
+    // transparent, the pointer passes through it: under Wine its place in the system's
+    // z-order follows the window manager's restacking for a moment whenever the
+    // program maps a window, and a click meant for the program would land on it.
+    HWND window = CreateWindowExW(
+        WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_LAYERED | WS_EX_TRANSPARENT, kPatternClass,
+        L"Pattern", WS_POPUP | WS_DISABLED, 0, 0, width, height, nullptr, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_thread->picture));
     ShowWindow(window, SW_SHOWNA);
     m_window = window;
