@@ -305,7 +305,7 @@ TEST_P(Leaving, PutsTheDialogBackAtItsPlaceVisible) {
       break;
     case Leave::OtherApplication:
       other = std::make_unique<OtherApplicationWindow>();
-      ASSERT_TRUE(BringToForeground(other->window()));
+      ASSERT_TRUE(other->WaitUntilActivated());
       break;
   }
   ASSERT_TRUE(WaitForIdle()) << "still in measurement mode";

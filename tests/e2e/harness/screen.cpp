@@ -1,5 +1,6 @@
 #include "harness/screen.h"
 
+#include <atomic>
 #include <thread>
 
 #include "harness/wait.h"
@@ -176,12 +177,38 @@ PatternWindow::~PatternWindow() {
   if (m_thread->thread.joinable()) m_thread->thread.join();
 }
 
+namespace {
+
+constexpr wchar_t kOtherApplicationClass[] = L"PxtapeE2eOtherApplication";
+
+// Notes the activation in the flag its creation names.
+LRESULT CALLBACK OtherApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+    if (auto* activated = reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      *activated = true;
+    }
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 OtherApplicationWindow::OtherApplicationWindow() {
   HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   m_thread = std::thread([this, created] {
     m_threadId = GetCurrentThreadId();
-    HWND window = CreateWindowExW(0, L"STATIC", L"Other application", WS_OVERLAPPEDWINDOW, 40, 700,
-                                  240, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &OtherApplicationProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    windowClass.lpszClassName = kOtherApplicationClass;
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, kOtherApplicationClass, L"Other application",
+                                  WS_OVERLAPPEDWINDOW, 40, 700, 240, 120, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), &m_activated);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     m_window = window;
@@ -197,6 +224,10 @@ OtherApplicationWindow::OtherApplicationWindow() {
 OtherApplicationWindow::~OtherApplicationWindow() {
   if (m_threadId) PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
   if (m_thread.joinable()) m_thread.join();
+}
+
+bool OtherApplicationWindow::WaitUntilActivated() const {
+  return WaitFor([&] { return m_activated.load(); });
 }
 
 bool PatternWindow::WaitUntilShown(const RECT& except) const {
