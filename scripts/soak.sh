@@ -62,7 +62,8 @@ cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build"
 mkdir -p "$logs"
 
-# One busy loop per CPU, on the CPUs the tests run on.
+# One busy loop per CPU, on the CPUs the tests run on. Each also ends by itself once
+# this script is gone, should it be killed before its trap can run.
 busy=()
 stop_load() {
   local pid
@@ -74,7 +75,7 @@ trap stop_load EXIT
 trap 'exit 130' INT TERM
 if ((load)); then
   for cpu in "${cpus[@]}"; do
-    taskset -c "$cpu" bash -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &
+    taskset -c "$cpu" bash -c "while kill -0 $$ 2>/dev/null; do :; done" </dev/null >/dev/null 2>&1 &
     busy+=($!)
   done
 fi
