@@ -187,9 +187,8 @@ LRESULT CALLBACK OtherApplicationProc(HWND window, UINT message, WPARAM wParam, 
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
-    if (auto* activated = reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-      *activated = true;
-    }
+    auto* activated = reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (activated) *activated = true;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
