@@ -127,9 +127,11 @@ void MeasureModeTest::ClickStartToLeave() {
 }
 
 bool MeasureModeTest::WaitForIdle() {
+  // The zoom window goes after the overlay: one still shown would be taken for the
+  // next mode's.
   return WaitFor([&] {
-    return !Overlay() && GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() &&
-           IsWindowVisible(dialog());
+    return !Overlay() && !ZoomWindow() &&
+           GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() && IsWindowVisible(dialog());
   });
 }
 
