@@ -305,7 +305,7 @@ TEST_P(Leaving, PutsTheDialogBackAtItsPlaceVisible) {
       break;
     case Leave::OtherApplication:
       other = std::make_unique<OtherApplicationWindow>();
-      ASSERT_TRUE(BringToForeground(other->window()));
+      ASSERT_TRUE(other->WaitUntilActivated());
       break;
   }
   ASSERT_TRUE(WaitForIdle()) << "still in measurement mode";
@@ -368,7 +368,8 @@ TEST_F(MeasureMode, ShapeButtonsAreLockedFromTheAnchorToTheEnd) {
     EXPECT_TRUE(WaitFor([&] { return !bar.IsEnabled(command); })) << "anchored, " << command;
   }
   ASSERT_TRUE(MoveTo({200, 220}));
-  ASSERT_TRUE(WaitForValues("50", "70", Field(IDC_PIXEL_DIST)));
+  ASSERT_TRUE(WaitFor([&] { return Field(IDC_PIXEL_X) == "50" && Field(IDC_PIXEL_Y) == "70"; }))
+      << Values();
   for (int command : kShapeCommands) EXPECT_FALSE(bar.IsEnabled(command)) << "moving, " << command;
 
   ASSERT_TRUE(Click({200, 220}));

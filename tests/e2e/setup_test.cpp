@@ -155,6 +155,10 @@ class SetupChecks : public Base {
   HWND WaitForSetup() {
     m_setup = this->app().WaitForPopup(texts().caption);
     if (!m_setup) throw HarnessError("no Setup dialog");
+    // The dialog shows before its activation has put the focus into it.
+    if (!WaitFor([&] { return GetAncestor(Focus(), GA_ROOT) == m_setup; })) {
+      throw HarnessError("the Setup dialog takes no focus; " + DescribeWindow(Focus()) + " has it");
+    }
     return m_setup;
   }
 
@@ -187,7 +191,7 @@ class SetupChecks : public Base {
         std::abs(target.y - m_lastClick.y) <= GetSystemMetrics(SM_CYDOUBLECLK)) {
       target.x += GetSystemMetrics(SM_CXDOUBLECLK) + 1;
     }
-    if (!ClickAt(target)) throw HarnessError("the mouse does not move");
+    ClickOrThrow(control, target);
     m_lastClick = target;
   }
   void ClickSetupControl(int id) { ClickIn(m_setup, id); }
@@ -235,10 +239,17 @@ class SetupChecks : public Base {
     HWND field = SetupControl(id);
     ASSERT_TRUE(WaitFor([&] { return Focus() == field; }))
         << "focus in control " << GetDlgCtrlID(Focus()) << " instead of " << id;
-    DWORD_PTR selection = 0;
-    SendMessageTimeoutW(field, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeout, &selection);
-    EXPECT_EQ(0u, LOWORD(selection));
-    EXPECT_EQ(FromUtf8(SetupField(id)).size(), HIWORD(selection));
+    auto selection = [&] {
+      DWORD_PTR range = 0;
+      SendMessageTimeoutW(field, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeout, &range);
+      return range;
+    };
+    // The program selects the text after it has put the focus there.
+    const size_t length = FromUtf8(SetupField(id)).size();
+    WaitFor([&] { return LOWORD(selection()) == 0 && HIWORD(selection()) == length; });
+    const DWORD_PTR range = selection();
+    EXPECT_EQ(0u, LOWORD(range));
+    EXPECT_EQ(length, HIWORD(range));
   }
 
   void PressSetupOk() { ClickSetupControl(IDOK); }

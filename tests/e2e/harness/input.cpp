@@ -35,36 +35,58 @@ LONG Normalised(LONG value, LONG origin, LONG extent) {
                            (extent - 1));
 }
 
+// A pointer event at a screen point: a move there, with the button `action` if any.
+INPUT PointerAt(POINT screen, DWORD action) {
+  const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const LONG width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const LONG height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | action,
+                    Normalised(screen.x, left, width), Normalised(screen.y, top, height));
+}
+
 bool CursorAt(POINT screen) {
   POINT now{};
   return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
 }
 
+bool IsForeground(HWND window) {
+  // The system names the new foreground window at once, but the window's thread
+  // takes the activation (and puts its focus) only when it next reads its messages.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetForegroundWindow() == window &&
+         GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+         info.hwndActive == window;
+}
+
 }  // namespace
 
 bool BringToForeground(HWND window) {
-  if (GetForegroundWindow() == window) return true;
+  if (IsForeground(window)) return true;
   // Windows lets a background process take the foreground only right after input;
   // a lone Alt press is input that changes nothing.
   Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
   SetForegroundWindow(window);
-  return WaitFor([&] { return GetForegroundWindow() == window; });
+  return WaitFor([&] { return IsForeground(window); });
 }
 
 bool MoveMouseTo(POINT screen) {
-  const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const LONG width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const LONG height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  Send({MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
-                   Normalised(screen.x, left, width), Normalised(screen.y, top, height))});
+  Send({PointerAt(screen, 0)});
   return WaitFor([&] { return CursorAt(screen); });
 }
 
 bool ClickAt(POINT screen) {
   if (!MoveMouseTo(screen)) return false;
-  Send({MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+  // The press and the release carry the point themselves: the program may still be
+  // reading pointer events of the X server from before the move, which put the
+  // cursor back where it was, and a bare press would land there.
+  Send({PointerAt(screen, MOUSEEVENTF_LEFTDOWN), PointerAt(screen, MOUSEEVENTF_LEFTUP)});
   return true;
+}
+
+bool WaitUntilHit(HWND window, POINT screen) {
+  return WaitFor([&] { return WindowFromPoint(screen) == window; });
 }
 
 void PressKeys(std::initializer_list<WORD> virtualKeys) {

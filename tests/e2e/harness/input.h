@@ -9,13 +9,18 @@
 
 namespace e2e {
 
-// Activates `window` and waits until it is the foreground window.
+// Activates `window` and waits until it is the foreground window and its own thread
+// has taken the activation (it is that thread's active window).
 bool BringToForeground(HWND window);
 
 // Moves the pointer to a screen point and waits until the system reports it there.
 bool MoveMouseTo(POINT screen);
 // A left click at a screen point.
 bool ClickAt(POINT screen);
+
+// Waits until a click at the screen point would reach `window`: it is shown there and
+// nothing lies above it.
+bool WaitUntilHit(HWND window, POINT screen);
 
 // Presses the keys in order and releases them in reverse order, e.g. {VK_MENU, VK_SPACE}.
 void PressKeys(std::initializer_list<WORD> virtualKeys);

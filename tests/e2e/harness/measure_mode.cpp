@@ -1,6 +1,13 @@
 #include "harness/measure_mode.h"
 
+#include <atomic>
+#include <filesystem>
+#include <optional>
 #include <sstream>
+#include <string>
+
+#include "harness/ini_text.h"
+#include "harness/text.h"
 
 namespace e2e {
 
@@ -10,22 +17,40 @@ constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
 
-// Runs xdotool with `arguments` through Wine's start /unix and waits for it.
-bool RunXdotool(const std::wstring& arguments) {
-  std::wstring commandLine = L"start.exe /wait /unix /usr/bin/xdotool " + arguments;
+constexpr Millis kXdotoolTimeout{10000};
+
+// Runs xdotool with `arguments` and waits until it has ended; throws HarnessError if it
+// does not end or fails. Wine's start /unix returns at once, before the Unix program
+// has even run, and with status 0 whatever it does: left alone, a move could overtake
+// the click sent before it. So the command leaves its exit status in a file of its own,
+// renamed into place once written, and the wait is for that file.
+void RunXdotool(const std::wstring& arguments) {
+  static std::atomic<unsigned> sequence{0};
+  const std::wstring name = L"pxtape-e2e-xdotool-" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-" + std::to_wstring(++sequence);
+  const std::wstring unixStatus = L"/tmp/" + name;
+  // Wine maps the root of the Unix file system to drive Z:.
+  const std::filesystem::path status = L"Z:\\tmp\\" + name;
+  std::wstring commandLine = L"start.exe /unix /bin/sh -c \"/usr/bin/xdotool " + arguments +
+                             L"; echo $? >" + unixStatus + L".part && mv " + unixStatus +
+                             L".part " + unixStatus + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
                       nullptr, nullptr, &startup, &process)) {
-    return false;
+    throw HarnessError("cannot start xdotool: error " + std::to_string(GetLastError()));
   }
-  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return ended && code == 0;
+  std::optional<std::string> text;
+  WaitFor([&] { return (text = ReadFileText(status)).has_value(); }, kXdotoolTimeout);
+  std::error_code ignored;
+  std::filesystem::remove(status, ignored);
+  if (!text) throw HarnessError("xdotool " + ToUtf8(arguments) + " did not end");
+  if (!text->starts_with("0")) {
+    throw HarnessError("xdotool " + ToUtf8(arguments) + " failed with status " + *text);
+  }
 }
 
 std::wstring At(POINT screen) {
@@ -61,7 +86,7 @@ void MeasureModeTest::LaunchOverPattern(const std::string& ini) {
   if (!m_pattern->WaitUntilShown(RECT{})) throw HarnessError("the test picture does not show");
   Launch({.ini = ini});
   if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
-  if (WindowFromPoint(Center(DialogRect())) == m_pattern->window()) {
+  if (GetAncestor(WindowFromPoint(Center(DialogRect())), GA_ROOT) != dialog()) {
     throw HarnessError("the main dialog lies under the test picture");
   }
 }
@@ -102,26 +127,35 @@ void MeasureModeTest::ClickStartToLeave() {
 }
 
 bool MeasureModeTest::WaitForIdle() {
+  // The zoom window goes after the overlay: one still shown would be taken for the
+  // next mode's.
   return WaitFor([&] {
-    return !Overlay() && GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() &&
-           IsWindowVisible(dialog());
+    return !Overlay() && !ZoomWindow() &&
+           GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() && IsWindowVisible(dialog());
   });
 }
 
 bool MeasureModeTest::MoveTo(POINT screen) {
-  return RunXdotool(At(screen)) && WaitFor([&] { return CursorAt(screen); });
+  RunXdotool(At(screen));
+  return WaitFor([&] { return CursorAt(screen); });
 }
 
 bool MeasureModeTest::Click(POINT screen) {
-  return MoveTo(screen) && RunXdotool(L"click 1");
+  if (!MoveTo(screen)) return false;
+  RunXdotool(L"click 1");
+  return true;
 }
 
 bool MeasureModeTest::RightClick(POINT screen) {
-  return MoveTo(screen) && RunXdotool(L"click 3");
+  if (!MoveTo(screen)) return false;
+  RunXdotool(L"click 3");
+  return true;
 }
 
 bool MeasureModeTest::DoubleClick(POINT screen) {
-  return MoveTo(screen) && RunXdotool(L"click --repeat 2 --delay 60 1");
+  if (!MoveTo(screen)) return false;
+  RunXdotool(L"click --repeat 2 --delay 60 1");
+  return true;
 }
 
 std::string MeasureModeTest::Values() {

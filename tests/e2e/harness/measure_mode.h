@@ -43,8 +43,8 @@ class MeasureModeTest : public PxtapeTest {
   HWND ZoomWindow();
   // True while the main dialog lies on the overlay.
   bool OnOverlay();
-  // Waits until measurement mode is over: no overlay, the main dialog a visible
-  // top-level window again.
+  // Waits until measurement mode is over: no overlay and no zoom window, the main
+  // dialog a visible top-level window again.
   bool WaitForIdle();
 
   // Waits until the three pixel fields show these texts.

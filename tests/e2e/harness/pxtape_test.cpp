@@ -37,15 +37,24 @@ void PxtapeTest::ClickButtonIn(HWND window, int buttonId) {
   HWND control = GetDlgItem(window, buttonId);
   if (!control) throw HarnessError("no control " + std::to_string(buttonId));
   if (!BringToForeground(window)) throw HarnessError("the dialog cannot be activated");
-  if (!WaitUntilSteady(window)) throw HarnessError("the dialog keeps moving");
-  if (!ClickAt(Center(WindowRect(control)))) throw HarnessError("the mouse does not move");
+  ClickOrThrow(control);
 }
 
 void PxtapeTest::ClickToolbarButton(int command) {
+  if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
   const auto button = toolbar().ButtonRect(command);
   if (!button) throw HarnessError("no toolbar button " + std::to_string(command));
-  if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
-  if (!ClickAt(Center(*button))) throw HarnessError("the mouse does not move");
+  ClickOrThrow(FindToolbar(dialog()), Center(*button));
+}
+
+void ClickOrThrow(HWND window, std::optional<POINT> screen) {
+  const POINT target = screen ? *screen : Center(WindowRect(window));
+  if (!WaitUntilHit(window, target)) {
+    throw HarnessError("a click at (" + std::to_string(target.x) + ", " + std::to_string(target.y) +
+                       ") would reach " + DescribeWindow(WindowFromPoint(target)) + ", not " +
+                       DescribeWindow(window));
+  }
+  if (!ClickAt(target)) throw HarnessError("the mouse does not move");
 }
 
 void PxtapeTest::TypeIntoField(int controlId, std::wstring_view text) {

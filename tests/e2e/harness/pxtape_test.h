@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,10 @@ class PxtapeTest : public ::testing::Test {
  private:
   std::unique_ptr<PxtapeApp> m_app;
 };
+
+// Clicks `window` (at its centre when no point is given) once the click would reach it;
+// throws HarnessError, naming what lies there instead, if it does not come to that.
+void ClickOrThrow(HWND window, std::optional<POINT> screen = std::nullopt);
 
 // Names the cases of a parameterised test after their `name` field.
 struct CaseName {

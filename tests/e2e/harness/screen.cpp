@@ -1,5 +1,6 @@
 #include "harness/screen.h"
 
+#include <atomic>
 #include <thread>
 
 #include "harness/wait.h"
@@ -150,10 +151,15 @@ PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>()) {
     windowClass.lpszClassName = kPatternClass;
     RegisterClassW(&windowClass);
     // An application window is one the window manager stacks with the program's;
-    // disabled and not to be activated, it never takes the focus.
-    HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_APPWINDOW, kPatternClass, L"Pattern",
-                                  WS_POPUP | WS_DISABLED, 0, 0, width, height, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    // disabled and not to be activated, it never takes the focus. Layered and
+    // transparent, the pointer passes through it: under Wine its place in the system's
+    // z-order follows the window manager's restacking for a moment whenever the
+    // program maps a window, and a click meant for the program would land on it.
+    HWND window = CreateWindowExW(
+        WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_LAYERED | WS_EX_TRANSPARENT, kPatternClass,
+        L"Pattern", WS_POPUP | WS_DISABLED, 0, 0, width, height, nullptr, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
+    SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_thread->picture));
     ShowWindow(window, SW_SHOWNA);
     m_window = window;
@@ -171,13 +177,37 @@ PatternWindow::~PatternWindow() {
   if (m_thread->thread.joinable()) m_thread->thread.join();
 }
 
+namespace {
+
+constexpr wchar_t kOtherApplicationClass[] = L"PxtapeE2eOtherApplication";
+
+// Notes the activation in the flag its creation names.
+LRESULT CALLBACK OtherApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+    auto* activated = reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (activated) *activated = true;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 OtherApplicationWindow::OtherApplicationWindow(bool topMost) {
   HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   m_thread = std::thread([this, created, topMost] {
     m_threadId = GetCurrentThreadId();
-    HWND window = CreateWindowExW(topMost ? WS_EX_TOPMOST : 0, L"STATIC", L"Other application",
-                                  WS_OVERLAPPEDWINDOW, 40, 700, 240, 120, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &OtherApplicationProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    windowClass.lpszClassName = kOtherApplicationClass;
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(topMost ? WS_EX_TOPMOST : 0, kOtherApplicationClass,
+                                  L"Other application", WS_OVERLAPPEDWINDOW, 40, 700, 240, 120,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), &m_activated);
     if (topMost) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -198,6 +228,10 @@ OtherApplicationWindow::OtherApplicationWindow(bool topMost) {
 OtherApplicationWindow::~OtherApplicationWindow() {
   if (m_threadId) PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
   if (m_thread.joinable()) m_thread.join();
+}
+
+bool OtherApplicationWindow::WaitUntilActivated() const {
+  return WaitFor([&] { return m_activated.load(); });
 }
 
 bool PatternWindow::WaitUntilShown(const RECT& except) const {

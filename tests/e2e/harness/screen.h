@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -76,11 +77,16 @@ class OtherApplicationWindow {
   OtherApplicationWindow& operator=(const OtherApplicationWindow&) = delete;
 
   HWND window() const { return m_window; }
+  // Waits until the window has had the activation. The program may take it back at
+  // once (the window manager focuses a window that is mapped anew), so the foreground
+  // window now tells nothing.
+  bool WaitUntilActivated() const;
 
  private:
   std::thread m_thread;
   DWORD m_threadId = 0;
   HWND m_window = nullptr;
+  std::atomic<bool> m_activated{false};
 };
 
 }  // namespace e2e

@@ -1,5 +1,7 @@
 #include "harness/window_readers.h"
 
+#include <sstream>
+
 #include "harness/text.h"
 #include "harness/wait.h"
 
@@ -92,6 +94,17 @@ std::vector<HWND> ChildWindows(HWND parent, std::string_view className) {
     if (className.empty() || ClassName(child) == className) children.push_back(child);
   }
   return children;
+}
+
+std::string DescribeWindow(HWND window) {
+  if (!window) return "no window";
+  std::ostringstream text;
+  text << ClassName(window);
+  if (Style(window) & WS_CHILD) text << " " << GetDlgCtrlID(window);
+  text << " \"" << WindowText(window) << "\"";
+  const HWND root = GetAncestor(window, GA_ROOT);
+  if (root && root != window) text << " in \"" << WindowText(root) << "\"";
+  return text.str();
 }
 
 bool WaitUntilSteady(HWND window) {

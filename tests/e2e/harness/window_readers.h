@@ -34,6 +34,10 @@ HWND FindTopLevel(DWORD processId, std::string_view className,
 // Direct children with that class (all of them when className is empty).
 std::vector<HWND> ChildWindows(HWND parent, std::string_view className = {});
 
+// A window for a failure message: its class, control id and text, and its top-level
+// window's caption, e.g. `Edit 706 "0" in "Color"`.
+std::string DescribeWindow(HWND window);
+
 // Waits until the window has kept its place and size for a few polls: the window
 // manager may still move a window that has just been shown.
 bool WaitUntilSteady(HWND window);
