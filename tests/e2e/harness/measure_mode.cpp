@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -23,11 +27,19 @@ constexpr Millis kXdotoolTimeout{10000};
 // does not end or fails. Wine's start /unix returns at once, before the Unix program
 // has even run, and with status 0 whatever it does: left alone, a move could overtake
 // the click sent before it. So the command leaves its exit status in a file of its own,
-// renamed into place once written, and the wait is for that file.
+// renamed into place once written, and the wait is for that file. The Unix /tmp is
+// shared with every other Wine prefix, where the driver may run at the same time under
+// the same small process id: the name carries a random token of this run's.
 void RunXdotool(const std::wstring& arguments) {
+  static const std::wstring run = [] {
+    std::random_device random;
+    const uint64_t token = (uint64_t{random()} << 32) | random();
+    wchar_t text[17];
+    swprintf(text, std::size(text), L"%016llx", static_cast<unsigned long long>(token));
+    return std::wstring(text);
+  }();
   static std::atomic<unsigned> sequence{0};
-  const std::wstring name = L"pxtape-e2e-xdotool-" + std::to_wstring(GetCurrentProcessId()) +
-                            L"-" + std::to_wstring(++sequence);
+  const std::wstring name = L"pxtape-e2e-xdotool-" + run + L"-" + std::to_wstring(++sequence);
   const std::wstring unixStatus = L"/tmp/" + name;
   // Wine maps the root of the Unix file system to drive Z:.
   const std::filesystem::path status = L"Z:\\tmp\\" + name;
