@@ -139,7 +139,9 @@ PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>()) {
   const LONG height = thread.screen.bottom;
   thread.picture.resize(static_cast<size_t>(width) * height);
   for (LONG y = 0; y < height; ++y) {
-    for (LONG x = 0; x < width; ++x) thread.picture[static_cast<size_t>(y) * width + x] = ToDib(PatternAt(x, y));
+    for (LONG x = 0; x < width; ++x) {
+      thread.picture[static_cast<size_t>(y) * width + x] = ToDib(PatternAt(x, y));
+    }
   }
 
   HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -187,7 +189,8 @@ LRESULT CALLBACK OtherApplicationProc(HWND window, UINT message, WPARAM wParam, 
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
-    auto* activated = reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* activated =
+        reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (activated) *activated = true;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -205,9 +208,13 @@ OtherApplicationWindow::OtherApplicationWindow(bool topMost) {
     windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
     windowClass.lpszClassName = kOtherApplicationClass;
     RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(topMost ? WS_EX_TOPMOST : 0, kOtherApplicationClass,
-                                  L"Other application", WS_OVERLAPPEDWINDOW, 40, 700, 240, 120,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), &m_activated);
+    // A top-most one never takes the activation: shown without it, the window manager
+    // still gives a new window its focus a moment later, and that could come between
+    // the press and the release of the next click meant for the program.
+    const DWORD exStyle = topMost ? WS_EX_TOPMOST | WS_EX_NOACTIVATE : 0;
+    HWND window = CreateWindowExW(exStyle, kOtherApplicationClass, L"Other application",
+                                  WS_OVERLAPPEDWINDOW, 40, 700, 240, 120, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), &m_activated);
     if (topMost) {
       SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -68,7 +68,7 @@ class PatternWindow {
 
 // An ordinary captioned window of the driver, shown and activated on creation: another
 // application taking the activation from the program. A top-most one stays above every
-// window that is not and leaves the activation alone, as a clock kept on top does.
+// window that is not and never takes the activation, as a clock kept on top does.
 class OtherApplicationWindow {
  public:
   explicit OtherApplicationWindow(bool topMost = false);
