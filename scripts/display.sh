@@ -127,7 +127,9 @@ cmd_start() {
   fi
   xvfb_pid="" openbox_pid="" display=""
   # Whatever happens below, leave nothing running that the state file does not name.
-  trap 'write_state "$state" 2>/dev/null || true' EXIT
+  # The trap runs after this function has gone, with its locals: it takes the name now.
+  # shellcheck disable=SC2064
+  trap "write_state $(printf %q "$state") 2>/dev/null || true" EXIT
   export WINEPREFIX=$prefix
   start_xvfb
   start_openbox
