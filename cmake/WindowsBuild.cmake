@@ -53,10 +53,11 @@ string(REPLACE "/" "\\" e2e_program "Z:${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 add_test(NAME e2e.display.start
          COMMAND bash ${e2e_display} start ${e2e_state} ${e2e_dir}/prefix)
 add_test(NAME e2e.display.stop COMMAND bash ${e2e_display} stop ${e2e_state})
+# Labelled with the suites: `ctest -LE e2e` then starts no display at all.
 set_tests_properties(e2e.display.start PROPERTIES
-  FIXTURES_SETUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 600)
+  FIXTURES_SETUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 600 LABELS e2e)
 set_tests_properties(e2e.display.stop PROPERTIES
-  FIXTURES_CLEANUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 120)
+  FIXTURES_CLEANUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 120 LABELS e2e)
 
 # One ctest entry per test suite, found in the sources. A suite whose name begins with
 # "Japanese" runs under a Japanese locale, from which Wine takes the UI language that
