@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "harness/wait.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 
@@ -63,12 +64,18 @@ bool IsForeground(HWND window) {
 }  // namespace
 
 bool BringToForeground(HWND window) {
-  if (IsForeground(window)) return true;
-  // Windows lets a background process take the foreground only right after input;
-  // a lone Alt press is input that changes nothing.
-  Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
-  SetForegroundWindow(window);
-  return WaitFor([&] { return IsForeground(window); });
+  if (!IsForeground(window)) {
+    // Windows lets a background process take the foreground only right after input;
+    // a lone Alt press is input that changes nothing.
+    Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
+    SetForegroundWindow(window);
+  }
+  // A window just shown is active at once, but the window manager gives it the focus
+  // only once it has put it on the screen: a key or a click before then is taken from
+  // it on the way.
+  const HWND topLevel = GetAncestor(window, GA_ROOT);
+  return WaitFor([&] { return IsForeground(window); }) &&
+         WaitFor([&] { return HasXFocus(topLevel) && IsForeground(window); });
 }
 
 bool MoveMouseTo(POINT screen) {
@@ -86,7 +93,10 @@ bool ClickAt(POINT screen) {
 }
 
 bool WaitUntilHit(HWND window, POINT screen) {
-  return WaitFor([&] { return WindowFromPoint(screen) == window; });
+  // The window is where the system would send the click only once X has it there too:
+  // until then, X still puts the pointer in the window below, and the click follows.
+  const HWND topLevel = GetAncestor(window, GA_ROOT);
+  return WaitFor([&] { return WindowFromPoint(screen) == window && IsOnXScreen(topLevel); });
 }
 
 void PressKeys(std::initializer_list<WORD> virtualKeys) {

@@ -1,17 +1,11 @@
 #include "harness/measure_mode.h"
 
-#include <atomic>
-#include <filesystem>
-#include <cstdint>
-#include <cstdio>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 
-#include "harness/ini_text.h"
 #include "harness/text.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 
@@ -20,50 +14,6 @@ namespace {
 constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
-
-constexpr Millis kXdotoolTimeout{10000};
-
-// Runs xdotool with `arguments` and waits until it has ended; throws HarnessError if it
-// does not end or fails. Wine's start /unix returns at once, before the Unix program
-// has even run, and with status 0 whatever it does: left alone, a move could overtake
-// the click sent before it. So the command leaves its exit status in a file of its own,
-// renamed into place once written, and the wait is for that file. The Unix /tmp is
-// shared with every other Wine prefix, where the driver may run at the same time under
-// the same small process id: the name carries a random token of this run's.
-void RunXdotool(const std::wstring& arguments) {
-  static const std::wstring run = [] {
-    std::random_device random;
-    const uint64_t token = (uint64_t{random()} << 32) | random();
-    wchar_t text[17];
-    swprintf(text, std::size(text), L"%016llx", static_cast<unsigned long long>(token));
-    return std::wstring(text);
-  }();
-  static std::atomic<unsigned> sequence{0};
-  const std::wstring name = L"pxtape-e2e-xdotool-" + run + L"-" + std::to_wstring(++sequence);
-  const std::wstring unixStatus = L"/tmp/" + name;
-  // Wine maps the root of the Unix file system to drive Z:.
-  const std::filesystem::path status = L"Z:\\tmp\\" + name;
-  std::wstring commandLine = L"start.exe /unix /bin/sh -c \"/usr/bin/xdotool " + arguments +
-                             L"; echo $? >" + unixStatus + L".part && mv " + unixStatus +
-                             L".part " + unixStatus + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                      nullptr, nullptr, &startup, &process)) {
-    throw HarnessError("cannot start xdotool: error " + std::to_string(GetLastError()));
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  std::optional<std::string> text;
-  WaitFor([&] { return (text = ReadFileText(status)).has_value(); }, kXdotoolTimeout);
-  std::error_code ignored;
-  std::filesystem::remove(status, ignored);
-  if (!text) throw HarnessError("xdotool " + ToUtf8(arguments) + " did not end");
-  if (!text->starts_with("0")) {
-    throw HarnessError("xdotool " + ToUtf8(arguments) + " failed with status " + *text);
-  }
-}
 
 std::wstring At(POINT screen) {
   return L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y);

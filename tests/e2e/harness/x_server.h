@@ -1,0 +1,27 @@
+// The X server under Wine, seen from the driver. Wine's own view of the windows runs
+// ahead of the X server's: a window Wine shows and activates may not be on the X
+// screen yet, and the window manager's focus for it comes later still. Input sent in
+// between lands where X still has the pointer, or is taken from the window the focus
+// then leaves. These readers wait for the X server to agree.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace e2e {
+
+// Runs xdotool with `arguments` (e.g. L"click 1") and waits until it has ended; throws
+// HarnessError if it does not end or fails.
+void RunXdotool(const std::wstring& arguments);
+
+// True once the X window of the top-level window `window` is viewable: the window
+// manager has put it (in its frame) on the screen. True away from Wine, where there
+// is no X server.
+bool IsOnXScreen(HWND window);
+
+// True when the X input focus is on the X window of the top-level window `window`.
+// True away from Wine.
+bool HasXFocus(HWND window);
+
+}  // namespace e2e
