@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
     } else if (argument.starts_with("--case=")) {
       only = argument.substr(7);
     } else if (argument.starts_with("--cycles-percent=")) {
-      percent = std::clamp(std::atoi(argument.c_str() + 17), 1, 100);
+      percent = std::clamp(std::atoi(argument.c_str() + 17), 1, 1000);
     } else {
       std::fprintf(stderr,
                    "usage: pxtape_soak.exe --pxtape=PATH [--gdi-trace=FILE] [--cycles-percent=N] [--case=NAME]\n");
