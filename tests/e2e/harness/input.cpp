@@ -70,12 +70,11 @@ bool BringToForeground(HWND window) {
     Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
     SetForegroundWindow(window);
   }
-  // A window just shown is active at once, but the window manager gives it the focus
-  // only once it has put it on the screen: a key or a click before then is taken from
-  // it on the way.
+  // A window just shown is active at once, but the window manager frames it, puts it
+  // on the screen and focuses it only later: input before then is taken from it.
   const HWND topLevel = GetAncestor(window, GA_ROOT);
   return WaitFor([&] { return IsForeground(window); }) &&
-         WaitFor([&] { return HasXFocus(topLevel) && IsForeground(window); });
+         WaitFor([&] { return IsOnXScreen(topLevel) && IsForeground(window); });
 }
 
 bool MoveMouseTo(POINT screen) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness/text.h"
 #include "harness/x_server.h"
@@ -102,22 +103,45 @@ bool MeasureModeTest::MoveTo(POINT screen) {
   return WaitFor([&] { return CursorAt(screen); });
 }
 
-bool MeasureModeTest::Click(POINT screen) {
+bool MeasureModeTest::PressAt(POINT screen, const wchar_t* xdotoolClick) {
+  // A window the program has just shown (the zoom window) may not be on the X screen
+  // yet: X would give the press to what lies there until then.
+  if (!WaitFor([&] { return ProgramWindowsOnXScreen(); })) {
+    throw HarnessError("a window of the program does not come onto the X screen");
+  }
   if (!MoveTo(screen)) return false;
-  RunXdotool(L"click 1");
+  RunXdotool(xdotoolClick);
   return true;
 }
 
-bool MeasureModeTest::RightClick(POINT screen) {
-  if (!MoveTo(screen)) return false;
-  RunXdotool(L"click 3");
+bool MeasureModeTest::ProgramWindowsOnXScreen() {
+  struct Search {
+    DWORD processId;
+    std::vector<HWND> windows;
+  } search{app().processId(), {}};
+  EnumWindows(
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(lParam);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId == found.processId && IsWindowVisible(window)) {
+          found.windows.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  for (HWND window : search.windows) {
+    if (IsWindowVisible(window) && !IsOnXScreen(window)) return false;
+  }
   return true;
 }
+
+bool MeasureModeTest::Click(POINT screen) { return PressAt(screen, L"click 1"); }
+
+bool MeasureModeTest::RightClick(POINT screen) { return PressAt(screen, L"click 3"); }
 
 bool MeasureModeTest::DoubleClick(POINT screen) {
-  if (!MoveTo(screen)) return false;
-  RunXdotool(L"click --repeat 2 --delay 60 1");
-  return true;
+  return PressAt(screen, L"click --repeat 2 --delay 60 1");
 }
 
 std::string MeasureModeTest::Values() {

@@ -69,6 +69,11 @@ class MeasureModeTest : public PxtapeTest {
   PatternWindow* pattern() { return m_pattern.get(); }
 
  private:
+  // Moves there and sends the xdotool click command once every window of the program
+  // is on the X screen.
+  bool PressAt(POINT screen, const wchar_t* xdotoolClick);
+  bool ProgramWindowsOnXScreen();
+
   std::unique_ptr<PatternWindow> m_pattern;
 };
 

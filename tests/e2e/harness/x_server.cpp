@@ -108,11 +108,4 @@ bool IsOnXScreen(HWND window) {
          result->output.find("Map State: IsViewable") != std::string::npos;
 }
 
-bool HasXFocus(HWND window) {
-  if (!UnderWine()) return true;
-  const auto result = RunUnix(L"/usr/bin/xdotool getwindowfocus");
-  return result && result->status == 0 &&
-         std::strtoull(result->output.c_str(), nullptr, 10) == XWindowOf(window);
-}
-
 }  // namespace e2e

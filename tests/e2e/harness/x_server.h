@@ -2,7 +2,7 @@
 // ahead of the X server's: a window Wine shows and activates may not be on the X
 // screen yet, and the window manager's focus for it comes later still. Input sent in
 // between lands where X still has the pointer, or is taken from the window the focus
-// then leaves. These readers wait for the X server to agree.
+// then leaves. The reader below lets the harness wait for the X server to agree.
 #pragma once
 
 #include <windows.h>
@@ -19,9 +19,5 @@ void RunXdotool(const std::wstring& arguments);
 // manager has put it (in its frame) on the screen. True away from Wine, where there
 // is no X server.
 bool IsOnXScreen(HWND window);
-
-// True when the X input focus is on the X window of the top-level window `window`.
-// True away from Wine.
-bool HasXFocus(HWND window);
 
 }  // namespace e2e
