@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "app/about_dlg.h"
 #include "framework/data_exchange.h"
@@ -146,7 +145,7 @@ bool CMainDlg::DestroyWindow()
     // The overlay and the zoom window go first: the zoom window's place is
     // among the settings saved below.
     if (m_pPseudoDesktop)
-        CloseOverlay();
+        m_pPseudoDesktop->Close();
     if (m_hWnd) {
         if (const CWinApp* app = GetApp()) {
             AppProfileStore profile(*app);
@@ -253,13 +252,10 @@ bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
 
 void CMainDlg::OnStart()
 {
-    if (!m_pPseudoDesktop) {
+    if (!m_pPseudoDesktop)
         EnterMeasureMode();
-        return;
-    }
-    CloseOverlay();
-    ShowStartIcon(IDI_IDLE);
-    ApplyTopMost();
+    else
+        m_pPseudoDesktop->Close();
 }
 
 void CMainDlg::OnUnitFromX()
@@ -437,17 +433,6 @@ void CMainDlg::EndMeasureMode()
     SetParent(::GetDesktopWindow());
     ShowStartIcon(IDI_IDLE);
     ApplyTopMost();
-}
-
-void CMainDlg::CloseOverlay()
-{
-    // Win32 destroys a window's children with it, and this dialog is one of
-    // the overlay's until it is given back to the desktop. The pointer goes
-    // first, so that the overlay, losing the activation on its way out, does
-    // not end the mode once more.
-    CPseudoDesktopWnd* overlay = std::exchange(m_pPseudoDesktop, nullptr);
-    SetParent(::GetDesktopWindow());
-    overlay->SendMessage(WM_CLOSE);
 }
 
 void CMainDlg::ShowStartIcon(UINT iconId)

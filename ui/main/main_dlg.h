@@ -32,9 +32,7 @@ public:
     // zoom button shows it at the toolbar's next refresh.
     void SetZoomEnabled(BOOL enable);
 
-    // Measurement mode is on while the overlay exists.
-    bool IsMeasuring() const { return m_pPseudoDesktop != nullptr; }
-    // Called by the overlay right before it destroys itself: returns this
+    // Called by the overlay right before it destroys its window: returns this
     // dialog to the desktop with its top-most state.
     void EndMeasureMode();
 
@@ -82,8 +80,6 @@ private:
     void AddSystemMenuItems();
     void ApplyTopMost();
     void EnterMeasureMode();
-    // Gives this dialog back to the desktop and closes the overlay.
-    void CloseOverlay();
     void ShowStartIcon(UINT iconId);
     // The shape buttons act as one group of radio buttons, locked while a
     // shape is in progress on the overlay.

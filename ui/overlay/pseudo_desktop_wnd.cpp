@@ -45,6 +45,7 @@ constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_PAINT, &CPseudoDesktopWnd::OnPaint>(),
     OnMessage<WM_ACTIVATEAPP, &CPseudoDesktopWnd::OnActivateApp>(),
     OnMessage<WM_LBUTTONDBLCLK, &CPseudoDesktopWnd::OnLButtonDblClk>(),
+    OnMessage<WM_CLOSE, &CPseudoDesktopWnd::OnClose>(),
     OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
 };
 
@@ -203,7 +204,7 @@ void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
 void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
 {
     if (WithShapePen([&] { return m_tracker.rightDown(ToPoint(point), CurrentShape()); }))
-        EndMeasureMode();
+        Close();
 }
 
 void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
@@ -215,16 +216,22 @@ void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
 void CPseudoDesktopWnd::OnActivateApp(bool active, DWORD)
 {
     Default();
-    // While the main dialog closes this overlay it no longer names it, and
-    // the activation lost on the way must not end the mode a second time.
-    if (!active && m_pMainDlg->IsMeasuring())
-        EndMeasureMode();
+    if (!active)
+        Close();
 }
 
-void CPseudoDesktopWnd::EndMeasureMode()
+void CPseudoDesktopWnd::OnClose()
 {
-    // The main dialog is a child of this window until it is given back to
-    // the desktop, and would be destroyed with it.
+    Close();
+}
+
+void CPseudoDesktopWnd::Close()
+{
+    // The main dialog goes back to the desktop before this window goes, for
+    // Win32 destroys a window's children with it. The activation lost on the
+    // way out calls again, and finds the mode already ending.
+    if (std::exchange(m_closing, true))
+        return;
     m_pMainDlg->EndMeasureMode();
     DestroyWindow();
 }

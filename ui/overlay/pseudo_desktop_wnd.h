@@ -2,8 +2,8 @@
 // The pseudo desktop of measurement mode: a full-screen, top-most pop-up
 // that shows a frozen capture of the screen and turns the mouse into
 // rubber-band shapes drawn in XOR on it. It feeds the zoom window while one
-// is open and ends measurement mode itself on an idle right press or when
-// the application loses activation.
+// is open. Measurement mode ends when it closes: on an idle right press, when
+// the application loses activation, or when the main dialog closes it.
 
 #include <windows.h>
 
@@ -34,6 +34,10 @@ public:
 
     bool IsDragging() const { return m_tracker.isDragging(); }
 
+    // Ends measurement mode: gives the main dialog back to the desktop, then
+    // destroys this window and with it this object. Every way out comes here.
+    void Close();
+
 protected:
     bool PreCreateWindow(CREATESTRUCTA& create) override;
     void PostNcDestroy() override;
@@ -51,6 +55,7 @@ private:
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
+    void OnClose();
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
 
     // XorCanvas: the figures go to the device context of the mouse event
@@ -63,9 +68,6 @@ private:
 
     bool CaptureScreen();
     void FeedZoomWindow(POINT cursor);
-    // Returns the main dialog to the desktop, then destroys this window and
-    // with it this object.
-    void EndMeasureMode();
     ShapeKind CurrentShape() const;
     // Runs a button event of the tracker on a client device context with the
     // shape pen and XOR mode selected, both put back before it is released.
@@ -82,6 +84,7 @@ private:
     HDC m_drawDC = nullptr;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
+    bool m_closing = false;
 
     static const MessageEntry kMessageEntries[];
 };
