@@ -4,10 +4,7 @@
 #include <utility>
 
 #include "framework/win_geometry.h"
-#include "measure/zoom_geometry.h"
-#include "res/resource.h"
 #include "ui/main/main_dlg.h"
-#include "ui/zoom/zoom_dlg.h"
 
 namespace {
 
@@ -18,6 +15,8 @@ constexpr int32_t kMaxPenSize = 255;
 
 // Posted to itself by the overlay to open the zoom window once it is on the screen.
 constexpr UINT WM_OPEN_ZOOM_WINDOW = WM_APP + 1;
+// Sent by the zoom window when the user closes it.
+constexpr UINT WM_ZOOM_CLOSED = WM_APP + 2;
 
 // CWnd's generic creation adds WS_CHILD, which stays; the caption bits go.
 constexpr DWORD kCaptionBits = WS_BORDER | WS_DLGFRAME;
@@ -47,6 +46,7 @@ constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_LBUTTONDBLCLK, &CPseudoDesktopWnd::OnLButtonDblClk>(),
     OnMessage<WM_CLOSE, &CPseudoDesktopWnd::OnClose>(),
     OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
+    OnPrivateMessage<WM_ZOOM_CLOSED, &CPseudoDesktopWnd::OnZoomClosed>(),
 };
 
 constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
@@ -59,13 +59,6 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(CMainDlg* mainDlg)
       m_pCapture(std::make_unique<CBitmap>()),
       m_tracker(*this, mainDlg->GetMeasurement())
 {
-}
-
-CPseudoDesktopWnd::~CPseudoDesktopWnd()
-{
-    // Normally the zoom window went with this window, which owns it.
-    if (CZoomDlg* zoom = std::exchange(m_pZoomDlg, nullptr))
-        zoom->DestroyWindow();
 }
 
 CPseudoDesktopWnd* CPseudoDesktopWnd::Open(CMainDlg* mainDlg)
@@ -189,7 +182,7 @@ void CPseudoDesktopWnd::OnLButtonUp(UINT, POINT)
 void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
 {
     if (m_pZoomDlg)
-        FeedZoomWindow(point);
+        m_pZoomDlg->ShowCapture(*m_pCapture, point);
     if (m_tracker.isDragging()) {
         const CClientDC dc(m_hWnd);
         const SavedDCState state(dc);
@@ -227,12 +220,15 @@ void CPseudoDesktopWnd::OnClose()
 
 void CPseudoDesktopWnd::Close()
 {
-    // The main dialog goes back to the desktop before this window goes, for
-    // Win32 destroys a window's children with it. The activation lost on the
-    // way out calls again, and finds the mode already ending.
+    // Win32 destroys a window's children and owned windows with it: the main
+    // dialog goes back to the desktop first, and the zoom window closes while
+    // its place can still be read. The activation lost on the way out calls
+    // again and finds the mode already ending.
     if (std::exchange(m_closing, true))
         return;
     m_pMainDlg->EndMeasureMode();
+    if (m_pZoomDlg)
+        CloseZoomWindow();
     DestroyWindow();
 }
 
@@ -285,42 +281,32 @@ void CPseudoDesktopWnd::UpdateZoomWindow()
 {
     const bool enabled = m_pMainDlg->GetSettings().zoomEnabled != 0;
     if (enabled && !m_pZoomDlg) {
-        m_pZoomDlg = CZoomDlg::Open(m_pMainDlg->GetSettings(), this);
+        auto zoom = std::make_unique<CZoomDlg>(m_pMainDlg->GetSettings(), WM_ZOOM_CLOSED);
+        if (!zoom->Open(*this))
+            return;
+        m_pZoomDlg = std::move(zoom);
         // Placing the owner again takes the window it owns now into the top-most band.
-        if (m_pZoomDlg)
-            SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     } else if (!enabled && m_pZoomDlg) {
-        std::exchange(m_pZoomDlg, nullptr)->DestroyWindow();
+        CloseZoomWindow();
     }
 }
 
-void CPseudoDesktopWnd::OnZoomDlgClosed(bool closedByUser)
+LRESULT CPseudoDesktopWnd::OnZoomClosed(WPARAM, LPARAM)
 {
-    m_pZoomDlg = nullptr;
-    if (closedByUser)
-        m_pMainDlg->SetZoomEnabled(FALSE);
+    m_pMainDlg->SetZoomEnabled(FALSE);
+    CloseZoomWindow();
+    return 0;
 }
 
-void CPseudoDesktopWnd::FeedZoomWindow(POINT cursor)
+void CPseudoDesktopWnd::CloseZoomWindow()
 {
-    const Settings& settings = m_pMainDlg->GetSettings();
-    const ZoomSize size = ZoomGeometry::limits(settings.zoomWidth, settings.zoomHeight, settings.zoomRatio);
-    RECT area{};
-    GetClientRect(&area);
-    const ZoomCopy copy = ZoomGeometry::captureCopy(ToPoint(cursor), size.width, size.height, ToRect(area));
-
-    {
-        const CClientDC client(m_hWnd);
-        const CMemoryDC zoomImage(client);
-        const CMemoryDC capture(client);
-        const SelectionGuard zoomBitmap(zoomImage, *m_pZoomDlg->ZoomBitmap());
-        const SelectionGuard captureBitmap(capture, *m_pCapture);
-        // What lies beyond the screen's edge shows black.
-        ::PatBlt(zoomImage, 0, 0, size.width, size.height, BLACKNESS);
-        if (!copy.src.empty()) {
-            ::BitBlt(zoomImage, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), capture, copy.src.left,
-                     copy.src.top, SRCCOPY);
-        }
-    }
-    m_pZoomDlg->InvalidateRect(nullptr, false);
+    // Taken out first: nothing that runs while the window goes may feed it.
+    const std::unique_ptr<CZoomDlg> zoom = std::move(m_pZoomDlg);
+    // The user expects the next zoom window where this one was left.
+    const Point place = zoom->Place();
+    zoom->DestroyWindow();
+    Settings& settings = m_pMainDlg->GetSettings();
+    settings.zoomX = place.x;
+    settings.zoomY = place.y;
 }

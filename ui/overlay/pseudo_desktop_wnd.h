@@ -12,14 +12,13 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/shape_tracker.h"
+#include "ui/zoom/zoom_dlg.h"
 
 class CMainDlg;
-class CZoomDlg;
 
 class CPseudoDesktopWnd : public CWnd, private XorCanvas {
 public:
     explicit CPseudoDesktopWnd(CMainDlg* mainDlg);
-    ~CPseudoDesktopWnd() override;
 
     // Creates the overlay's window (which captures the screen) and returns
     // the overlay, which from then on deletes itself with its window; null
@@ -28,9 +27,6 @@ public:
 
     // Opens or closes the zoom window to match the zoom-use setting.
     void UpdateZoomWindow();
-    // The zoom window goes away: by the user's close (true), then, on every
-    // path, once its window is gone (false).
-    void OnZoomDlgClosed(bool closedByUser);
 
     bool IsDragging() const { return m_tracker.isDragging(); }
 
@@ -57,6 +53,7 @@ private:
     void OnLButtonDblClk(UINT keyFlags, POINT point);
     void OnClose();
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
+    LRESULT OnZoomClosed(WPARAM, LPARAM);
 
     // XorCanvas: the figures go to the device context of the mouse event
     // being handled.
@@ -67,7 +64,8 @@ private:
     Point clientToScreen(Point client) override;
 
     bool CaptureScreen();
-    void FeedZoomWindow(POINT cursor);
+    // Destroys the zoom window and stores its place.
+    void CloseZoomWindow();
     ShapeKind CurrentShape() const;
     // Runs a button event of the tracker on a client device context with the
     // shape pen and XOR mode selected, both put back before it is released.
@@ -77,8 +75,8 @@ private:
     CMainDlg* m_pMainDlg;
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
-    // Not owned: the zoom window deletes its own object.
-    CZoomDlg* m_pZoomDlg = nullptr;
+    // The zoom window while it is open.
+    std::unique_ptr<CZoomDlg> m_pZoomDlg;
     ShapeTracker m_tracker;
     // The device context of the mouse event now drawing, else null.
     HDC m_drawDC = nullptr;
