@@ -357,12 +357,6 @@ void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
     cmdUI->SetCheck(m_settings.zoomEnabled);
 }
 
-void CMainDlg::SetZoomEnabled(BOOL enable)
-{
-    m_settings.zoomEnabled = enable ? 1 : 0;
-    UpdateData(false);
-}
-
 void CMainDlg::ApplyTopMost()
 {
     SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -417,7 +411,7 @@ void CMainDlg::EnterMeasureMode()
     ShowWindow(SW_HIDE);
     // Lets the windows under this dialog repaint before the screen is captured.
     ::Sleep(static_cast<DWORD>(std::clamp(m_settings.waitTime, int32_t{0}, kMaxWaitTime)));
-    m_pPseudoDesktop = CPseudoDesktopWnd::Open(this);
+    m_pPseudoDesktop = CPseudoDesktopWnd::Open(*this);
     if (m_pPseudoDesktop) {
         ShowStartIcon(IDI_MEASURING);
         // The overlay's client area starts at screen (0, 0): the dialog keeps
@@ -427,12 +421,24 @@ void CMainDlg::EnterMeasureMode()
     ShowWindow(SW_SHOW);
 }
 
-void CMainDlg::EndMeasureMode()
+void CMainDlg::overlayClosing()
 {
     m_pPseudoDesktop = nullptr;
     SetParent(::GetDesktopWindow());
     ShowStartIcon(IDI_IDLE);
     ApplyTopMost();
+}
+
+void CMainDlg::zoomClosedByUser()
+{
+    m_settings.zoomEnabled = 0;
+    UpdateData(false);
+}
+
+void CMainDlg::storeZoomPlace(Point topLeft)
+{
+    m_settings.zoomX = topLeft.x;
+    m_settings.zoomY = topLeft.y;
 }
 
 void CMainDlg::ShowStartIcon(UINT iconId)

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "framework/win_geometry.h"
-#include "ui/main/main_dlg.h"
 
 namespace {
 
@@ -51,23 +50,22 @@ constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
 
 constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
 
-CPseudoDesktopWnd::CPseudoDesktopWnd(CMainDlg* mainDlg)
-    : m_pMainDlg(mainDlg),
-      m_pPen(std::make_unique<CPen>(PS_SOLID,
-                                    std::clamp(mainDlg->GetSettings().penSize, kMinPenSize, kMaxPenSize),
-                                    static_cast<COLORREF>(mainDlg->GetSettings().penColor))),
+CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
+    : m_host(host),
+      m_pPen(std::make_unique<CPen>(PS_SOLID, std::clamp(host.settings().penSize, kMinPenSize, kMaxPenSize),
+                                    static_cast<COLORREF>(host.settings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
-      m_tracker(*this, mainDlg->GetMeasurement())
+      m_tracker(*this, host.measurement())
 {
 }
 
-CPseudoDesktopWnd* CPseudoDesktopWnd::Open(CMainDlg* mainDlg)
+CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
 {
-    auto overlay = std::make_unique<CPseudoDesktopWnd>(mainDlg);
-    // The rectangle and the parent are replaced by PreCreateWindow. A window
-    // that failed in WM_CREATE has been destroyed inside Create; its
-    // PostNcDestroy left the object alone because it was not handed over yet.
-    if (!overlay->Create(nullptr, nullptr, 0, RECT{}, mainDlg, 0))
+    auto overlay = std::make_unique<CPseudoDesktopWnd>(host);
+    // The rectangle is replaced by PreCreateWindow. A window that failed in
+    // WM_CREATE has been destroyed inside Create; its PostNcDestroy left the
+    // object alone because it was not handed over yet.
+    if (!overlay->Create(nullptr, nullptr, 0, RECT{}, nullptr, 0))
         return nullptr;
     overlay->m_deleteWithWindow = true;
     // Wine drops WS_EX_TOPMOST at the creation of a WS_CHILD | WS_POPUP window
@@ -155,7 +153,7 @@ void CPseudoDesktopWnd::OnPaint()
 
 ShapeKind CPseudoDesktopWnd::CurrentShape() const
 {
-    return m_pMainDlg->GetSettings().shape;
+    return m_host.settings().shape;
 }
 
 template <class TrackerEvent>
@@ -220,13 +218,13 @@ void CPseudoDesktopWnd::OnClose()
 
 void CPseudoDesktopWnd::Close()
 {
-    // Win32 destroys a window's children and owned windows with it: the main
-    // dialog goes back to the desktop first, and the zoom window closes while
-    // its place can still be read. The activation lost on the way out calls
-    // again and finds the mode already ending.
+    // Win32 destroys a window's children and owned windows with it: the host
+    // takes back what it put on this window first, and the zoom window closes
+    // while its place can still be read. The activation lost on the way out
+    // calls again and finds the mode already ending.
     if (std::exchange(m_closing, true))
         return;
-    m_pMainDlg->EndMeasureMode();
+    m_host.overlayClosing();
     if (m_pZoomDlg)
         CloseZoomWindow();
     DestroyWindow();
@@ -279,9 +277,9 @@ Point CPseudoDesktopWnd::clientToScreen(Point client)
 
 void CPseudoDesktopWnd::UpdateZoomWindow()
 {
-    const bool enabled = m_pMainDlg->GetSettings().zoomEnabled != 0;
+    const bool enabled = m_host.settings().zoomEnabled != 0;
     if (enabled && !m_pZoomDlg) {
-        auto zoom = std::make_unique<CZoomDlg>(m_pMainDlg->GetSettings(), WM_ZOOM_CLOSED);
+        auto zoom = std::make_unique<CZoomDlg>(m_host.settings(), WM_ZOOM_CLOSED);
         if (!zoom->Open(*this))
             return;
         m_pZoomDlg = std::move(zoom);
@@ -294,7 +292,7 @@ void CPseudoDesktopWnd::UpdateZoomWindow()
 
 LRESULT CPseudoDesktopWnd::OnZoomClosed(WPARAM, LPARAM)
 {
-    m_pMainDlg->SetZoomEnabled(FALSE);
+    m_host.zoomClosedByUser();
     CloseZoomWindow();
     return 0;
 }
@@ -306,7 +304,5 @@ void CPseudoDesktopWnd::CloseZoomWindow()
     // The user expects the next zoom window where this one was left.
     const Point place = zoom->Place();
     zoom->DestroyWindow();
-    Settings& settings = m_pMainDlg->GetSettings();
-    settings.zoomX = place.x;
-    settings.zoomY = place.y;
+    m_host.storeZoomPlace(place);
 }

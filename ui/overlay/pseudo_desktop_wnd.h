@@ -3,7 +3,7 @@
 // that shows a frozen capture of the screen and turns the mouse into
 // rubber-band shapes drawn in XOR on it. It feeds the zoom window while one
 // is open. Measurement mode ends when it closes: on an idle right press, when
-// the application loses activation, or when the main dialog closes it.
+// the application loses activation, or when its host closes it.
 
 #include <windows.h>
 
@@ -12,25 +12,24 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/overlay_host.h"
 #include "ui/zoom/zoom_dlg.h"
-
-class CMainDlg;
 
 class CPseudoDesktopWnd : public CWnd, private XorCanvas {
 public:
-    explicit CPseudoDesktopWnd(CMainDlg* mainDlg);
+    explicit CPseudoDesktopWnd(OverlayHost& host);
 
     // Creates the overlay's window (which captures the screen) and returns
     // the overlay, which from then on deletes itself with its window; null
     // when the window could not be created, and then nothing is left over.
-    static CPseudoDesktopWnd* Open(CMainDlg* mainDlg);
+    static CPseudoDesktopWnd* Open(OverlayHost& host);
 
     // Opens or closes the zoom window to match the zoom-use setting.
     void UpdateZoomWindow();
 
     bool IsDragging() const { return m_tracker.isDragging(); }
 
-    // Ends measurement mode: gives the main dialog back to the desktop, then
+    // Ends measurement mode: tells the host, closes the zoom window, then
     // destroys this window and with it this object. Every way out comes here.
     void Close();
 
@@ -72,7 +71,7 @@ private:
     template <class TrackerEvent>
     auto WithShapePen(TrackerEvent event);
 
-    CMainDlg* m_pMainDlg;
+    OverlayHost& m_host;
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
     // The zoom window while it is open.
