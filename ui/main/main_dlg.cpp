@@ -327,7 +327,7 @@ void CMainDlg::OnUpdateDrawPolyLine(CCmdUI* cmdUI)
 void CMainDlg::UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape)
 {
     cmdUI->SetCheck(m_settings.shape == shape ? 1 : 0);
-    cmdUI->Enable(!m_pPseudoDesktop || !IsOverlayDragging());
+    cmdUI->Enable(!m_pPseudoDesktop || !m_pPseudoDesktop->IsDragging());
 }
 
 void CMainDlg::OnTopMost()
@@ -349,7 +349,7 @@ void CMainDlg::OnUseZoom()
     m_settings.zoomEnabled = m_settings.zoomEnabled ? 0 : 1;
     // While idle the flag is read when the next overlay opens.
     if (m_pPseudoDesktop)
-        UpdateOverlayZoomWindow();
+        m_pPseudoDesktop->UpdateZoomWindow();
 }
 
 void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
@@ -363,7 +363,7 @@ void CMainDlg::ApplyTopMost()
 }
 
 // ---------------------------------------------------------------------------
-// Where the overlay of measurement mode and the Setup dialog plug in
+// The Setup dialog
 
 void CMainDlg::DoSetup()
 {
@@ -390,17 +390,6 @@ void CMainDlg::DoSetup()
     m_settings.penSize = setup.m_penSize;
     m_settings.penColor = setup.m_penColorButton.GetColor();
     m_settings.waitTime = setup.m_waitTime;
-}
-
-bool CMainDlg::IsOverlayDragging() const
-{
-    return m_pPseudoDesktop && m_pPseudoDesktop->IsDragging();
-}
-
-void CMainDlg::UpdateOverlayZoomWindow()
-{
-    if (m_pPseudoDesktop)
-        m_pPseudoDesktop->UpdateZoomWindow();
 }
 
 // ---------------------------------------------------------------------------

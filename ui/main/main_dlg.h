@@ -84,8 +84,6 @@ private:
     // The shape buttons act as one group of radio buttons, locked while a
     // shape is in progress on the overlay.
     void UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape);
-    bool IsOverlayDragging() const;
-    void UpdateOverlayZoomWindow();
 
     Settings& m_settings;
     CStatic m_toolbarPos;

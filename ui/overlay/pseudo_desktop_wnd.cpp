@@ -36,7 +36,6 @@ private:
 
 constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_LBUTTONDOWN, &CPseudoDesktopWnd::OnLButtonDown>(),
-    OnMessage<WM_LBUTTONUP, &CPseudoDesktopWnd::OnLButtonUp>(),
     OnMessage<WM_MOUSEMOVE, &CPseudoDesktopWnd::OnMouseMove>(),
     OnMessage<WM_RBUTTONDOWN, &CPseudoDesktopWnd::OnRButtonDown>(),
     OnMessage<WM_CREATE, &CPseudoDesktopWnd::OnCreate>(),
@@ -52,7 +51,8 @@ constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kM
 
 CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
     : m_host(host),
-      m_pPen(std::make_unique<CPen>(PS_SOLID, std::clamp(host.settings().penSize, kMinPenSize, kMaxPenSize),
+      m_pPen(std::make_unique<CPen>(PS_SOLID,
+                                    std::clamp(host.settings().penSize, kMinPenSize, kMaxPenSize),
                                     static_cast<COLORREF>(host.settings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
       m_tracker(*this, host.measurement())
@@ -172,23 +172,12 @@ void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
     Default();
 }
 
-void CPseudoDesktopWnd::OnLButtonUp(UINT, POINT)
-{
-    Default();
-}
-
 void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
 {
     if (m_pZoomDlg)
         m_pZoomDlg->ShowCapture(*m_pCapture, point);
-    if (m_tracker.isDragging()) {
-        const CClientDC dc(m_hWnd);
-        const SavedDCState state(dc);
-        ::SelectObject(dc, *m_pPen);
-        ::SetROP2(dc, R2_XORPEN);
-        const DrawingScope drawing(m_drawDC, dc);
-        m_tracker.mouseMove(ToPoint(point), CurrentShape());
-    }
+    if (m_tracker.isDragging())
+        WithShapePen([&] { m_tracker.mouseMove(ToPoint(point), CurrentShape()); });
     Default();
 }
 
@@ -225,8 +214,7 @@ void CPseudoDesktopWnd::Close()
     if (std::exchange(m_closing, true))
         return;
     m_host.overlayClosing();
-    if (m_pZoomDlg)
-        CloseZoomWindow();
+    CloseZoomWindow();
     DestroyWindow();
 }
 
@@ -301,6 +289,8 @@ void CPseudoDesktopWnd::CloseZoomWindow()
 {
     // Taken out first: nothing that runs while the window goes may feed it.
     const std::unique_ptr<CZoomDlg> zoom = std::move(m_pZoomDlg);
+    if (!zoom)
+        return;
     // The user expects the next zoom window where this one was left.
     const Point place = zoom->Place();
     zoom->DestroyWindow();

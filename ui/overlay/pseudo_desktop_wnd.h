@@ -43,7 +43,6 @@ protected:
 private:
     // ---- Message handlers, in the order of the message map -----------------
     void OnLButtonDown(UINT keyFlags, POINT point);
-    void OnLButtonUp(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
     void OnRButtonDown(UINT keyFlags, POINT point);
     int OnCreate(CREATESTRUCTA* create);
@@ -63,10 +62,10 @@ private:
     Point clientToScreen(Point client) override;
 
     bool CaptureScreen();
-    // Destroys the zoom window and stores its place.
+    // Destroys the zoom window, if one is open, and stores its place.
     void CloseZoomWindow();
     ShapeKind CurrentShape() const;
-    // Runs a button event of the tracker on a client device context with the
+    // Runs a mouse event of the tracker on a client device context with the
     // shape pen and XOR mode selected, both put back before it is released.
     template <class TrackerEvent>
     auto WithShapePen(TrackerEvent event);

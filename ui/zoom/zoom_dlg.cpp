@@ -85,7 +85,8 @@ void CZoomDlg::ShowCapture(HBITMAP capture, POINT cursor)
     if (!::GetObjectA(capture, sizeof captureSize, &captureSize))
         return;
     const Rect captureArea{0, 0, captureSize.bmWidth, captureSize.bmHeight};
-    const ZoomCopy copy = ZoomGeometry::captureCopy(ToPoint(cursor), m_size.width, m_size.height, captureArea);
+    const ZoomCopy copy =
+        ZoomGeometry::captureCopy(ToPoint(cursor), m_size.width, m_size.height, captureArea);
     {
         const CClientDC client(m_hWnd);
         const CMemoryDC image(client);
@@ -94,8 +95,8 @@ void CZoomDlg::ShowCapture(HBITMAP capture, POINT cursor)
         const SelectionGuard sourceBitmap(source, capture);
         ::PatBlt(image, 0, 0, m_size.width, m_size.height, BLACKNESS);
         if (!copy.src.empty()) {
-            ::BitBlt(image, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), source, copy.src.left,
-                     copy.src.top, SRCCOPY);
+            ::BitBlt(image, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), source,
+                     copy.src.left, copy.src.top, SRCCOPY);
         }
     }
     InvalidateRect(nullptr, false);
