@@ -214,22 +214,28 @@ private:
     HGDIOBJ m_previous;
 };
 
-// Sets the raster operation and sets the previous one back at scope end.
-class RasterOpGuard {
+// Sets a mode of the device context and sets the previous one back at scope
+// end: the raster operation (RasterOpGuard), the stretching mode
+// (StretchModeGuard).
+template <int(WINAPI* Set)(HDC, int)>
+class ModeGuard {
 public:
-    RasterOpGuard(HDC dc, int mode) : m_dc(dc), m_previous(::SetROP2(dc, mode)) {}
-    ~RasterOpGuard()
+    ModeGuard(HDC dc, int mode) : m_dc(dc), m_previous(Set(dc, mode)) {}
+    ~ModeGuard()
     {
         if (m_previous)
-            ::SetROP2(m_dc, m_previous);
+            Set(m_dc, m_previous);
     }
-    RasterOpGuard(const RasterOpGuard&) = delete;
-    RasterOpGuard& operator=(const RasterOpGuard&) = delete;
+    ModeGuard(const ModeGuard&) = delete;
+    ModeGuard& operator=(const ModeGuard&) = delete;
 
 private:
     HDC m_dc;
     int m_previous;
 };
+
+using RasterOpGuard = ModeGuard<::SetROP2>;
+using StretchModeGuard = ModeGuard<::SetStretchBltMode>;
 
 // SaveDC now, RestoreDC at scope end: for a batch of selections and modes.
 class SavedDCState {

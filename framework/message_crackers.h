@@ -119,6 +119,17 @@ struct MessageCracker<WM_DESTROY> {
     }
 };
 
+// void OnClose(): default processing destroys the window.
+template <>
+struct MessageCracker<WM_CLOSE> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM, LPARAM)
+    {
+        (wnd.*Handler)();
+        return 0;
+    }
+};
+
 // void OnActivateApp(bool active, DWORD otherThreadId)
 template <>
 struct MessageCracker<WM_ACTIVATEAPP> {

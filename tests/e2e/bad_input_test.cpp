@@ -204,7 +204,7 @@ TEST_F(TwoCopies, RunTogetherAndEachWritesAWholeFileAsItCloses) {
   // fields brings it forward: an Alt press, the harness's way, would open the second
   // one's menu, and a press on the background starts a move of the window.
   ASSERT_TRUE(ClickAt(Center(WindowRect(Control(IDC_PIXEL_X)))));
-  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog(); })) << "the first copy is not in front";
+  ASSERT_TRUE(WaitFor([&] { return IsForeground(dialog()); })) << "the first copy is not in front";
   EXPECT_EQ("4", ControlText(second.dialog(), IDC_USER_UNIT));
 
   ClickToolbarButton(ID_DRAW_CIRCLE);

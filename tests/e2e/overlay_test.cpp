@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Finishes, PolyLine,
 // ---------------------------------------------------------------------------
 // Leaving measurement mode
 
-enum class Leave { RightPress, StartButton, OtherApplication };
+enum class Leave { RightPress, StartButton, OtherApplication, SystemClose };
 
 struct LeaveCase {
   const char* name;
@@ -307,6 +307,10 @@ TEST_P(Leaving, PutsTheDialogBackAtItsPlaceVisible) {
       other = std::make_unique<OtherApplicationWindow>();
       ASSERT_TRUE(other->WaitUntilActivated());
       break;
+    case Leave::SystemClose:
+      // What Alt+F4 sends the overlay, the top-level window of the dialog on it.
+      ASSERT_TRUE(PostMessageW(Overlay(), WM_SYSCOMMAND, SC_CLOSE, 0));
+      break;
   }
   ASSERT_TRUE(WaitForIdle()) << "still in measurement mode";
   const RECT after = DialogRect();
@@ -335,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LeaveCase{"StartButton", Leave::StartButton, false},
                     LeaveCase{"StartButtonMidShape", Leave::StartButton, true},
                     LeaveCase{"OtherApplication", Leave::OtherApplication, false},
-                    LeaveCase{"OtherApplicationMidShape", Leave::OtherApplication, true}),
+                    LeaveCase{"OtherApplicationMidShape", Leave::OtherApplication, true},
+                    LeaveCase{"SystemClose", Leave::SystemClose, false}),
     CaseName());
 
 class MeasureMode : public MeasureModeTest {};

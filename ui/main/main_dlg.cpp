@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "app/about_dlg.h"
 #include "framework/data_exchange.h"
@@ -146,7 +145,7 @@ bool CMainDlg::DestroyWindow()
     // The overlay and the zoom window go first: the zoom window's place is
     // among the settings saved below.
     if (m_pPseudoDesktop)
-        CloseOverlay();
+        m_pPseudoDesktop->Close();
     if (m_hWnd) {
         if (const CWinApp* app = GetApp()) {
             AppProfileStore profile(*app);
@@ -253,13 +252,10 @@ bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
 
 void CMainDlg::OnStart()
 {
-    if (!m_pPseudoDesktop) {
+    if (!m_pPseudoDesktop)
         EnterMeasureMode();
-        return;
-    }
-    CloseOverlay();
-    ShowStartIcon(IDI_IDLE);
-    ApplyTopMost();
+    else
+        m_pPseudoDesktop->Close();
 }
 
 void CMainDlg::OnUnitFromX()
@@ -331,7 +327,7 @@ void CMainDlg::OnUpdateDrawPolyLine(CCmdUI* cmdUI)
 void CMainDlg::UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape)
 {
     cmdUI->SetCheck(m_settings.shape == shape ? 1 : 0);
-    cmdUI->Enable(!m_pPseudoDesktop || !IsOverlayDragging());
+    cmdUI->Enable(!m_pPseudoDesktop || !m_pPseudoDesktop->IsDragging());
 }
 
 void CMainDlg::OnTopMost()
@@ -353,18 +349,12 @@ void CMainDlg::OnUseZoom()
     m_settings.zoomEnabled = m_settings.zoomEnabled ? 0 : 1;
     // While idle the flag is read when the next overlay opens.
     if (m_pPseudoDesktop)
-        UpdateOverlayZoomWindow();
+        m_pPseudoDesktop->UpdateZoomWindow();
 }
 
 void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(m_settings.zoomEnabled);
-}
-
-void CMainDlg::SetZoomEnabled(BOOL enable)
-{
-    m_settings.zoomEnabled = enable ? 1 : 0;
-    UpdateData(false);
 }
 
 void CMainDlg::ApplyTopMost()
@@ -373,7 +363,7 @@ void CMainDlg::ApplyTopMost()
 }
 
 // ---------------------------------------------------------------------------
-// Where the overlay of measurement mode and the Setup dialog plug in
+// The Setup dialog
 
 void CMainDlg::DoSetup()
 {
@@ -402,17 +392,6 @@ void CMainDlg::DoSetup()
     m_settings.waitTime = setup.m_waitTime;
 }
 
-bool CMainDlg::IsOverlayDragging() const
-{
-    return m_pPseudoDesktop && m_pPseudoDesktop->IsDragging();
-}
-
-void CMainDlg::UpdateOverlayZoomWindow()
-{
-    if (m_pPseudoDesktop)
-        m_pPseudoDesktop->UpdateZoomWindow();
-}
-
 // ---------------------------------------------------------------------------
 // Measurement mode
 
@@ -421,7 +400,7 @@ void CMainDlg::EnterMeasureMode()
     ShowWindow(SW_HIDE);
     // Lets the windows under this dialog repaint before the screen is captured.
     ::Sleep(static_cast<DWORD>(std::clamp(m_settings.waitTime, int32_t{0}, kMaxWaitTime)));
-    m_pPseudoDesktop = CPseudoDesktopWnd::Open(this);
+    m_pPseudoDesktop = CPseudoDesktopWnd::Open(*this);
     if (m_pPseudoDesktop) {
         ShowStartIcon(IDI_MEASURING);
         // The overlay's client area starts at screen (0, 0): the dialog keeps
@@ -431,7 +410,7 @@ void CMainDlg::EnterMeasureMode()
     ShowWindow(SW_SHOW);
 }
 
-void CMainDlg::EndMeasureMode()
+void CMainDlg::overlayClosing()
 {
     m_pPseudoDesktop = nullptr;
     SetParent(::GetDesktopWindow());
@@ -439,15 +418,16 @@ void CMainDlg::EndMeasureMode()
     ApplyTopMost();
 }
 
-void CMainDlg::CloseOverlay()
+void CMainDlg::zoomClosedByUser()
 {
-    // Win32 destroys a window's children with it, and this dialog is one of
-    // the overlay's until it is given back to the desktop. The pointer goes
-    // first, so that the overlay, losing the activation on its way out, does
-    // not end the mode once more.
-    CPseudoDesktopWnd* overlay = std::exchange(m_pPseudoDesktop, nullptr);
-    SetParent(::GetDesktopWindow());
-    overlay->SendMessage(WM_CLOSE);
+    m_settings.zoomEnabled = 0;
+    UpdateData(false);
+}
+
+void CMainDlg::storeZoomPlace(Point topLeft)
+{
+    m_settings.zoomX = topLeft.x;
+    m_settings.zoomY = topLeft.y;
 }
 
 void CMainDlg::ShowStartIcon(UINT iconId)

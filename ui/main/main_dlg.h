@@ -12,11 +12,12 @@
 #include "framework/dialog.h"
 #include "measure/measurement.h"
 #include "ui/main/dialog_toolbar.h"
+#include "ui/overlay/overlay_host.h"
 
 class CCmdUI;
 class CPseudoDesktopWnd;
 
-class CMainDlg : public CDialog, private MeasurementView {
+class CMainDlg : public CDialog, private MeasurementView, private OverlayHost {
 public:
     // `settings` is the process's record; the dialog loads it when it opens
     // and saves it when its window is destroyed.
@@ -27,19 +28,6 @@ public:
     bool DestroyWindow() override;
     // Refreshes the toolbar's button states on every turn of the modal loop.
     bool ContinueModal() override;
-
-    // The zoom-use flag, cleared when the user closes the zoom window; the
-    // zoom button shows it at the toolbar's next refresh.
-    void SetZoomEnabled(BOOL enable);
-
-    // Measurement mode is on while the overlay exists.
-    bool IsMeasuring() const { return m_pPseudoDesktop != nullptr; }
-    // Called by the overlay right before it destroys itself: returns this
-    // dialog to the desktop with its top-most state.
-    void EndMeasureMode();
-
-    Settings& GetSettings() { return m_settings; }
-    Measurement& GetMeasurement() { return m_measurement; }
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
@@ -52,6 +40,16 @@ private:
     // MeasurementView
     void refresh() override;
     void reportInvalidUnit() override;
+
+    // OverlayHost
+    const Settings& settings() const override { return m_settings; }
+    Measurement& measurement() override { return m_measurement; }
+    // Returns this dialog to the desktop with its top-most state.
+    void overlayClosing() override;
+    // Clears the zoom-use flag; the zoom button shows it at the toolbar's
+    // next refresh.
+    void zoomClosedByUser() override;
+    void storeZoomPlace(Point topLeft) override;
 
     // ---- Message handlers, in the order of the message map -----------------
     void OnSysCommand(UINT command, POINT screenPoint);
@@ -82,14 +80,10 @@ private:
     void AddSystemMenuItems();
     void ApplyTopMost();
     void EnterMeasureMode();
-    // Gives this dialog back to the desktop and closes the overlay.
-    void CloseOverlay();
     void ShowStartIcon(UINT iconId);
     // The shape buttons act as one group of radio buttons, locked while a
     // shape is in progress on the overlay.
     void UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape);
-    bool IsOverlayDragging() const;
-    void UpdateOverlayZoomWindow();
 
     Settings& m_settings;
     CStatic m_toolbarPos;

@@ -4,10 +4,6 @@
 #include <utility>
 
 #include "framework/win_geometry.h"
-#include "measure/zoom_geometry.h"
-#include "res/resource.h"
-#include "ui/main/main_dlg.h"
-#include "ui/zoom/zoom_dlg.h"
 
 namespace {
 
@@ -18,6 +14,8 @@ constexpr int32_t kMaxPenSize = 255;
 
 // Posted to itself by the overlay to open the zoom window once it is on the screen.
 constexpr UINT WM_OPEN_ZOOM_WINDOW = WM_APP + 1;
+// Sent by the zoom window when the user closes it.
+constexpr UINT WM_ZOOM_CLOSED = WM_APP + 2;
 
 // CWnd's generic creation adds WS_CHILD, which stays; the caption bits go.
 constexpr DWORD kCaptionBits = WS_BORDER | WS_DLGFRAME;
@@ -38,42 +36,36 @@ private:
 
 constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_LBUTTONDOWN, &CPseudoDesktopWnd::OnLButtonDown>(),
-    OnMessage<WM_LBUTTONUP, &CPseudoDesktopWnd::OnLButtonUp>(),
     OnMessage<WM_MOUSEMOVE, &CPseudoDesktopWnd::OnMouseMove>(),
     OnMessage<WM_RBUTTONDOWN, &CPseudoDesktopWnd::OnRButtonDown>(),
     OnMessage<WM_CREATE, &CPseudoDesktopWnd::OnCreate>(),
     OnMessage<WM_PAINT, &CPseudoDesktopWnd::OnPaint>(),
     OnMessage<WM_ACTIVATEAPP, &CPseudoDesktopWnd::OnActivateApp>(),
     OnMessage<WM_LBUTTONDBLCLK, &CPseudoDesktopWnd::OnLButtonDblClk>(),
+    OnMessage<WM_CLOSE, &CPseudoDesktopWnd::OnClose>(),
     OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
+    OnPrivateMessage<WM_ZOOM_CLOSED, &CPseudoDesktopWnd::OnZoomClosed>(),
 };
 
 constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
 
-CPseudoDesktopWnd::CPseudoDesktopWnd(CMainDlg* mainDlg)
-    : m_pMainDlg(mainDlg),
+CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
+    : m_host(host),
       m_pPen(std::make_unique<CPen>(PS_SOLID,
-                                    std::clamp(mainDlg->GetSettings().penSize, kMinPenSize, kMaxPenSize),
-                                    static_cast<COLORREF>(mainDlg->GetSettings().penColor))),
+                                    std::clamp(host.settings().penSize, kMinPenSize, kMaxPenSize),
+                                    static_cast<COLORREF>(host.settings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
-      m_tracker(*this, mainDlg->GetMeasurement())
+      m_tracker(*this, host.measurement())
 {
 }
 
-CPseudoDesktopWnd::~CPseudoDesktopWnd()
+CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
 {
-    // Normally the zoom window went with this window, which owns it.
-    if (CZoomDlg* zoom = std::exchange(m_pZoomDlg, nullptr))
-        zoom->DestroyWindow();
-}
-
-CPseudoDesktopWnd* CPseudoDesktopWnd::Open(CMainDlg* mainDlg)
-{
-    auto overlay = std::make_unique<CPseudoDesktopWnd>(mainDlg);
-    // The rectangle and the parent are replaced by PreCreateWindow. A window
-    // that failed in WM_CREATE has been destroyed inside Create; its
-    // PostNcDestroy left the object alone because it was not handed over yet.
-    if (!overlay->Create(nullptr, nullptr, 0, RECT{}, mainDlg, 0))
+    auto overlay = std::make_unique<CPseudoDesktopWnd>(host);
+    // The rectangle is replaced by PreCreateWindow. A window that failed in
+    // WM_CREATE has been destroyed inside Create; its PostNcDestroy left the
+    // object alone because it was not handed over yet.
+    if (!overlay->Create(nullptr, nullptr, 0, RECT{}, nullptr, 0))
         return nullptr;
     overlay->m_deleteWithWindow = true;
     // Wine drops WS_EX_TOPMOST at the creation of a WS_CHILD | WS_POPUP window
@@ -161,7 +153,7 @@ void CPseudoDesktopWnd::OnPaint()
 
 ShapeKind CPseudoDesktopWnd::CurrentShape() const
 {
-    return m_pMainDlg->GetSettings().shape;
+    return m_host.settings().shape;
 }
 
 template <class TrackerEvent>
@@ -180,30 +172,19 @@ void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
     Default();
 }
 
-void CPseudoDesktopWnd::OnLButtonUp(UINT, POINT)
-{
-    Default();
-}
-
 void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
 {
     if (m_pZoomDlg)
-        FeedZoomWindow(point);
-    if (m_tracker.isDragging()) {
-        const CClientDC dc(m_hWnd);
-        const SavedDCState state(dc);
-        ::SelectObject(dc, *m_pPen);
-        ::SetROP2(dc, R2_XORPEN);
-        const DrawingScope drawing(m_drawDC, dc);
-        m_tracker.mouseMove(ToPoint(point), CurrentShape());
-    }
+        m_pZoomDlg->ShowCapture(*m_pCapture, point);
+    if (m_tracker.isDragging())
+        WithShapePen([&] { m_tracker.mouseMove(ToPoint(point), CurrentShape()); });
     Default();
 }
 
 void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
 {
     if (WithShapePen([&] { return m_tracker.rightDown(ToPoint(point), CurrentShape()); }))
-        EndMeasureMode();
+        Close();
 }
 
 void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
@@ -215,17 +196,25 @@ void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
 void CPseudoDesktopWnd::OnActivateApp(bool active, DWORD)
 {
     Default();
-    // While the main dialog closes this overlay it no longer names it, and
-    // the activation lost on the way must not end the mode a second time.
-    if (!active && m_pMainDlg->IsMeasuring())
-        EndMeasureMode();
+    if (!active)
+        Close();
 }
 
-void CPseudoDesktopWnd::EndMeasureMode()
+void CPseudoDesktopWnd::OnClose()
 {
-    // The main dialog is a child of this window until it is given back to
-    // the desktop, and would be destroyed with it.
-    m_pMainDlg->EndMeasureMode();
+    Close();
+}
+
+void CPseudoDesktopWnd::Close()
+{
+    // Win32 destroys a window's children and owned windows with it: the host
+    // takes back what it put on this window first, and the zoom window closes
+    // while its place can still be read. The activation lost on the way out
+    // calls again and finds the mode already ending.
+    if (std::exchange(m_closing, true))
+        return;
+    m_host.overlayClosing();
+    CloseZoomWindow();
     DestroyWindow();
 }
 
@@ -276,44 +265,34 @@ Point CPseudoDesktopWnd::clientToScreen(Point client)
 
 void CPseudoDesktopWnd::UpdateZoomWindow()
 {
-    const bool enabled = m_pMainDlg->GetSettings().zoomEnabled != 0;
+    const bool enabled = m_host.settings().zoomEnabled != 0;
     if (enabled && !m_pZoomDlg) {
-        m_pZoomDlg = CZoomDlg::Open(m_pMainDlg->GetSettings(), this);
+        auto zoom = std::make_unique<CZoomDlg>(m_host.settings(), WM_ZOOM_CLOSED);
+        if (!zoom->Open(*this))
+            return;
+        m_pZoomDlg = std::move(zoom);
         // Placing the owner again takes the window it owns now into the top-most band.
-        if (m_pZoomDlg)
-            SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     } else if (!enabled && m_pZoomDlg) {
-        std::exchange(m_pZoomDlg, nullptr)->DestroyWindow();
+        CloseZoomWindow();
     }
 }
 
-void CPseudoDesktopWnd::OnZoomDlgClosed(bool closedByUser)
+LRESULT CPseudoDesktopWnd::OnZoomClosed(WPARAM, LPARAM)
 {
-    m_pZoomDlg = nullptr;
-    if (closedByUser)
-        m_pMainDlg->SetZoomEnabled(FALSE);
+    m_host.zoomClosedByUser();
+    CloseZoomWindow();
+    return 0;
 }
 
-void CPseudoDesktopWnd::FeedZoomWindow(POINT cursor)
+void CPseudoDesktopWnd::CloseZoomWindow()
 {
-    const Settings& settings = m_pMainDlg->GetSettings();
-    const ZoomSize size = ZoomGeometry::limits(settings.zoomWidth, settings.zoomHeight, settings.zoomRatio);
-    RECT area{};
-    GetClientRect(&area);
-    const ZoomCopy copy = ZoomGeometry::captureCopy(ToPoint(cursor), size.width, size.height, ToRect(area));
-
-    {
-        const CClientDC client(m_hWnd);
-        const CMemoryDC zoomImage(client);
-        const CMemoryDC capture(client);
-        const SelectionGuard zoomBitmap(zoomImage, *m_pZoomDlg->ZoomBitmap());
-        const SelectionGuard captureBitmap(capture, *m_pCapture);
-        // What lies beyond the screen's edge shows black.
-        ::PatBlt(zoomImage, 0, 0, size.width, size.height, BLACKNESS);
-        if (!copy.src.empty()) {
-            ::BitBlt(zoomImage, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), capture, copy.src.left,
-                     copy.src.top, SRCCOPY);
-        }
-    }
-    m_pZoomDlg->InvalidateRect(nullptr, false);
+    // Taken out first: nothing that runs while the window goes may feed it.
+    const std::unique_ptr<CZoomDlg> zoom = std::move(m_pZoomDlg);
+    if (!zoom)
+        return;
+    // The user expects the next zoom window where this one was left.
+    const Point place = zoom->Place();
+    zoom->DestroyWindow();
+    m_host.storeZoomPlace(place);
 }

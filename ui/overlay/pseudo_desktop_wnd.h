@@ -2,8 +2,8 @@
 // The pseudo desktop of measurement mode: a full-screen, top-most pop-up
 // that shows a frozen capture of the screen and turns the mouse into
 // rubber-band shapes drawn in XOR on it. It feeds the zoom window while one
-// is open and ends measurement mode itself on an idle right press or when
-// the application loses activation.
+// is open. Measurement mode ends when it closes: on an idle right press, when
+// the application loses activation, or when its host closes it.
 
 #include <windows.h>
 
@@ -12,27 +12,26 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/shape_tracker.h"
-
-class CMainDlg;
-class CZoomDlg;
+#include "ui/overlay/overlay_host.h"
+#include "ui/zoom/zoom_dlg.h"
 
 class CPseudoDesktopWnd : public CWnd, private XorCanvas {
 public:
-    explicit CPseudoDesktopWnd(CMainDlg* mainDlg);
-    ~CPseudoDesktopWnd() override;
+    explicit CPseudoDesktopWnd(OverlayHost& host);
 
     // Creates the overlay's window (which captures the screen) and returns
     // the overlay, which from then on deletes itself with its window; null
     // when the window could not be created, and then nothing is left over.
-    static CPseudoDesktopWnd* Open(CMainDlg* mainDlg);
+    static CPseudoDesktopWnd* Open(OverlayHost& host);
 
     // Opens or closes the zoom window to match the zoom-use setting.
     void UpdateZoomWindow();
-    // The zoom window goes away: by the user's close (true), then, on every
-    // path, once its window is gone (false).
-    void OnZoomDlgClosed(bool closedByUser);
 
     bool IsDragging() const { return m_tracker.isDragging(); }
+
+    // Ends measurement mode: tells the host, closes the zoom window, then
+    // destroys this window and with it this object. Every way out comes here.
+    void Close();
 
 protected:
     bool PreCreateWindow(CREATESTRUCTA& create) override;
@@ -44,14 +43,15 @@ protected:
 private:
     // ---- Message handlers, in the order of the message map -----------------
     void OnLButtonDown(UINT keyFlags, POINT point);
-    void OnLButtonUp(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
     void OnRButtonDown(UINT keyFlags, POINT point);
     int OnCreate(CREATESTRUCTA* create);
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
+    void OnClose();
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
+    LRESULT OnZoomClosed(WPARAM, LPARAM);
 
     // XorCanvas: the figures go to the device context of the mouse event
     // being handled.
@@ -62,26 +62,25 @@ private:
     Point clientToScreen(Point client) override;
 
     bool CaptureScreen();
-    void FeedZoomWindow(POINT cursor);
-    // Returns the main dialog to the desktop, then destroys this window and
-    // with it this object.
-    void EndMeasureMode();
+    // Destroys the zoom window, if one is open, and stores its place.
+    void CloseZoomWindow();
     ShapeKind CurrentShape() const;
-    // Runs a button event of the tracker on a client device context with the
+    // Runs a mouse event of the tracker on a client device context with the
     // shape pen and XOR mode selected, both put back before it is released.
     template <class TrackerEvent>
     auto WithShapePen(TrackerEvent event);
 
-    CMainDlg* m_pMainDlg;
+    OverlayHost& m_host;
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
-    // Not owned: the zoom window deletes its own object.
-    CZoomDlg* m_pZoomDlg = nullptr;
+    // The zoom window while it is open.
+    std::unique_ptr<CZoomDlg> m_pZoomDlg;
     ShapeTracker m_tracker;
     // The device context of the mouse event now drawing, else null.
     HDC m_drawDC = nullptr;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
+    bool m_closing = false;
 
     static const MessageEntry kMessageEntries[];
 };

@@ -7,39 +7,26 @@
 #include "framework/monitors.h"
 #include "framework/win_geometry.h"
 #include "res/resource.h"
-#include "ui/overlay/pseudo_desktop_wnd.h"
 
 constinit const MessageEntry CZoomDlg::kMessageEntries[] = {
     OnMessage<WM_PAINT, &CZoomDlg::OnPaint>(),
     OnMessage<WM_LBUTTONDOWN, &CZoomDlg::OnLButtonDown>(),
     OnMessage<WM_MOUSEMOVE, &CZoomDlg::OnMouseMove>(),
-    OnMessage<WM_DESTROY, &CZoomDlg::OnDestroy>(),
 };
 
 constinit const MessageMap CZoomDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
 
-CZoomDlg::CZoomDlg(Settings& settings)
-    : CDialog(IDD_ZOOM), m_settings(settings), m_pZoomBitmap(std::make_unique<CBitmap>()),
+CZoomDlg::CZoomDlg(const Settings& settings, UINT closeMessage)
+    : CDialog(IDD_ZOOM), m_settings(settings), m_closeMessage(closeMessage),
+      m_pZoomBitmap(std::make_unique<CBitmap>()),
       m_size(ZoomGeometry::limits(settings.zoomWidth, settings.zoomHeight, settings.zoomRatio))
 {
 }
 
-CZoomDlg::~CZoomDlg() = default;
-
-CZoomDlg* CZoomDlg::Open(Settings& settings, CPseudoDesktopWnd* owner)
+bool CZoomDlg::Open(CWnd& owner)
 {
-    auto zoom = std::make_unique<CZoomDlg>(settings);
-    if (!zoom->Create(IDD_ZOOM, owner))
-        return nullptr;
-    zoom->m_deleteWithWindow = true;
-    CZoomDlg* opened = zoom.release();
-    opened->Attach(owner);
-    return opened;
-}
-
-void CZoomDlg::Attach(CPseudoDesktopWnd* owner)
-{
-    m_pOwner = owner;
+    if (!Create(IDD_ZOOM, &owner))
+        return false;
     {
         const CClientDC client(m_hWnd);
         m_pZoomBitmap->CreateCompatibleBitmap(client, m_size.width, m_size.height);
@@ -64,49 +51,56 @@ void CZoomDlg::Attach(CPseudoDesktopWnd* owner)
     const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height, m_size.ratio,
                                                 frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
+    return true;
 }
 
-void CZoomDlg::DoDataExchange(CDataExchange&) {}
+Point CZoomDlg::Place() const
+{
+    RECT outer{};
+    GetWindowRect(&outer);
+    return ToPoint(POINT{std::min(outer.left, outer.right), std::min(outer.top, outer.bottom)});
+}
 
 // ---------------------------------------------------------------------------
 // Closing
 
 void CZoomDlg::OnOK()
 {
-    if (m_pOwner)
-        m_pOwner->OnZoomDlgClosed(true);
-    DestroyWindow();
+    OnCancel();
 }
 
 void CZoomDlg::OnCancel()
 {
-    OnOK();
-}
-
-void CZoomDlg::OnDestroy()
-{
-    // Here and not in DestroyWindow: when measurement mode ends, the window
-    // goes with the overlay that owns it, and the user still expects it back
-    // where they left it.
-    RECT outer{};
-    GetWindowRect(&outer);
-    m_settings.zoomX = std::min(outer.left, outer.right);
-    m_settings.zoomY = std::min(outer.top, outer.bottom);
-    Default();
-}
-
-void CZoomDlg::PostNcDestroy()
-{
-    CDialog::PostNcDestroy();
-    if (m_pOwner)
-        m_pOwner->OnZoomDlgClosed(false);
-    m_pZoomBitmap.reset();
-    if (m_deleteWithWindow)
-        delete this;
+    // The owner destroys the window and the object with it: nothing here
+    // after the call.
+    ::SendMessageA(Owner(), m_closeMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
-// Painting and the mouse
+// The picture
+
+void CZoomDlg::ShowCapture(HBITMAP capture, POINT cursor)
+{
+    BITMAP captureSize{};
+    if (!::GetObjectA(capture, sizeof captureSize, &captureSize))
+        return;
+    const Rect captureArea{0, 0, captureSize.bmWidth, captureSize.bmHeight};
+    const ZoomCopy copy =
+        ZoomGeometry::captureCopy(ToPoint(cursor), m_size.width, m_size.height, captureArea);
+    {
+        const CClientDC client(m_hWnd);
+        const CMemoryDC image(client);
+        const CMemoryDC source(client);
+        const SelectionGuard imageBitmap(image, *m_pZoomBitmap);
+        const SelectionGuard sourceBitmap(source, capture);
+        ::PatBlt(image, 0, 0, m_size.width, m_size.height, BLACKNESS);
+        if (!copy.src.empty()) {
+            ::BitBlt(image, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), source,
+                     copy.src.left, copy.src.top, SRCCOPY);
+        }
+    }
+    InvalidateRect(nullptr, false);
+}
 
 void CZoomDlg::OnPaint()
 {
@@ -116,23 +110,22 @@ void CZoomDlg::OnPaint()
         const SelectionGuard bitmap(memory, *m_pZoomBitmap);
         // Each capture pixel becomes a block of ratio x ratio pixels of its
         // own colour: no smoothing between neighbours.
-        const int previousMode = ::SetStretchBltMode(dc, COLORONCOLOR);
+        const StretchModeGuard stretch(dc, COLORONCOLOR);
         const Size client = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
         ::StretchBlt(dc, 0, 0, client.width, client.height, memory, 0, 0, m_size.width, m_size.height, SRCCOPY);
-        if (previousMode)
-            ::SetStretchBltMode(dc, previousMode);
     }
 
     const CPen pen(PS_SOLID, 1, static_cast<COLORREF>(m_settings.guideColor));
     const SelectionGuard guidePen(dc, pen);
-    const int previousRop = m_settings.guideXor ? ::SetROP2(dc, R2_XORPEN) : 0;
+    const RasterOpGuard guideMode(dc, m_settings.guideXor ? R2_XORPEN : R2_COPYPEN);
     for (const GuideLine& line : ZoomGeometry::guideLines(m_size.width, m_size.height, m_size.ratio)) {
         ::MoveToEx(dc, line.x1, line.y1, nullptr);
         ::LineTo(dc, line.x2, line.y2);
     }
-    if (previousRop)
-        ::SetROP2(dc, previousRop);
 }
+
+// ---------------------------------------------------------------------------
+// The mouse
 
 void CZoomDlg::OnLButtonDown(UINT keyFlags, POINT point)
 {
@@ -146,10 +139,11 @@ void CZoomDlg::OnMouseMove(UINT keyFlags, POINT point)
 
 void CZoomDlg::ForwardToOwner(UINT message, UINT keyFlags, POINT point) const
 {
-    if (!m_pOwner)
+    const HWND owner = Owner();
+    if (!owner)
         return;
     ClientToScreen(&point);
-    m_pOwner->ScreenToClient(&point);
+    ::ScreenToClient(owner, &point);
     const LPARAM packed = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-    m_pOwner->SendMessage(message, keyFlags, packed);
+    ::SendMessageA(owner, message, keyFlags, packed);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The zoom window of measurement mode: a small modeless dialog that shows
-// the frozen capture around the cursor enlarged pixel by pixel, with a guide
-// cross over the pixel under the cursor. The overlay that owns it fills its
-// image on every mouse move; the window passes the mouse back to the overlay
-// and remembers where it was when it goes.
+// The zoom window of measurement mode: a small modeless dialog that shows a
+// frozen capture around the cursor enlarged pixel by pixel, with a guide
+// cross over the pixel under the cursor. It knows its owner by handle only:
+// it passes the mouse on to it and tells it by message when the user closes
+// the window.
 
 #include <windows.h>
 
@@ -12,30 +12,28 @@
 #include "app/settings.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
+#include "measure/geometry.h"
 #include "measure/zoom_geometry.h"
-
-class CPseudoDesktopWnd;
 
 class CZoomDlg : public CDialog {
 public:
-    explicit CZoomDlg(Settings& settings);
-    ~CZoomDlg() override;
+    // The zoom settings are read when the window opens and when it paints.
+    // When the user closes the window, its owner is sent `closeMessage`
+    // (wParam and lParam 0) and is the one to destroy it.
+    CZoomDlg(const Settings& settings, UINT closeMessage);
 
-    // Creates the window owned by `owner`, attaches it and returns it; from
-    // then on the object deletes itself with its window. Null when the window
-    // could not be created.
-    static CZoomDlg* Open(Settings& settings, CPseudoDesktopWnd* owner);
+    // Creates the window owned by `owner`, black, at its stored place with
+    // the size the zoom settings ask for. False when it could not be created.
+    bool Open(CWnd& owner);
 
-    // Binds the window to its overlay, gives it its black image and puts it
-    // at its remembered place with the size the zoom settings ask for.
-    void Attach(CPseudoDesktopWnd* owner);
+    // Fills the image from the part of `capture` around `cursor`, a point of
+    // the capture, and repaints. Parts beyond the capture's edges show black.
+    void ShowCapture(HBITMAP capture, POINT cursor);
 
-    // The image the overlay fills: select it for one operation only.
-    CBitmap* ZoomBitmap() const { return m_pZoomBitmap.get(); }
+    // The top-left corner of the window's frame on the screen.
+    Point Place() const;
 
 protected:
-    void DoDataExchange(CDataExchange& dx) override;
-    void PostNcDestroy() override;
     void OnOK() override;
     void OnCancel() override;
 
@@ -47,18 +45,17 @@ private:
     void OnPaint();
     void OnLButtonDown(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
-    void OnDestroy();
 
-    // Sends the mouse message to the overlay at the same screen point.
+    HWND Owner() const { return ::GetWindow(m_hWnd, GW_OWNER); }
+    // Sends the mouse message to the owner at the same screen point.
     void ForwardToOwner(UINT message, UINT keyFlags, POINT point) const;
 
-    Settings& m_settings;
+    const Settings& m_settings;
+    const UINT m_closeMessage;
+    // Selected for one operation at a time.
     std::unique_ptr<CBitmap> m_pZoomBitmap;
-    CPseudoDesktopWnd* m_pOwner = nullptr;
     // The image's size and magnification, fixed when the window opens.
     ZoomSize m_size;
-    // Until Open has a window for it, the object belongs to Open.
-    bool m_deleteWithWindow = false;
 
     static const MessageEntry kMessageEntries[];
 };

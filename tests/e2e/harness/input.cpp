@@ -51,6 +51,8 @@ bool CursorAt(POINT screen) {
   return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
 }
 
+}  // namespace
+
 bool IsForeground(HWND window) {
   // The system names the new foreground window at once, but the window's thread
   // takes the activation (and puts its focus) only when it next reads its messages.
@@ -60,8 +62,6 @@ bool IsForeground(HWND window) {
          GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
          info.hwndActive == window;
 }
-
-}  // namespace
 
 bool BringToForeground(HWND window) {
   if (!IsForeground(window)) {

@@ -9,8 +9,10 @@
 
 namespace e2e {
 
-// Activates `window` and waits until it is the foreground window and its own thread
-// has taken the activation (it is that thread's active window).
+// True when `window` is the foreground window and its own thread has taken the
+// activation (it is that thread's active window).
+bool IsForeground(HWND window);
+// Activates `window` and waits until IsForeground holds.
 bool BringToForeground(HWND window);
 
 // Moves the pointer to a screen point and waits until the system reports it there.
