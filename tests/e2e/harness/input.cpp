@@ -74,7 +74,7 @@ bool BringToForeground(HWND window) {
   // on the screen and focuses it only later: input before then is taken from it.
   const HWND topLevel = GetAncestor(window, GA_ROOT);
   return WaitFor([&] { return IsForeground(window); }) &&
-         WaitFor([&] { return IsOnXScreen(topLevel) && IsForeground(window); });
+         WaitFor([&] { return IsOnXScreen(topLevel); });
 }
 
 bool MoveMouseTo(POINT screen) {
