@@ -31,6 +31,12 @@ if(TARGET pximage)
   target_compile_definitions(pximage PRIVATE PXTAPE_EXE="${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 endif()
 
+# The compiled resources checked against the layouts the program relies on
+# (res/tools/rescheck.py), through the Windows build's own target.
+add_test(NAME res.check
+         COMMAND ${CMAKE_COMMAND} --build ${PXTAPE_WIN_DIR} --target pxres_check)
+set_tests_properties(res.check PROPERTIES TIMEOUT 120 LABELS resources)
+
 # ---------------------------------------------------------------------------
 # End-to-end tests
 
