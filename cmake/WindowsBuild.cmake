@@ -31,6 +31,21 @@ if(TARGET pximage)
   target_compile_definitions(pximage PRIVATE PXTAPE_EXE="${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 endif()
 
+# The compiled resources checked against the layouts the program relies on
+# (res/tools/rescheck.py), through the Windows build's own target.
+add_test(NAME res.check
+         COMMAND ${CMAKE_COMMAND} --build ${PXTAPE_WIN_DIR} --target pxres_check)
+# The release package (cmake/Package.cmake), made from the Windows build and read back.
+add_test(NAME package.contents
+         COMMAND ${CMAKE_COMMAND} -DWIN_DIR=${PXTAPE_WIN_DIR}
+                 -DOUT_DIR=${CMAKE_BINARY_DIR}/package-check -DVERSION=${PROJECT_VERSION}
+                 -P ${PROJECT_SOURCE_DIR}/cmake/CheckPackage.cmake)
+# Both work in the Windows build's tree: one at a time.
+set_tests_properties(res.check PROPERTIES
+  TIMEOUT 120 LABELS resources RESOURCE_LOCK pixtape_win_tree)
+set_tests_properties(package.contents PROPERTIES
+  TIMEOUT 120 LABELS package RESOURCE_LOCK pixtape_win_tree)
+
 # ---------------------------------------------------------------------------
 # End-to-end tests
 
