@@ -4,6 +4,7 @@
 
 #include "harness/text.h"
 #include "harness/wait.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 
@@ -108,15 +109,7 @@ std::string DescribeWindow(HWND window) {
 }
 
 bool WaitUntilSteady(HWND window) {
-  constexpr int kSteadyPolls = 4;
-  RECT last = WindowRect(window);
-  int same = 0;
-  return WaitFor([&] {
-    const RECT now = WindowRect(window);
-    same = EqualRect(&now, &last) ? same + 1 : 0;
-    last = now;
-    return same >= kSteadyPolls;
-  });
+  return WaitFor([&] { return IsPlacedAsXHasIt(window); });
 }
 
 HWND FocusedWindow(HWND anyWindowOfThread) {

@@ -38,8 +38,9 @@ std::vector<HWND> ChildWindows(HWND parent, std::string_view className = {});
 // window's caption, e.g. `Edit 706 "0" in "Color"`.
 std::string DescribeWindow(HWND window);
 
-// Waits until the window has kept its place and size for a few polls: the window
-// manager may still move a window that has just been shown.
+// Waits until the top-level window is where the window manager has put it: the window
+// manager may still move a window that has just been shown, and Wine learns of it only
+// afterwards.
 bool WaitUntilSteady(HWND window);
 
 // The window with the keyboard focus in the thread that owns `anyWindowOfThread`.

@@ -90,6 +90,23 @@ uintptr_t XWindowOf(HWND window) {
   return id;
 }
 
+std::optional<std::string> XWindowInfo(HWND window) {
+  const auto result = RunUnix(L"/usr/bin/xwininfo -id " + std::to_wstring(XWindowOf(window)));
+  if (!result || result->status != 0) return std::nullopt;
+  return result->output;
+}
+
+// The number after `label` in xwininfo's report.
+std::optional<long> InfoNumber(const std::string& info, const std::string& label) {
+  const size_t at = info.find(label);
+  if (at == std::string::npos) return std::nullopt;
+  return std::strtol(info.c_str() + at + label.size(), nullptr, 10);
+}
+
+bool Viewable(const std::string& info) {
+  return info.find("Map State: IsViewable") != std::string::npos;
+}
+
 }  // namespace
 
 void RunXdotool(const std::wstring& arguments) {
@@ -103,9 +120,24 @@ void RunXdotool(const std::wstring& arguments) {
 
 bool IsOnXScreen(HWND window) {
   if (!UnderWine()) return true;
-  const auto result = RunUnix(L"/usr/bin/xwininfo -id " + std::to_wstring(XWindowOf(window)));
-  return result && result->status == 0 &&
-         result->output.find("Map State: IsViewable") != std::string::npos;
+  const auto info = XWindowInfo(window);
+  return info && Viewable(*info);
+}
+
+bool IsPlacedAsXHasIt(HWND window) {
+  if (!UnderWine()) return true;
+  const auto info = XWindowInfo(window);
+  if (!info || !Viewable(*info)) return false;
+  // Wine's X window leaves out the caption and the frame that the window manager
+  // draws: the window's rectangle less what those styles alone add to it.
+  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, style & (WS_CAPTION | WS_THICKFRAME), FALSE,
+                     exStyle & WS_EX_DLGMODALFRAME);
+  const RECT outer = WindowRect(window);
+  return InfoNumber(*info, "Absolute upper-left X:") == outer.left - frame.left &&
+         InfoNumber(*info, "Absolute upper-left Y:") == outer.top - frame.top;
 }
 
 }  // namespace e2e

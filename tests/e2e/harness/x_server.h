@@ -20,4 +20,10 @@ void RunXdotool(const std::wstring& arguments);
 // is no X server.
 bool IsOnXScreen(HWND window);
 
+// True once the top-level window `window` is on the X screen and Wine has its place
+// from X: the window manager may place a new window elsewhere than asked (openbox pulls
+// one partly off the screen onto it), and Wine learns of it only afterwards.
+// True away from Wine.
+bool IsPlacedAsXHasIt(HWND window);
+
 }  // namespace e2e
