@@ -21,6 +21,13 @@ uint32_t ToDib(Colour colour) {
          (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
+
+bool Inside(const RECT& rect, LONG x, LONG y) {
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+}  // namespace
+
 BITMAPINFO TopDownInfo(LONG width, LONG height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -31,12 +38,6 @@ BITMAPINFO TopDownInfo(LONG width, LONG height) {
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }
-
-bool Inside(const RECT& rect, LONG x, LONG y) {
-  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
-}  // namespace
 
 Colour PatternAt(LONG x, LONG y) {
   return RGB((x * 3 + y) & 0xFF, (y * 5 + x / 8) & 0xFF, ((x ^ y) * 7 + 0x40) & 0xFF);

@@ -13,6 +13,9 @@
 
 namespace e2e {
 
+// A 32-bit top-down device-independent bitmap of that size, as the shots read it.
+BITMAPINFO TopDownInfo(LONG width, LONG height);
+
 // Colours as GDI gives them: 0x00BBGGRR.
 using Colour = COLORREF;
 
