@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/about_dlg.h"
+#include "app/window_place.h"
 #include "framework/data_exchange.h"
 #include "framework/gdi.h"
+#include "framework/monitors.h"
 #include "framework/text_rules.h"
 #include "framework/toolbar.h"
 #include "framework/win_app.h"
@@ -87,8 +91,9 @@ BOOL CMainDlg::OnInitDialog()
 
     if (const CWinApp* app = GetApp()) {
         AppProfileStore profile(*app);
-        WindowPosition position(*this);
-        m_settings.load(profile, m_measurement.userUnit, position);
+        m_settings = Settings::load(profile);
+        m_measurement.userUnit = m_settings.userUnit;
+        MoveToStoredPlace();
     }
     UpdateData(false);
     ApplyTopMost();
@@ -107,6 +112,15 @@ BOOL CMainDlg::OnInitDialog()
 
     EnableToolTips(true);
     return TRUE;
+}
+
+void CMainDlg::MoveToStoredPlace()
+{
+    const std::vector<Rect> workAreas = MonitorWorkAreas();
+    const std::optional<Point> place =
+        m_settings.dialogPlace(SizeOf(WindowEdges(*this)), CaptionHeight(m_hWnd), workAreas);
+    if (place)
+        SetWindowPos(HWND_TOP, place->x, place->y, 0, 0, SWP_NOSIZE);
 }
 
 void CMainDlg::AddSystemMenuItems()
@@ -149,9 +163,13 @@ bool CMainDlg::DestroyWindow()
     if (m_hWnd) {
         if (const CWinApp* app = GetApp()) {
             AppProfileStore profile(*app);
-            const WindowPosition position(*this);
-            // Told once; the program still ends as usual.
-            if (!m_settings.save(profile, m_measurement.userUnit, position))
+            m_settings.userUnit = m_measurement.userUnit;
+            // A minimized window's rectangle is the icon's parking place, not
+            // where the dialog should come back. Told once when the file is not
+            // written; the program still ends as usual.
+            const std::optional<Rect> window =
+                IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
+            if (!m_settings.save(profile, window))
                 ReportUnsavedSettings(m_hWnd, app->ProfileName());
         }
     }
