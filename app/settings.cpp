@@ -278,3 +278,18 @@ std::optional<Point> Settings::dialogPlace(Size dialogSize, int32_t captionHeigh
         return std::nullopt;
     return stored;
 }
+
+int32_t Settings::clampedPenSize() const
+{
+    return std::clamp(penSize, kMinPenSize, kMaxPenSize);
+}
+
+int32_t Settings::clampedWaitTime() const
+{
+    return std::clamp(waitTime, int32_t{0}, kMaxWaitTime);
+}
+
+ZoomSize Settings::clampedZoom() const
+{
+    return ZoomGeometry::limits(zoomWidth, zoomHeight, zoomRatio);
+}

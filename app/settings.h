@@ -13,6 +13,7 @@
 
 #include "measure/geometry.h"
 #include "measure/shape_kind.h"
+#include "measure/zoom_geometry.h"
 
 // The INI file as the settings store sees it (the platform's
 // private-profile calls on the file the application named).
@@ -32,6 +33,16 @@ protected:
 
 // Where the zoom window opens when no usable place is stored.
 inline constexpr Point kZoomDefaultPlace{10, 10};
+
+// The pen sizes and waits the windows use, the ranges the Setup dialog
+// admits. The file may hold any number, and the record keeps what it read, so
+// that the save writes it back unchanged; but GDI takes a huge pen width and
+// then spends seconds on every figure (a width below 1 is the thinnest pen
+// anyway), and Sleep would read a negative wait as almost fifty days. The zoom
+// sizes are used within ZoomGeometry::limits.
+inline constexpr int32_t kMinPenSize = 1;
+inline constexpr int32_t kMaxPenSize = 255;
+inline constexpr int32_t kMaxWaitTime = 65535;
 
 struct Settings {
     // [MainDlg]
@@ -77,6 +88,11 @@ struct Settings {
     // would open without settings.
     std::optional<Point> dialogPlace(Size dialogSize, int32_t captionHeight,
                                      std::span<const Rect> workAreas) const;
+
+    // ---- The values as the windows use them --------------------------------
+    int32_t clampedPenSize() const;   // kMinPenSize..kMaxPenSize
+    int32_t clampedWaitTime() const;  // 0..kMaxWaitTime milliseconds
+    ZoomSize clampedZoom() const;     // ZoomGeometry::limits
 };
 
 // How a setting is read from the file and written back.

@@ -503,6 +503,69 @@ TEST_F(SettingsTest, SaveFormatsTheLargestUnitInFull)
 }
 
 // ---------------------------------------------------------------------------
+// The values as the windows use them
+
+struct ClampCase {
+    const char* name;
+    std::vector<Stored> entries;
+    int32_t penSize;
+    int32_t waitTime;
+    ZoomSize zoom;
+};
+
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsClamp : public SettingsTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(SettingsClamp, AreUsableWhileTheSaveWritesBackWhatWasRead)
+{
+    const ClampCase& c = GetParam();
+    store(c.entries);
+    load();
+    EXPECT_EQ(settings.clampedPenSize(), c.penSize);
+    EXPECT_EQ(settings.clampedWaitTime(), c.waitTime);
+    EXPECT_EQ(settings.clampedZoom(), c.zoom);
+
+    save(1.0);
+    for (const Stored& e : c.entries) {
+        const std::optional<FakeProfile::Write> written = profile.writeOf(e.section, e.key);
+        ASSERT_TRUE(written) << e.key;
+        EXPECT_EQ(written->value, e.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsClamp,
+    ::testing::Values(
+        ClampCase{"Defaults", {}, 3, 100, {51, 41, 5}},
+        ClampCase{"LargestTheSetupDialogAdmits",
+                  {{"PseudoDesktop", "PenSize", "255"},
+                   {"MainDlg", "WaitTime", "65535"},
+                   {"ZoomDlg", "Width", "1023"},
+                   {"ZoomDlg", "Height", "1023"},
+                   {"ZoomDlg", "Zoom", "255"}},
+                  255, 65535, {1023, 1023, 255}},
+        ClampCase{"Huge",
+                  {{"PseudoDesktop", "PenSize", "2000000000"},
+                   {"MainDlg", "WaitTime", "2000000000"},
+                   {"ZoomDlg", "Width", "5000"},
+                   {"ZoomDlg", "Height", "2000000000"},
+                   {"ZoomDlg", "Zoom", "256"}},
+                  255, 65535, {1023, 1023, 255}},
+        ClampCase{"SmallestTheLoadTakes",
+                  {{"PseudoDesktop", "PenSize", "1"},
+                   {"MainDlg", "WaitTime", "0"},
+                   {"ZoomDlg", "Width", "1"},
+                   {"ZoomDlg", "Height", "1"},
+                   {"ZoomDlg", "Zoom", "1"}},
+                  1, 0, {1, 1, 1}},
+        ClampCase{"NegativeWait", {{"MainDlg", "WaitTime", "-2147483648"}}, 3, 0, {51, 41, 5}}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
 // Round trips
 
 struct RoundTripCase {

@@ -1,6 +1,5 @@
 #include "ui/main/main_dlg.h"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -23,10 +22,6 @@ namespace {
 
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
-
-// The Setup dialog admits 0..65535 ms; the INI file may hold anything, and a
-// negative wait would be read by Sleep as almost fifty days.
-constexpr int32_t kMaxWaitTime = 65535;
 
 bool IsLeadByte(unsigned char byte)
 {
@@ -417,7 +412,7 @@ void CMainDlg::EnterMeasureMode()
 {
     ShowWindow(SW_HIDE);
     // Lets the windows under this dialog repaint before the screen is captured.
-    ::Sleep(static_cast<DWORD>(std::clamp(m_settings.waitTime, int32_t{0}, kMaxWaitTime)));
+    ::Sleep(static_cast<DWORD>(m_settings.clampedWaitTime()));
     m_pPseudoDesktop = CPseudoDesktopWnd::Open(*this);
     if (m_pPseudoDesktop) {
         ShowStartIcon(IDI_MEASURING);
