@@ -380,29 +380,15 @@ void CMainDlg::ApplyTopMost()
 
 void CMainDlg::DoSetup()
 {
-    CSetupDlg setup;
-    setup.m_zoomWidth = m_settings.zoomWidth;
-    setup.m_zoomHeight = m_settings.zoomHeight;
-    setup.m_zoomRatio = m_settings.zoomRatio;
-    setup.m_guideXor = m_settings.guideXor;
-    // The buttons have no windows yet: their colours go straight into them.
-    setup.m_guideColorButton.m_color = m_settings.guideColor;
-    setup.m_waitTime = m_settings.waitTime;
-    setup.m_penSize = m_settings.penSize;
-    setup.m_penColorButton.m_color = m_settings.penColor;
+    CSetupDlg setup(m_settings);
     if (setup.DoModal() != IDOK)
         return;
 
+    m_settings = setup.Edited();
     // The zoom image has a middle pixel for the guide cross.
     const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
-    m_settings.zoomWidth = odd(setup.m_zoomWidth);
-    m_settings.zoomHeight = odd(setup.m_zoomHeight);
-    m_settings.zoomRatio = setup.m_zoomRatio;
-    m_settings.guideColor = setup.m_guideColorButton.GetColor();
-    m_settings.guideXor = setup.m_guideXor;
-    m_settings.penSize = setup.m_penSize;
-    m_settings.penColor = setup.m_penColorButton.GetColor();
-    m_settings.waitTime = setup.m_waitTime;
+    m_settings.zoomWidth = odd(m_settings.zoomWidth);
+    m_settings.zoomHeight = odd(m_settings.zoomHeight);
 }
 
 // ---------------------------------------------------------------------------
