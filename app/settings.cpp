@@ -1,25 +1,16 @@
 #include "app/settings.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
 #include "app/window_place.h"
 
 namespace {
-
-constexpr char kMainDlg[] = "MainDlg";
-constexpr char kPseudoDesktop[] = "PseudoDesktop";
-constexpr char kZoomDlg[] = "ZoomDlg";
-
-constexpr double kDefaultUserUnit = 1.0;
-
-void TakeIfPositive(int32_t& field, int32_t value)
-{
-    if (value > 0)
-        field = value;
-}
 
 int32_t AsStoredInt(Color color)
 {
@@ -40,12 +31,14 @@ bool IsDigit(char c)
 // The unit as sscanf("%f") reads it: leading white space skipped, then an
 // optional sign, digits with an optional decimal point, an optional
 // exponent; whatever follows is ignored. The number passes through single
-// precision. Written by hand because sscanf and strtof follow the C locale's
-// decimal point, while the file always holds '.'.
-double UnitFromText(std::string_view text)
+// precision; none when the text holds no number, or one too large for single
+// precision (a number too small for it is 0). Written by hand because sscanf
+// and strtof follow the C locale's decimal point, while the file always
+// holds '.'.
+std::optional<double> UnitFromText(std::string_view text)
 {
     if (text.empty())
-        return kDefaultUserUnit;
+        return std::nullopt;
 
     size_t i = 0;
     while (i < text.size() && IsScanSpace(text[i]))
@@ -79,7 +72,7 @@ double UnitFromText(std::string_view text)
         }
     }
     if (digitCount == 0)
-        return kDefaultUserUnit;
+        return std::nullopt;
 
     size_t numberEnd = i;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -108,13 +101,13 @@ double UnitFromText(std::string_view text)
     const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         if (significant && magnitude > 0)
-            return kDefaultUserUnit;
+            return std::nullopt;
         value = 0.0f;
     } else if (result.ec != std::errc()) {
-        return kDefaultUserUnit;
+        return std::nullopt;
     }
     if (!std::isfinite(value))
-        return kDefaultUserUnit;
+        return std::nullopt;
     return static_cast<double>(negative ? -value : value);
 }
 
@@ -132,78 +125,171 @@ const char* FormatUnit(double unit, char (&buffer)[N])
     return buffer;
 }
 
-}  // namespace
+// ---- One row's key into its field, by the field's type ----------------------
 
-void Settings::load(ProfileStore& profile, double& userUnit, DialogPosition& dialog)
+void Read(ProfileStore& profile, const SettingRow& row, int32_t& value)
 {
-    TakeIfPositive(penSize, profile.getInt(kPseudoDesktop, "PenSize", 0));
-    penColor = static_cast<Color>(profile.getInt(kPseudoDesktop, "PenColor", 0x7FBFFF));
-
-    TakeIfPositive(zoomWidth, profile.getInt(kZoomDlg, "Width", 0));
-    TakeIfPositive(zoomHeight, profile.getInt(kZoomDlg, "Height", 0));
-    TakeIfPositive(zoomRatio, profile.getInt(kZoomDlg, "Zoom", 0));
-    // 0 and below count as unset, so a zoom window at the left or top screen
-    // edge (or on a monitor beyond it) comes back at 10 on that axis.
-    TakeIfPositive(zoomX, profile.getInt(kZoomDlg, "DlgX", 0));
-    TakeIfPositive(zoomY, profile.getInt(kZoomDlg, "DlgY", 0));
-    guideColor = static_cast<Color>(profile.getInt(kZoomDlg, "GuideColor", 0));
-    guideXor = profile.getInt(kZoomDlg, "GuideXOR", 0);
-
-    userUnit = UnitFromText(profile.getString(kMainDlg, "UserUnit"));
-    topMost = profile.getInt(kMainDlg, "TopMost", 0) != 0 ? 1 : 0;
-    zoomEnabled = profile.getInt(kMainDlg, "ZoomDlg", 0) != 0 ? 1 : 0;
-    const int32_t storedShape = profile.getInt(kMainDlg, "Shape", 0);
-    shape = storedShape < static_cast<int32_t>(ShapeKind::Line) ||
-                    storedShape > static_cast<int32_t>(ShapeKind::PolyLine)
-                ? ShapeKind::Line
-                : static_cast<ShapeKind>(storedShape);
-    waitTime = profile.getInt(kMainDlg, "WaitTime", 100);
-    dlgX = profile.getInt(kMainDlg, "DlgX", -1);
-    dlgY = profile.getInt(kMainDlg, "DlgY", -1);
-
-    // -1 on either axis means "never saved". A place whose title bar is off
-    // every monitor would be saved again at exit and never come back.
-    if (dlgX == -1 || dlgY == -1)
+    switch (row.rule) {
+    case SettingRule::Positive:
+        if (const int32_t read = profile.getInt(row.section, row.key, 0); read > 0)
+            value = read;
         return;
-    const Point stored{dlgX, dlgY};
-    if (TitleBarReachable(stored, SizeOf(dialog.windowRect()), dialog.captionHeight(), dialog.workAreas()))
-        dialog.moveTo(stored);
+    case SettingRule::Flag:
+        value = profile.getInt(row.section, row.key, value) != 0 ? 1 : 0;
+        return;
+    default:  // AsRead, DialogPlace
+        value = profile.getInt(row.section, row.key, value);
+        return;
+    }
 }
 
-bool Settings::save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const
+void Read(ProfileStore& profile, const SettingRow& row, Color& color)
 {
+    color = static_cast<Color>(profile.getInt(row.section, row.key, AsStoredInt(color)));
+}
+
+void Read(ProfileStore& profile, const SettingRow& row, ShapeKind& shape)
+{
+    constexpr int32_t kFirst = static_cast<int32_t>(ShapeKind::Line);
+    constexpr int32_t kLast = static_cast<int32_t>(ShapeKind::PolyLine);
+    const int32_t stored = profile.getInt(row.section, row.key, static_cast<int32_t>(shape));
+    if (stored >= kFirst && stored <= kLast)
+        shape = static_cast<ShapeKind>(stored);
+}
+
+void Read(ProfileStore& profile, const SettingRow& row, double& unit)
+{
+    if (const std::optional<double> read = UnitFromText(profile.getString(row.section, row.key)))
+        unit = *read;
+}
+
+bool Write(ProfileStore& profile, const SettingRow& row, int32_t value)
+{
+    return profile.writeInt(row.section, row.key, value);
+}
+
+bool Write(ProfileStore& profile, const SettingRow& row, Color color)
+{
+    return profile.writeInt(row.section, row.key, AsStoredInt(color));
+}
+
+bool Write(ProfileStore& profile, const SettingRow& row, ShapeKind shape)
+{
+    return profile.writeInt(row.section, row.key, static_cast<int32_t>(shape));
+}
+
+bool Write(ProfileStore& profile, const SettingRow& row, double unit)
+{
+    // Large enough for the fixed-point text of any double.
+    char text[400];
+    return profile.writeString(row.section, row.key, FormatUnit(unit, text));
+}
+
+// ---- The table's own rules ---------------------------------------------------
+
+template <typename T>
+constexpr bool Holds(const SettingRow& row)
+{
+    return std::holds_alternative<T Settings::*>(row.field);
+}
+
+constexpr bool RuleFitsField(const SettingRow& row)
+{
+    switch (row.rule) {
+    case SettingRule::AsRead:
+        return Holds<int32_t>(row) || Holds<Color>(row);
+    case SettingRule::Positive:
+    case SettingRule::Flag:
+    case SettingRule::DialogPlace:
+        return Holds<int32_t>(row);
+    case SettingRule::Shape:
+        return Holds<ShapeKind>(row);
+    case SettingRule::UnitText:
+        return Holds<double>(row);
+    }
+    return false;
+}
+
+constexpr size_t kRowCount = std::size(kSettingsTable);
+
+// The indices of the rows in the order of their load steps; kRowCount marks
+// a step that no row or more than one row takes.
+constexpr std::array<size_t, kRowCount> LoadOrder()
+{
+    std::array<size_t, kRowCount> order{};
+    order.fill(kRowCount);
+    std::array<int, kRowCount> taken{};
+    for (size_t i = 0; i < kRowCount; ++i) {
+        const int step = kSettingsTable[i].loadStep;
+        if (step < 1 || static_cast<size_t>(step) > kRowCount)
+            continue;
+        order[step - 1] = ++taken[step - 1] == 1 ? i : kRowCount;
+    }
+    return order;
+}
+
+constexpr std::array<size_t, kRowCount> kLoadOrder = LoadOrder();
+
+static_assert(std::all_of(std::begin(kSettingsTable), std::end(kSettingsTable), RuleFitsField),
+              "a rule that does not fit the type of its field");
+static_assert(std::find(kLoadOrder.begin(), kLoadOrder.end(), kRowCount) == kLoadOrder.end(),
+              "the load steps must number the rows from 1, each once");
+
+}  // namespace
+
+Settings Settings::load(ProfileStore& profile)
+{
+    Settings settings;
+    for (const size_t index : kLoadOrder) {
+        const SettingRow& row = kSettingsTable[index];
+        std::visit([&](auto field) { Read(profile, row, settings.*field); }, row.field);
+    }
+    return settings;
+}
+
+bool Settings::save(ProfileStore& profile, std::optional<Rect> dialogWindow) const
+{
+    Settings written = *this;
+    if (dialogWindow) {
+        written.dlgX = std::min(dialogWindow->left, dialogWindow->right);
+        written.dlgY = std::min(dialogWindow->top, dialogWindow->bottom);
+    }
     // Every key is written even after a failure: what does reach the file is
     // still the newest.
-    bool written = true;
-    const auto writeInt = [&](const char* section, const char* key, int32_t value) {
-        written = profile.writeInt(section, key, value) && written;
-    };
+    bool reached = true;
+    for (const SettingRow& row : kSettingsTable) {
+        if (row.rule == SettingRule::DialogPlace && !dialogWindow)
+            continue;
+        const auto write = [&](auto field) { return Write(profile, row, written.*field); };
+        reached = std::visit(write, row.field) && reached;
+    }
+    return reached;
+}
 
-    writeInt(kZoomDlg, "DlgX", zoomX);
-    writeInt(kZoomDlg, "DlgY", zoomY);
-    writeInt(kZoomDlg, "Width", zoomWidth);
-    writeInt(kZoomDlg, "Height", zoomHeight);
-    writeInt(kZoomDlg, "Zoom", zoomRatio);
-    writeInt(kZoomDlg, "GuideColor", AsStoredInt(guideColor));
-    writeInt(kZoomDlg, "GuideXOR", guideXor);
+std::optional<Point> Settings::dialogPlace(Size dialogSize, int32_t captionHeight,
+                                           std::span<const Rect> workAreas) const
+{
+    // A place whose title bar is off every monitor would be saved again at
+    // exit and never come back.
+    if (dlgX == -1 || dlgY == -1)
+        return std::nullopt;
+    const Point stored{dlgX, dlgY};
+    if (!TitleBarReachable(stored, dialogSize, captionHeight, workAreas))
+        return std::nullopt;
+    return stored;
+}
 
-    writeInt(kPseudoDesktop, "PenSize", penSize);
-    writeInt(kPseudoDesktop, "PenColor", AsStoredInt(penColor));
+int32_t Settings::clampedPenSize() const
+{
+    return std::clamp(penSize, kMinPenSize, kMaxPenSize);
+}
 
-    // Large enough for the fixed-point text of any double.
-    char unitText[400];
-    written = profile.writeString(kMainDlg, "UserUnit", FormatUnit(userUnit, unitText)) && written;
-    writeInt(kMainDlg, "TopMost", topMost);
-    writeInt(kMainDlg, "ZoomDlg", zoomEnabled);
-    writeInt(kMainDlg, "Shape", static_cast<int32_t>(shape));
-    writeInt(kMainDlg, "WaitTime", waitTime);
+int32_t Settings::clampedWaitTime() const
+{
+    return std::clamp(waitTime, int32_t{0}, kMaxWaitTime);
+}
 
-    // A minimized window's rectangle is the icon's parking place, not where
-    // the dialog should come back: keep what the file had.
-    if (dialog.isMinimized())
-        return written;
-    const Rect window = dialog.windowRect();
-    writeInt(kMainDlg, "DlgX", window.left < window.right ? window.left : window.right);
-    writeInt(kMainDlg, "DlgY", window.top < window.bottom ? window.top : window.bottom);
-    return written;
+ZoomSize Settings::clampedZoom() const
+{
+    return ZoomGeometry::limits(zoomWidth, zoomHeight, zoomRatio);
 }

@@ -1,12 +1,19 @@
 #pragma once
 // Every user setting of the program, read from the INI file once when the
-// main dialog opens and written back once when it closes.
+// main dialog opens and written back once when it closes. The record holds
+// each setting with its default; the table below it names the setting's key
+// and its load rule, and the load, the save and the tests read that table.
+// A new setting is a field and a row.
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
-#include <vector>
+#include <variant>
 
 #include "measure/geometry.h"
 #include "measure/shape_kind.h"
+#include "measure/zoom_geometry.h"
 
 // The INI file as the settings store sees it (the platform's
 // private-profile calls on the file the application named).
@@ -24,34 +31,30 @@ protected:
     ~ProfileStore() = default;
 };
 
-// The main dialog's window as the settings store sees it.
-class DialogPosition {
-public:
-    // Moves the top-left corner to `topLeft`, keeps the size and brings the
-    // window to the top of the z-order.
-    virtual void moveTo(Point topLeft) = 0;
-    virtual bool isMinimized() const = 0;
-    // The window rectangle in screen coordinates.
-    virtual Rect windowRect() const = 0;
-    // The rows from the window's top edge down to its client area: the
-    // frame and the title bar.
-    virtual int32_t captionHeight() const = 0;
-    // The work areas of the monitors attached now, in screen coordinates.
-    virtual std::vector<Rect> workAreas() const = 0;
-
-protected:
-    ~DialogPosition() = default;
-};
-
 // Where the zoom window opens when no usable place is stored.
 inline constexpr Point kZoomDefaultPlace{10, 10};
 
+// The pen sizes and waits the windows use, the ranges the Setup dialog
+// admits. The file may hold any number, and the record keeps what it read, so
+// that the save writes it back unchanged; but GDI takes a huge pen width and
+// then spends seconds on every figure (a width below 1 is the thinnest pen
+// anyway), and Sleep would read a negative wait as almost fifty days. The zoom
+// sizes are used within ZoomGeometry::limits.
+inline constexpr int32_t kMinPenSize = 1;
+inline constexpr int32_t kMaxPenSize = 255;
+inline constexpr int32_t kMaxWaitTime = 65535;
+
 struct Settings {
     // [MainDlg]
+    // The unit as the load read it and the save writes it; while the program
+    // runs, the main dialog's measurement holds it.
+    double userUnit = 1.0;
     int32_t topMost = 0;
     int32_t zoomEnabled = 0;
     ShapeKind shape = ShapeKind::Line;
     int32_t waitTime = 100;
+    // The main dialog's place as the load read it; -1 on either axis means
+    // "never saved". The save takes the place from the window itself.
     int32_t dlgX = -1;
     int32_t dlgY = -1;
 
@@ -68,12 +71,89 @@ struct Settings {
     Color guideColor = 0;
     int32_t guideXor = 0;
 
-    // Reads every key, sets `userUnit` (the measurement's calibration) and
-    // moves the dialog to its stored place when its title bar would be
-    // reachable there (app/window_place.h); otherwise the dialog stays where
-    // it would open without settings.
-    void load(ProfileStore& profile, double& userUnit, DialogPosition& dialog);
-    // Writes every key; the dialog's place only when it is not minimized.
-    // True when every write reached the file.
-    bool save(ProfileStore& profile, double userUnit, const DialogPosition& dialog) const;
+    friend bool operator==(const Settings&, const Settings&) = default;
+
+    // Reads every key of kSettingsTable in the order of its load steps and
+    // returns the record; a key that is absent or rejected leaves the default.
+    static Settings load(ProfileStore& profile);
+    // Writes every key of kSettingsTable in its order. `dialogWindow` is the
+    // main dialog's window rectangle in screen coordinates; without it (the
+    // dialog is minimized) the dialog's place is not written. True when every
+    // write reached the file.
+    bool save(ProfileStore& profile, std::optional<Rect> dialogWindow) const;
+
+    // Where the main dialog opens: the stored place when one is stored and the
+    // title bar of a window of `dialogSize` would be reachable there
+    // (app/window_place.h); otherwise none, and the dialog stays where it
+    // would open without settings.
+    std::optional<Point> dialogPlace(Size dialogSize, int32_t captionHeight,
+                                     std::span<const Rect> workAreas) const;
+
+    // ---- The values as the windows use them --------------------------------
+    int32_t clampedPenSize() const;   // kMinPenSize..kMaxPenSize
+    int32_t clampedWaitTime() const;  // 0..kMaxWaitTime milliseconds
+    ZoomSize clampedZoom() const;     // ZoomGeometry::limits
+};
+
+// How a setting is read from the file and written back.
+enum class SettingRule {
+    // The integer as read (a colour: its 32 bits, written back as the signed
+    // decimal text of the same bits); an absent key gives the default.
+    AsRead,
+    // Taken when greater than 0; otherwise the default stays. The reader's
+    // default is 0.
+    Positive,
+    // 1 for any value but 0.
+    Flag,
+    // A ShapeKind; a value outside Line..PolyLine leaves the default.
+    Shape,
+    // A text scanned as sscanf("%f") does, through single precision; an empty
+    // or unreadable text leaves the default. Written as "%f".
+    UnitText,
+    // As read. Written from the main dialog's window, and not at all while it
+    // is minimized: the rectangle of a minimized window is the icon's parking
+    // place, and the file keeps what it had.
+    DialogPlace,
+};
+
+struct SettingRow {
+    using Field = std::variant<int32_t Settings::*, Color Settings::*, ShapeKind Settings::*,
+                               double Settings::*>;
+
+    const char* section;
+    const char* key;
+    Field field;
+    SettingRule rule;
+    // The row's place in the load, from 1: the load reads the pen first, and
+    // the zoom window's place after its sizes.
+    int loadStep;
+};
+
+inline constexpr char kMainDlgSection[] = "MainDlg";
+inline constexpr char kPseudoDesktopSection[] = "PseudoDesktop";
+inline constexpr char kZoomDlgSection[] = "ZoomDlg";
+
+// Every setting, in the order of the save: a file the first save creates
+// holds the sections "ZoomDlg", "PseudoDesktop", "MainDlg" in this order.
+inline constexpr SettingRow kSettingsTable[] = {
+    // 0 and below count as unset, so a zoom window at the left or top screen
+    // edge (or on a monitor beyond it) comes back at 10 on that axis.
+    {kZoomDlgSection, "DlgX", &Settings::zoomX, SettingRule::Positive, 6},
+    {kZoomDlgSection, "DlgY", &Settings::zoomY, SettingRule::Positive, 7},
+    {kZoomDlgSection, "Width", &Settings::zoomWidth, SettingRule::Positive, 3},
+    {kZoomDlgSection, "Height", &Settings::zoomHeight, SettingRule::Positive, 4},
+    {kZoomDlgSection, "Zoom", &Settings::zoomRatio, SettingRule::Positive, 5},
+    {kZoomDlgSection, "GuideColor", &Settings::guideColor, SettingRule::AsRead, 8},
+    // Any non-zero value means on; not reduced to 0 or 1.
+    {kZoomDlgSection, "GuideXOR", &Settings::guideXor, SettingRule::AsRead, 9},
+    {kPseudoDesktopSection, "PenSize", &Settings::penSize, SettingRule::Positive, 1},
+    {kPseudoDesktopSection, "PenColor", &Settings::penColor, SettingRule::AsRead, 2},
+    {kMainDlgSection, "UserUnit", &Settings::userUnit, SettingRule::UnitText, 10},
+    {kMainDlgSection, "TopMost", &Settings::topMost, SettingRule::Flag, 11},
+    // The zoom-use flag: a key of "MainDlg", not the section "ZoomDlg".
+    {kMainDlgSection, "ZoomDlg", &Settings::zoomEnabled, SettingRule::Flag, 12},
+    {kMainDlgSection, "Shape", &Settings::shape, SettingRule::Shape, 13},
+    {kMainDlgSection, "WaitTime", &Settings::waitTime, SettingRule::AsRead, 14},
+    {kMainDlgSection, "DlgX", &Settings::dlgX, SettingRule::DialogPlace, 15},
+    {kMainDlgSection, "DlgY", &Settings::dlgY, SettingRule::DialogPlace, 16},
 };

@@ -45,8 +45,8 @@ using ::ZoomCopy;
 using ::ZoomSize;
 
 // The settings file can hold any w, h and R. Every function below first
-// brings them into these limits, and the windows must do the same (through
-// limits()) when they size the zoom bitmap and the window.
+// brings them into these limits, and the windows size the zoom bitmap and the
+// window from the same limits (the settings give them as clampedZoom()).
 inline constexpr int32_t kMaxImageSide = 1023;
 inline constexpr int32_t kMaxRatio = 255;
 

@@ -5,22 +5,25 @@
 // rules, the dialog must go only to a place where its title bar can be
 // reached, and what the load gave must survive a save and a second load.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "app/window_place.h"
 #include "tests/unit/ini_file_profile.h"
 #include "tests/unit/test_support.h"
 
@@ -28,58 +31,81 @@ namespace {
 
 using namespace std::string_literals;
 
-// The main dialog on one 1280 x 1024 monitor.
-class OneMonitorDialog final : public DialogPosition {
-public:
-    void moveTo(Point topLeft) override { moves.push_back(topLeft); }
-    bool isMinimized() const override { return false; }
-    Rect windowRect() const override { return {0, 0, 260, 200}; }
-    int32_t captionHeight() const override { return 26; }
-    std::vector<Rect> workAreas() const override { return {{0, 0, 1280, 1024}}; }
-
-    std::vector<Point> moves;
-};
+// The main dialog, 260 x 200 pixels, on one 1280 x 1024 monitor.
+constexpr Rect kDialogWindow{0, 0, 260, 200};
 
 struct Loaded {
     Settings settings;
-    double unit = 0.0;
+    // Where the main dialog went when it opened with them.
     std::vector<Point> moves;
 };
 
 Loaded Load(ProfileStore& profile)
 {
     Loaded loaded;
-    OneMonitorDialog dialog;
-    loaded.settings.load(profile, loaded.unit, dialog);
-    loaded.moves = dialog.moves;
+    loaded.settings = Settings::load(profile);
+    const Rect monitor{0, 0, 1280, 1024};
+    if (const auto place = loaded.settings.dialogPlace(SizeOf(kDialogWindow), 26, {&monitor, 1}))
+        loaded.moves.push_back(*place);
     return loaded;
 }
 
-// Every field but the main dialog's place, which the save takes from the window.
-auto Fields(const Settings& s)
+// The record with the settings of the rows under `rules` at their defaults.
+Settings Without(Settings settings, std::initializer_list<SettingRule> rules)
 {
-    return std::make_tuple(s.topMost, s.zoomEnabled, static_cast<int>(s.shape), s.waitTime, s.penSize,
-                           s.penColor, s.zoomWidth, s.zoomHeight, s.zoomRatio, s.zoomX, s.zoomY, s.guideColor,
-                           s.guideXor);
+    const Settings defaults;
+    for (const SettingRow& row : kSettingsTable) {
+        if (std::find(rules.begin(), rules.end(), row.rule) != rules.end())
+            std::visit([&](auto field) { settings.*field = defaults.*field; }, row.field);
+    }
+    return settings;
 }
 
-// The load rules, and the one place the dialog may go: (dlgX, dlgY) when
-// neither is -1 and 64 x 8 pixels of its title bar (260 x 26 from the
-// corner) lie on the monitor.
+// What a save and a second load give back: every setting but the main
+// dialog's place, which the save takes from the window, and the unit, which
+// the save writes with six decimals.
+Settings KeptThroughASave(const Settings& settings)
+{
+    return Without(settings, {SettingRule::DialogPlace, SettingRule::UnitText});
+}
+
+// The int32_t value of a row whose field has that type.
+int32_t IntOf(const Settings& settings, const SettingRow& row)
+{
+    return settings.*std::get<int32_t Settings::*>(row.field);
+}
+
+// The load rules of every row, and the one place the dialog may go: (dlgX,
+// dlgY) when neither is -1 and 64 x 8 pixels of its title bar (260 x 26 from
+// the corner) lie on the monitor.
 void ExpectLoadRules(const Loaded& loaded)
 {
     const Settings& s = loaded.settings;
-    EXPECT_GT(s.penSize, 0);
-    EXPECT_GT(s.zoomWidth, 0);
-    EXPECT_GT(s.zoomHeight, 0);
-    EXPECT_GT(s.zoomRatio, 0);
-    EXPECT_GT(s.zoomX, 0);
-    EXPECT_GT(s.zoomY, 0);
-    EXPECT_GE(static_cast<int>(s.shape), 0);
-    EXPECT_LE(static_cast<int>(s.shape), 3);
-    EXPECT_TRUE(s.topMost == 0 || s.topMost == 1) << s.topMost;
-    EXPECT_TRUE(s.zoomEnabled == 0 || s.zoomEnabled == 1) << s.zoomEnabled;
-    EXPECT_TRUE(std::isfinite(loaded.unit)) << loaded.unit;
+    for (const SettingRow& row : kSettingsTable) {
+        SCOPED_TRACE(std::string(row.section) + " " + row.key);
+        switch (row.rule) {
+        case SettingRule::Positive:
+            EXPECT_GT(IntOf(s, row), 0);
+            break;
+        case SettingRule::Flag:
+            EXPECT_TRUE(IntOf(s, row) == 0 || IntOf(s, row) == 1) << IntOf(s, row);
+            break;
+        case SettingRule::Shape: {
+            const int shape = static_cast<int>(s.*std::get<ShapeKind Settings::*>(row.field));
+            EXPECT_GE(shape, 0);
+            EXPECT_LE(shape, 3);
+            break;
+        }
+        case SettingRule::UnitText: {
+            const double unit = s.*std::get<double Settings::*>(row.field);
+            EXPECT_TRUE(std::isfinite(unit)) << unit;
+            break;
+        }
+        case SettingRule::AsRead:
+        case SettingRule::DialogPlace:
+            break;
+        }
+    }
 
     const bool stored = s.dlgX != -1 && s.dlgY != -1;
     const bool grabbable = s.dlgX >= -(260 - 64) && s.dlgX <= 1280 - 64 && s.dlgY >= -(26 - 8) && s.dlgY <= 1024 - 8;
@@ -92,11 +118,10 @@ void ExpectLoadRules(const Loaded& loaded)
 // Saved into the same file and loaded again, the record stays as it was.
 void ExpectStableThroughASave(IniFileProfile& file, const Loaded& first)
 {
-    const OneMonitorDialog dialog;
-    EXPECT_TRUE(first.settings.save(file, first.unit, dialog));
+    EXPECT_TRUE(first.settings.save(file, kDialogWindow));
     const Loaded second = Load(file);
-    EXPECT_EQ(Fields(second.settings), Fields(first.settings));
-    EXPECT_TRUE(std::isfinite(second.unit)) << second.unit;
+    EXPECT_EQ(KeptThroughASave(second.settings), KeptThroughASave(first.settings));
+    EXPECT_TRUE(std::isfinite(second.settings.userUnit)) << second.settings.userUnit;
     EXPECT_EQ(second.moves, (std::vector<Point>{{0, 0}}));
 }
 
@@ -140,10 +165,9 @@ TEST_P(SettingsFile, GivesTheRecordTheReaderAndTheLoadRulesMake)
     const NastyFile& c = GetParam();
     IniFileProfile file(c.bytes);
     const Loaded loaded = Load(file);
-    EXPECT_EQ(Fields(loaded.settings), Fields(c.expected));
-    EXPECT_EQ(loaded.settings.dlgX, c.expected.dlgX);
-    EXPECT_EQ(loaded.settings.dlgY, c.expected.dlgY);
-    EXPECT_EQ(loaded.unit, c.unit);
+    Settings expected = c.expected;
+    expected.userUnit = c.unit;
+    EXPECT_EQ(loaded.settings, expected);
     EXPECT_EQ(loaded.moves, c.moves);
     ExpectLoadRules(loaded);
     ExpectStableThroughASave(file, loaded);

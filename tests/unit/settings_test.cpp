@@ -8,12 +8,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/window_place.h"
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -67,6 +67,16 @@ public:
         return write({Write::Text, section, key, text});
     }
 
+    // The write of that key, if there was one.
+    std::optional<Write> writeOf(const std::string& section, const std::string& key) const
+    {
+        for (const Write& w : writes) {
+            if (w.section == section && w.key == key)
+                return w;
+        }
+        return std::nullopt;
+    }
+
     // The key that does not reach the file, as a read-only file refuses it.
     std::optional<std::pair<std::string, std::string>> refused;
 
@@ -94,13 +104,20 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> m_values;
 };
 
-class FakeDialog final : public DialogPosition {
-public:
-    void moveTo(Point topLeft) override { moves.push_back(topLeft); }
-    bool isMinimized() const override { return minimized; }
-    Rect windowRect() const override { return rect; }
-    int32_t captionHeight() const override { return 26; }
-    std::vector<Rect> workAreas() const override { return monitors; }
+// The main dialog as the settings see it: the window the save takes its place
+// from, and the monitors its stored place must be reachable on.
+struct FakeDialog {
+    // What the main dialog passes to the save: nothing while it is minimized.
+    std::optional<Rect> window() const
+    {
+        return minimized ? std::nullopt : std::optional<Rect>(rect);
+    }
+    // Goes where the main dialog goes when it opens with `settings`.
+    void open(const Settings& settings)
+    {
+        if (const std::optional<Point> place = settings.dialogPlace(SizeOf(rect), 26, monitors))
+            moves.push_back(*place);
+    }
 
     bool minimized = false;
     Rect rect{300, 200, 520, 330};
@@ -119,13 +136,6 @@ FakeProfile::Write TextWrite(const char* section, const char* key, const char* t
     return {FakeProfile::Write::Text, section, key, text};
 }
 
-auto Fields(const Settings& s)
-{
-    return std::make_tuple(s.topMost, s.zoomEnabled, static_cast<int>(s.shape), s.waitTime, s.dlgX, s.dlgY,
-                           s.penSize, s.penColor, s.zoomWidth, s.zoomHeight, s.zoomRatio, s.zoomX, s.zoomY,
-                           s.guideColor, s.guideXor);
-}
-
 struct Stored {
     const char* section;
     const char* key;
@@ -140,12 +150,21 @@ protected:
             profile.set(e.section, e.key, e.value);
     }
 
-    void load() { settings.load(profile, userUnit, dialog); }
+    void load()
+    {
+        settings = Settings::load(profile);
+        dialog.open(settings);
+    }
+
+    bool save(double unit)
+    {
+        settings.userUnit = unit;
+        return settings.save(profile, dialog.window());
+    }
 
     FakeProfile profile;
     FakeDialog dialog;
     Settings settings;
-    double userUnit = 0.0;
 };
 
 // ---------------------------------------------------------------------------
@@ -169,7 +188,7 @@ TEST_P(SettingsLoad, AppliesTheLoadRules)
 {
     store(GetParam().entries);
     load();
-    EXPECT_EQ(Fields(settings), Fields(GetParam().expected));
+    EXPECT_EQ(settings, GetParam().expected);
     EXPECT_EQ(dialog.moves, GetParam().moves);
 }
 
@@ -263,7 +282,7 @@ TEST_P(SettingsUnit, ScansTheTextThroughSinglePrecision)
     if (GetParam().text)
         profile.set("MainDlg", "UserUnit", *GetParam().text);
     load();
-    EXPECT_EQ(userUnit, GetParam().unit);
+    EXPECT_EQ(settings.userUnit, GetParam().unit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,7 +331,7 @@ TEST_F(SettingsTest, UnitOfAnInchShowsWithItsSinglePrecisionDigits)
     profile.set("MainDlg", "UserUnit", "2.540000");
     load();
     char shown[32];
-    std::snprintf(shown, sizeof shown, "%.15g", userUnit);
+    std::snprintf(shown, sizeof shown, "%.15g", settings.userUnit);
     EXPECT_STREQ(shown, "2.53999996185303");
 }
 
@@ -338,7 +357,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
                         .guideXor = 2};
     dialog.rect = {300, 200, 520, 330};
 
-    settings.save(profile, 2.54, dialog);
+    save(2.54);
 
     const std::vector<FakeProfile::Write> expected{
         IntWrite("ZoomDlg", "DlgX", 20),
@@ -366,7 +385,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
 TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)
 {
     dialog.minimized = true;
-    settings.save(profile, 1.0, dialog);
+    save(1.0);
 
     ASSERT_EQ(profile.writes.size(), 14u);
     EXPECT_EQ(profile.writes.back(), IntWrite("MainDlg", "WaitTime", 100));
@@ -395,7 +414,7 @@ TEST_P(SettingsSaveResult, IsFalseWhenAnyWriteIsRefusedAndEveryKeyIsStillTried)
     if (c.section)
         profile.refused = std::make_pair(std::string(c.section), std::string(c.key));
     dialog.minimized = c.minimized;
-    EXPECT_EQ(settings.save(profile, 2.54, dialog), c.saved);
+    EXPECT_EQ(save(2.54), c.saved);
     EXPECT_EQ(profile.writes.size(), c.minimized ? 14u : 16u);
 }
 
@@ -426,10 +445,10 @@ class SettingsPosition : public SettingsTest, public ::testing::WithParamInterfa
 TEST_P(SettingsPosition, SavesTheSmallerEdges)
 {
     dialog.rect = GetParam().window;
-    settings.save(profile, 1.0, dialog);
+    save(1.0);
     ASSERT_EQ(profile.writes.size(), 16u);
-    EXPECT_EQ(profile.writes[14], IntWrite("MainDlg", "DlgX", GetParam().dlgX));
-    EXPECT_EQ(profile.writes[15], IntWrite("MainDlg", "DlgY", GetParam().dlgY));
+    EXPECT_EQ(profile.writeOf("MainDlg", "DlgX"), IntWrite("MainDlg", "DlgX", GetParam().dlgX));
+    EXPECT_EQ(profile.writeOf("MainDlg", "DlgY"), IntWrite("MainDlg", "DlgY", GetParam().dlgY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,9 +474,9 @@ class SettingsUnitText : public SettingsTest, public ::testing::WithParamInterfa
 
 TEST_P(SettingsUnitText, IsFixedPointWithSixDecimals)
 {
-    settings.save(profile, GetParam().unit, dialog);
-    ASSERT_GE(profile.writes.size(), 10u);
-    EXPECT_EQ(profile.writes[9], TextWrite("MainDlg", "UserUnit", GetParam().text));
+    save(GetParam().unit);
+    EXPECT_EQ(profile.writeOf("MainDlg", "UserUnit"),
+              TextWrite("MainDlg", "UserUnit", GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -474,13 +493,77 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, SaveFormatsTheLargestUnitInFull)
 {
-    settings.save(profile, std::numeric_limits<double>::max(), dialog);
-    ASSERT_GE(profile.writes.size(), 10u);
-    const std::string& text = profile.writes[9].value;
+    save(std::numeric_limits<double>::max());
+    const std::optional<FakeProfile::Write> unit = profile.writeOf("MainDlg", "UserUnit");
+    ASSERT_TRUE(unit);
+    const std::string& text = unit->value;
     EXPECT_EQ(text.size(), 309u + 7u);
     EXPECT_EQ(text.substr(0, 6), "179769");
     EXPECT_EQ(text.substr(text.size() - 7), ".000000");
 }
+
+// ---------------------------------------------------------------------------
+// The values as the windows use them
+
+struct ClampCase {
+    const char* name;
+    std::vector<Stored> entries;
+    int32_t penSize;
+    int32_t waitTime;
+    ZoomSize zoom;
+};
+
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsClamp : public SettingsTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(SettingsClamp, AreUsableWhileTheSaveWritesBackWhatWasRead)
+{
+    const ClampCase& c = GetParam();
+    store(c.entries);
+    load();
+    EXPECT_EQ(settings.clampedPenSize(), c.penSize);
+    EXPECT_EQ(settings.clampedWaitTime(), c.waitTime);
+    EXPECT_EQ(settings.clampedZoom(), c.zoom);
+
+    save(1.0);
+    for (const Stored& e : c.entries) {
+        const std::optional<FakeProfile::Write> written = profile.writeOf(e.section, e.key);
+        ASSERT_TRUE(written) << e.key;
+        EXPECT_EQ(written->value, e.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsClamp,
+    ::testing::Values(
+        ClampCase{"Defaults", {}, 3, 100, {51, 41, 5}},
+        ClampCase{"LargestTheSetupDialogAdmits",
+                  {{"PseudoDesktop", "PenSize", "255"},
+                   {"MainDlg", "WaitTime", "65535"},
+                   {"ZoomDlg", "Width", "1023"},
+                   {"ZoomDlg", "Height", "1023"},
+                   {"ZoomDlg", "Zoom", "255"}},
+                  255, 65535, {1023, 1023, 255}},
+        ClampCase{"Huge",
+                  {{"PseudoDesktop", "PenSize", "2000000000"},
+                   {"MainDlg", "WaitTime", "2000000000"},
+                   {"ZoomDlg", "Width", "5000"},
+                   {"ZoomDlg", "Height", "2000000000"},
+                   {"ZoomDlg", "Zoom", "256"}},
+                  255, 65535, {1023, 1023, 255}},
+        ClampCase{"SmallestTheLoadTakes",
+                  {{"PseudoDesktop", "PenSize", "1"},
+                   {"MainDlg", "WaitTime", "0"},
+                   {"ZoomDlg", "Width", "1"},
+                   {"ZoomDlg", "Height", "1"},
+                   {"ZoomDlg", "Zoom", "1"}},
+                  1, 0, {1, 1, 1}},
+        ClampCase{"NegativeWait", {{"MainDlg", "WaitTime", "-2147483648"}}, 3, 0, {51, 41, 5}}),
+    CaseName());
 
 // ---------------------------------------------------------------------------
 // Round trips
@@ -500,9 +583,9 @@ class SettingsUnitRoundTrip : public SettingsTest, public ::testing::WithParamIn
 
 TEST_P(SettingsUnitRoundTrip, ComesBackThroughTheFile)
 {
-    settings.save(profile, GetParam().saved, dialog);
+    save(GetParam().saved);
     load();
-    EXPECT_EQ(userUnit, GetParam().loaded);
+    EXPECT_EQ(settings.userUnit, GetParam().loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -519,20 +602,20 @@ TEST_F(SettingsTest, TopMostFiveIsSavedBackAsOne)
 {
     profile.set("MainDlg", "TopMost", "5");
     load();
-    settings.save(profile, userUnit, dialog);
-    EXPECT_EQ(profile.writes[10], IntWrite("MainDlg", "TopMost", 1));
+    settings.save(profile, dialog.window());
+    EXPECT_EQ(profile.writeOf("MainDlg", "TopMost"), IntWrite("MainDlg", "TopMost", 1));
 }
 
 TEST_F(SettingsTest, ColoursSurviveAsSignedIntegers)
 {
     settings.penColor = 0xFF000000;
     settings.guideColor = 0xFFFFFFFF;
-    settings.save(profile, 1.0, dialog);
-    EXPECT_EQ(profile.writes[5], IntWrite("ZoomDlg", "GuideColor", -1));
-    EXPECT_EQ(profile.writes[8], IntWrite("PseudoDesktop", "PenColor", -16777216));
+    save(1.0);
+    EXPECT_EQ(profile.writeOf("ZoomDlg", "GuideColor"), IntWrite("ZoomDlg", "GuideColor", -1));
+    EXPECT_EQ(profile.writeOf("PseudoDesktop", "PenColor"),
+              IntWrite("PseudoDesktop", "PenColor", -16777216));
 
-    Settings loaded;
-    loaded.load(profile, userUnit, dialog);
+    const Settings loaded = Settings::load(profile);
     EXPECT_EQ(loaded.penColor, 0xFF000000u);
     EXPECT_EQ(loaded.guideColor, 0xFFFFFFFFu);
 }
@@ -553,18 +636,17 @@ TEST_F(SettingsTest, ASavedFileRestoresEverySetting)
                         .guideColor = 0x0000FF,
                         .guideXor = 1};
     dialog.rect = {40, 50, 260, 180};
-    settings.save(profile, 25.0, dialog);
+    save(25.0);
 
-    Settings loaded;
-    double loadedUnit = 0.0;
+    const Settings loaded = Settings::load(profile);
     FakeDialog reopened;
-    loaded.load(profile, loadedUnit, reopened);
+    reopened.open(loaded);
 
     Settings expected = settings;
     expected.dlgX = 40;
     expected.dlgY = 50;
-    EXPECT_EQ(Fields(loaded), Fields(expected));
-    EXPECT_EQ(loadedUnit, 25.0);
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(loaded.userUnit, 25.0);
     EXPECT_EQ(reopened.moves, (std::vector<Point>{{40, 50}}));
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // Shared pieces of the unit tests.
 
+#include <ios>
 #include <ostream>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include <gtest/gtest.h>
 
+#include "app/settings.h"
 #include "measure/geometry.h"
 #include "measure/zoom_geometry.h"
 
@@ -52,4 +56,30 @@ inline void PrintTo(const ZoomCopy& c, std::ostream* os)
 inline void PrintTo(const GuideLine& g, std::ostream* os)
 {
     *os << "(" << g.x1 << ", " << g.y1 << ")-(" << g.x2 << ", " << g.y2 << ")";
+}
+
+// Every setting with its key, in the order of the settings table.
+inline void PrintTo(const Settings& settings, std::ostream* os)
+{
+    const char* separator = "{";
+    for (const SettingRow& row : kSettingsTable) {
+        *os << separator << "[" << row.section << "] " << row.key << "=";
+        std::visit(
+            [&](auto field) {
+                using Field = decltype(field);
+                if constexpr (std::is_same_v<Field, ShapeKind Settings::*>) {
+                    *os << static_cast<int>(settings.*field);
+                } else if constexpr (std::is_same_v<Field, double Settings::*>) {
+                    // Every digit: two units may differ in the last one.
+                    const std::streamsize precision = os->precision(17);
+                    *os << settings.*field;
+                    os->precision(precision);
+                } else {
+                    *os << settings.*field;
+                }
+            },
+            row.field);
+        separator = ", ";
+    }
+    *os << "}";
 }

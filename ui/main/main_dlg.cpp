@@ -1,12 +1,15 @@
 #include "ui/main/main_dlg.h"
 
-#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/about_dlg.h"
+#include "app/window_place.h"
 #include "framework/data_exchange.h"
 #include "framework/gdi.h"
+#include "framework/monitors.h"
 #include "framework/text_rules.h"
 #include "framework/toolbar.h"
 #include "framework/win_app.h"
@@ -19,10 +22,6 @@ namespace {
 
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
-
-// The Setup dialog admits 0..65535 ms; the INI file may hold anything, and a
-// negative wait would be read by Sleep as almost fifty days.
-constexpr int32_t kMaxWaitTime = 65535;
 
 bool IsLeadByte(unsigned char byte)
 {
@@ -87,8 +86,9 @@ BOOL CMainDlg::OnInitDialog()
 
     if (const CWinApp* app = GetApp()) {
         AppProfileStore profile(*app);
-        WindowPosition position(*this);
-        m_settings.load(profile, m_measurement.userUnit, position);
+        m_settings = Settings::load(profile);
+        m_measurement.userUnit = m_settings.userUnit;
+        MoveToStoredPlace();
     }
     UpdateData(false);
     ApplyTopMost();
@@ -107,6 +107,15 @@ BOOL CMainDlg::OnInitDialog()
 
     EnableToolTips(true);
     return TRUE;
+}
+
+void CMainDlg::MoveToStoredPlace()
+{
+    const std::vector<Rect> workAreas = MonitorWorkAreas();
+    const std::optional<Point> place =
+        m_settings.dialogPlace(SizeOf(WindowEdges(*this)), CaptionHeight(m_hWnd), workAreas);
+    if (place)
+        SetWindowPos(HWND_TOP, place->x, place->y, 0, 0, SWP_NOSIZE);
 }
 
 void CMainDlg::AddSystemMenuItems()
@@ -149,9 +158,13 @@ bool CMainDlg::DestroyWindow()
     if (m_hWnd) {
         if (const CWinApp* app = GetApp()) {
             AppProfileStore profile(*app);
-            const WindowPosition position(*this);
-            // Told once; the program still ends as usual.
-            if (!m_settings.save(profile, m_measurement.userUnit, position))
+            m_settings.userUnit = m_measurement.userUnit;
+            // A minimized window's rectangle is the icon's parking place, not
+            // where the dialog should come back. Told once when the file is not
+            // written; the program still ends as usual.
+            const std::optional<Rect> window =
+                IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
+            if (!m_settings.save(profile, window))
                 ReportUnsavedSettings(m_hWnd, app->ProfileName());
         }
     }
@@ -367,29 +380,15 @@ void CMainDlg::ApplyTopMost()
 
 void CMainDlg::DoSetup()
 {
-    CSetupDlg setup;
-    setup.m_zoomWidth = m_settings.zoomWidth;
-    setup.m_zoomHeight = m_settings.zoomHeight;
-    setup.m_zoomRatio = m_settings.zoomRatio;
-    setup.m_guideXor = m_settings.guideXor;
-    // The buttons have no windows yet: their colours go straight into them.
-    setup.m_guideColorButton.m_color = m_settings.guideColor;
-    setup.m_waitTime = m_settings.waitTime;
-    setup.m_penSize = m_settings.penSize;
-    setup.m_penColorButton.m_color = m_settings.penColor;
+    CSetupDlg setup(m_settings);
     if (setup.DoModal() != IDOK)
         return;
 
+    m_settings = setup.Edited();
     // The zoom image has a middle pixel for the guide cross.
     const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
-    m_settings.zoomWidth = odd(setup.m_zoomWidth);
-    m_settings.zoomHeight = odd(setup.m_zoomHeight);
-    m_settings.zoomRatio = setup.m_zoomRatio;
-    m_settings.guideColor = setup.m_guideColorButton.GetColor();
-    m_settings.guideXor = setup.m_guideXor;
-    m_settings.penSize = setup.m_penSize;
-    m_settings.penColor = setup.m_penColorButton.GetColor();
-    m_settings.waitTime = setup.m_waitTime;
+    m_settings.zoomWidth = odd(m_settings.zoomWidth);
+    m_settings.zoomHeight = odd(m_settings.zoomHeight);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,7 +398,7 @@ void CMainDlg::EnterMeasureMode()
 {
     ShowWindow(SW_HIDE);
     // Lets the windows under this dialog repaint before the screen is captured.
-    ::Sleep(static_cast<DWORD>(std::clamp(m_settings.waitTime, int32_t{0}, kMaxWaitTime)));
+    ::Sleep(static_cast<DWORD>(m_settings.clampedWaitTime()));
     m_pPseudoDesktop = CPseudoDesktopWnd::Open(*this);
     if (m_pPseudoDesktop) {
         ShowStartIcon(IDI_MEASURING);

@@ -76,6 +76,8 @@ private:
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
 
+    // Goes to the place the settings hold, when there is one to go to.
+    void MoveToStoredPlace();
     void DoSetup();
     void AddSystemMenuItems();
     void ApplyTopMost();

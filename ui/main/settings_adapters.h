@@ -1,15 +1,13 @@
 #pragma once
-// The settings store's views of the application object (the INI file it
-// names) and of the main dialog's window.
+// The settings store's view of the application object (the INI file it
+// names), and the main dialog's window rectangle as the settings take it.
 
 #include <windows.h>
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/settings.h"
-#include "framework/monitors.h"
 #include "framework/win_app.h"
 #include "framework/win_geometry.h"
 #include "framework/wnd.h"
@@ -39,29 +37,16 @@ private:
     const CWinApp& m_app;
 };
 
-class WindowPosition final : public DialogPosition {
-public:
-    explicit WindowPosition(const CWnd& window) : m_window(window) {}
-
-    void moveTo(Point topLeft) override
-    {
-        m_window.SetWindowPos(HWND_TOP, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE);
-    }
-    bool isMinimized() const override { return m_window.IsIconic(); }
-    Rect windowRect() const override
-    {
-        RECT rect{};
-        m_window.GetWindowRect(&rect);
-        Rect edges = ToRect(rect);
-        if (edges.right < edges.left)
-            std::swap(edges.left, edges.right);
-        if (edges.bottom < edges.top)
-            std::swap(edges.top, edges.bottom);
-        return edges;
-    }
-    int32_t captionHeight() const override { return CaptionHeight(m_window); }
-    std::vector<Rect> workAreas() const override { return MonitorWorkAreas(); }
-
-private:
-    const CWnd& m_window;
-};
+// A window's rectangle in screen coordinates, with left and top the smaller
+// edges.
+inline Rect WindowEdges(const CWnd& window)
+{
+    RECT rect{};
+    window.GetWindowRect(&rect);
+    Rect edges = ToRect(rect);
+    if (edges.right < edges.left)
+        std::swap(edges.left, edges.right);
+    if (edges.bottom < edges.top)
+        std::swap(edges.top, edges.bottom);
+    return edges;
+}

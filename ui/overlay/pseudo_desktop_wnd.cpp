@@ -1,16 +1,10 @@
 #include "ui/overlay/pseudo_desktop_wnd.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "framework/win_geometry.h"
 
 namespace {
-
-// The INI file may hold any pen size; GDI takes a huge width and then spends
-// seconds on every figure, and a width below 1 would be the thinnest pen anyway.
-constexpr int32_t kMinPenSize = 1;
-constexpr int32_t kMaxPenSize = 255;
 
 // Posted to itself by the overlay to open the zoom window once it is on the screen.
 constexpr UINT WM_OPEN_ZOOM_WINDOW = WM_APP + 1;
@@ -52,7 +46,7 @@ constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kM
 CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
     : m_host(host),
       m_pPen(std::make_unique<CPen>(PS_SOLID,
-                                    std::clamp(host.settings().penSize, kMinPenSize, kMaxPenSize),
+                                    host.settings().clampedPenSize(),
                                     static_cast<COLORREF>(host.settings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
       m_tracker(*this, host.measurement())

@@ -17,9 +17,22 @@ constinit const MessageEntry CSetupDlg::kMessageEntries[] = {
 
 constinit const MessageMap CSetupDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
 
-CSetupDlg::CSetupDlg() : CDialog(IDD_SETUP) {}
+CSetupDlg::CSetupDlg(const Settings& settings) : CDialog(IDD_SETUP), m_settings(settings)
+{
+    // The buttons have no windows yet: their colours go straight into them.
+    m_penColorButton.m_color = settings.penColor;
+    m_guideColorButton.m_color = settings.guideColor;
+}
 
 CSetupDlg::~CSetupDlg() = default;
+
+Settings CSetupDlg::Edited() const
+{
+    Settings edited = m_settings;
+    edited.penColor = m_penColorButton.GetColor();
+    edited.guideColor = m_guideColorButton.GetColor();
+    return edited;
+}
 
 void CSetupDlg::DoDataExchange(CDataExchange& dx)
 {
@@ -29,18 +42,18 @@ void CSetupDlg::DoDataExchange(CDataExchange& dx)
 
     DDX_Control(dx, IDC_PEN_COLOR, m_penColorButton);
     DDX_Control(dx, IDC_GUIDE_COLOR, m_guideColorButton);
-    DDX_Text(dx, IDC_PEN_SIZE, m_penSize);
-    DDV_MinMaxInt(dx, m_penSize, 1, 255);
-    DDX_Text(dx, IDC_WAIT_TIME, m_waitTime);
-    DDV_MinMaxInt(dx, m_waitTime, 0, 65535);
-    DDX_Text(dx, IDC_ZOOM_HEIGHT, m_zoomHeight);
-    DDV_MinMaxInt(dx, m_zoomHeight, 3, 1023);
-    DDX_Text(dx, IDC_ZOOM_RATIO, m_zoomRatio);
-    DDV_MinMaxInt(dx, m_zoomRatio, 2, 255);
-    DDX_Text(dx, IDC_ZOOM_WIDTH, m_zoomWidth);
-    DDV_MinMaxInt(dx, m_zoomWidth, 3, 1023);
+    DDX_Text(dx, IDC_PEN_SIZE, m_settings.penSize);
+    DDV_MinMaxInt(dx, m_settings.penSize, 1, 255);
+    DDX_Text(dx, IDC_WAIT_TIME, m_settings.waitTime);
+    DDV_MinMaxInt(dx, m_settings.waitTime, 0, 65535);
+    DDX_Text(dx, IDC_ZOOM_HEIGHT, m_settings.zoomHeight);
+    DDV_MinMaxInt(dx, m_settings.zoomHeight, 3, 1023);
+    DDX_Text(dx, IDC_ZOOM_RATIO, m_settings.zoomRatio);
+    DDV_MinMaxInt(dx, m_settings.zoomRatio, 2, 255);
+    DDX_Text(dx, IDC_ZOOM_WIDTH, m_settings.zoomWidth);
+    DDV_MinMaxInt(dx, m_settings.zoomWidth, 3, 1023);
     DDX_Text(dx, IDC_HELP_TEXT, m_helpText);
-    DDX_Check(dx, IDC_GUIDE_XOR, m_guideXor);
+    DDX_Check(dx, IDC_GUIDE_XOR, m_settings.guideXor);
 
     if (dx.Saving())
         NoteOutcome(dx);

@@ -1,32 +1,24 @@
 #pragma once
 // The Setup dialog: the zoom window's image size, magnification and guide,
-// the shape pen and the wait before the screen is captured. It works on
-// copies that the main dialog puts in and, after OK, takes back; a help text
+// the shape pen and the wait before the screen is captured. It edits a copy
+// of the settings that the main dialog takes back after OK; a help text
 // explains the field in focus.
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 
+#include "app/settings.h"
 #include "framework/dialog.h"
 #include "ui/setup/color_button.h"
 
 class CSetupDlg : public CDialog {
 public:
-    CSetupDlg();
+    explicit CSetupDlg(const Settings& settings);
     ~CSetupDlg() override;
 
-    // The copies, in the order of the exchange's binding and fields.
-    CColorButton m_penColorButton;
-    CColorButton m_guideColorButton;
-    int32_t m_penSize = 0;
-    int32_t m_waitTime = 0;
-    int32_t m_zoomHeight = 0;
-    int32_t m_zoomRatio = 0;
-    int32_t m_zoomWidth = 0;
-    std::string m_helpText;
-    int32_t m_guideXor = 0;
+    // The copy as the dialog's fields and colour buttons leave it.
+    Settings Edited() const;
 
 protected:
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
@@ -52,6 +44,13 @@ private:
     // user typed because a failure was not reported again.
     bool TakeOverTypedValues();
     void NoteOutcome(const CDataExchange& dx);
+
+    // The copy the exchange edits; while the dialog runs, the colour buttons
+    // hold its two colours.
+    Settings m_settings;
+    CColorButton m_penColorButton;
+    CColorButton m_guideColorButton;
+    std::string m_helpText;
 
     // The failure the user was last shown, while its field still fails.
     HWND m_reportedControl = nullptr;

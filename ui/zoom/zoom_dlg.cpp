@@ -19,7 +19,7 @@ constinit const MessageMap CZoomDlg::kMessageMap{&CDialog::kMessageMap, kMessage
 CZoomDlg::CZoomDlg(const Settings& settings, UINT closeMessage)
     : CDialog(IDD_ZOOM), m_settings(settings), m_closeMessage(closeMessage),
       m_pZoomBitmap(std::make_unique<CBitmap>()),
-      m_size(ZoomGeometry::limits(settings.zoomWidth, settings.zoomHeight, settings.zoomRatio))
+      m_size(settings.clampedZoom())
 {
 }
 
