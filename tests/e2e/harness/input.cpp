@@ -64,17 +64,17 @@ bool IsForeground(HWND window) {
 }
 
 bool BringToForeground(HWND window) {
+  // A window just shown is active at once, but the window manager frames it, puts it
+  // on the screen and focuses it only later: input before then is taken from it. The
+  // activation is asked for and checked last, as the X server may have moved it since.
+  if (!WaitFor([&] { return IsOnXScreen(GetAncestor(window, GA_ROOT)); })) return false;
   if (!IsForeground(window)) {
     // Windows lets a background process take the foreground only right after input;
     // a lone Alt press is input that changes nothing.
     Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
     SetForegroundWindow(window);
   }
-  // A window just shown is active at once, but the window manager frames it, puts it
-  // on the screen and focuses it only later: input before then is taken from it.
-  const HWND topLevel = GetAncestor(window, GA_ROOT);
-  return WaitFor([&] { return IsForeground(window); }) &&
-         WaitFor([&] { return IsOnXScreen(topLevel); });
+  return WaitFor([&] { return IsForeground(window); });
 }
 
 bool MoveMouseTo(POINT screen) {

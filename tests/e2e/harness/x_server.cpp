@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "harness/ini_text.h"
 #include "harness/pxtape_app.h"
@@ -120,8 +123,22 @@ void RunXdotool(const std::wstring& arguments) {
 
 bool IsOnXScreen(HWND window) {
   if (!UnderWine()) return true;
+  // Once X has shown a window it stays shown until Wine hides it, and a window that
+  // becomes top-level again (the main dialog after measurement mode) gets a new X
+  // window: what was seen is kept per X window, which spares a Unix process a check.
+  static std::mutex lock;
+  static std::set<std::pair<HWND, uintptr_t>> shown;
+  const std::pair<HWND, uintptr_t> key{window, XWindowOf(window)};
+  const std::lock_guard<std::mutex> guard(lock);
+  if (!IsWindowVisible(window)) {
+    shown.erase(key);
+    return false;
+  }
+  if (shown.contains(key)) return true;
   const auto info = XWindowInfo(window);
-  return info && Viewable(*info);
+  if (!info || !Viewable(*info)) return false;
+  shown.insert(key);
+  return true;
 }
 
 bool IsPlacedAsXHasIt(HWND window) {
