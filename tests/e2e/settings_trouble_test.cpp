@@ -195,8 +195,10 @@ TEST_P(SettingsTrouble, StartsMeasuresAndEndsWithTheSettingsSavedOrTheLossTold) 
   {
     // By switching to another program: the zoom window of the largest sizes covers the
     // whole screen, the start button included, and takes no right press.
+    // It takes the activation as it opens; the program takes it back once its mode has
+    // ended, so the other window's own record of it is what tells.
     OtherApplicationWindow other;
-    ASSERT_TRUE(BringToForeground(other.window()));
+    ASSERT_TRUE(other.WaitUntilActivated()) << "the other program is not activated";
     ASSERT_TRUE(WaitForIdle()) << "measurement mode does not close";
   }
 
