@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ini_path.h"
+#include "settings/ini_path.h"
 #include "ui/main/main_dlg.h"
 
 CMeasureApp theApp;

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "app/settings.h"
 #include "framework/win_app.h"
+#include "settings/settings.h"
 
 class CMeasureApp : public CWinApp {
 public:

@@ -2,7 +2,7 @@
 // Points and rectangles of the platform-free core: 32-bit signed pixels.
 // A rectangle holds its edges; it contains the pixels with
 // left <= x < right and top <= y < bottom, and is empty when right <= left
-// or bottom <= top. Conversions to POINT and RECT live in framework/win_geometry.h.
+// or bottom <= top. Conversions to POINT and RECT live in ui/win_geometry.h.
 
 #include <cstdint>
 

@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 class IniFileProfile final : public ProfileStore {
 public:

@@ -1,4 +1,4 @@
-#include "app/ini_path.h"
+#include "settings/ini_path.h"
 
 #include <ostream>
 #include <string>

@@ -22,8 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "app/window_place.h"
+#include "settings/settings.h"
+#include "settings/window_place.h"
 #include "tests/unit/ini_file_profile.h"
 #include "tests/unit/test_support.h"
 

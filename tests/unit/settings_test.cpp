@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window_place.h"
+#include "settings/window_place.h"
 #include "tests/unit/test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
 #include "measure/geometry.h"
 #include "measure/zoom_geometry.h"
+#include "settings/settings.h"
 
 // Names a parameterised case after the `name` member of its row.
 struct CaseName {

@@ -1,4 +1,4 @@
-#include "app/window_place.h"
+#include "settings/window_place.h"
 
 #include <cstdint>
 #include <limits>

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/about_dlg.h"
-#include "app/window_place.h"
 #include "framework/data_exchange.h"
 #include "framework/gdi.h"
-#include "framework/monitors.h"
 #include "framework/text_rules.h"
 #include "framework/toolbar.h"
 #include "framework/win_app.h"
 #include "res/resource.h"
+#include "settings/window_place.h"
+#include "ui/about/about_dlg.h"
 #include "ui/main/settings_adapters.h"
+#include "ui/monitors.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
 #include "ui/setup/setup_dlg.h"
 

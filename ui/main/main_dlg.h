@@ -7,10 +7,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/settings.h"
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "measure/measurement.h"
+#include "settings/settings.h"
 #include "ui/main/dialog_toolbar.h"
 #include "ui/overlay/overlay_host.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "app/settings.h"
 #include "framework/win_app.h"
-#include "framework/win_geometry.h"
 #include "framework/wnd.h"
+#include "settings/settings.h"
+#include "ui/win_geometry.h"
 
 class AppProfileStore final : public ProfileStore {
 public:

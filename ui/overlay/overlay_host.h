@@ -2,9 +2,9 @@
 // What the overlay of measurement mode needs of the window that opens it:
 // the main dialog implements it, and the overlay knows it by nothing else.
 
-#include "app/settings.h"
 #include "measure/geometry.h"
 #include "measure/measurement.h"
+#include "settings/settings.h"
 
 class OverlayHost {
 public:

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/win_geometry.h"
+#include "ui/win_geometry.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/settings.h"
 #include "framework/dialog.h"
+#include "settings/settings.h"
 #include "ui/setup/color_button.h"
 
 class CSetupDlg : public CDialog {

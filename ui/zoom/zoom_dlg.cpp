@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/window_place.h"
-#include "framework/monitors.h"
-#include "framework/win_geometry.h"
 #include "res/resource.h"
+#include "settings/window_place.h"
+#include "ui/monitors.h"
+#include "ui/win_geometry.h"
 
 constinit const MessageEntry CZoomDlg::kMessageEntries[] = {
     OnMessage<WM_PAINT, &CZoomDlg::OnPaint>(),

@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "app/settings.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "measure/geometry.h"
 #include "measure/zoom_geometry.h"
+#include "settings/settings.h"
 
 class CZoomDlg : public CDialog {
 public:

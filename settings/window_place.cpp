@@ -1,4 +1,4 @@
-#include "app/window_place.h"
+#include "settings/window_place.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,13 +1,13 @@
 #pragma once
-// What the placement rule (app/window_place.h) needs of the screen and of a
+// What the placement rule (settings/window_place.h) needs of the screen and of a
 // window: the monitors attached now and the height of the title bar.
 
 #include <windows.h>
 
 #include <vector>
 
-#include "framework/win_geometry.h"
 #include "measure/geometry.h"
+#include "ui/win_geometry.h"
 
 inline BOOL CALLBACK CollectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
 {

@@ -84,7 +84,7 @@ struct Settings {
 
     // Where the main dialog opens: the stored place when one is stored and the
     // title bar of a window of `dialogSize` would be reachable there
-    // (app/window_place.h); otherwise none, and the dialog stays where it
+    // (settings/window_place.h); otherwise none, and the dialog stays where it
     // would open without settings.
     std::optional<Point> dialogPlace(Size dialogSize, int32_t captionHeight,
                                      std::span<const Rect> workAreas) const;
