@@ -11,7 +11,9 @@ using Millis = std::chrono::milliseconds;
 
 // Long enough for a cold Wine to start a program; a failing wait costs this much.
 inline constexpr Millis kStartTimeout{30000};
-inline constexpr Millis kStateTimeout{5000};
+// Long enough for a busy machine with two cores, where the Wine server and the X server
+// wait their turn with everything else: a wait ends as soon as its state comes.
+inline constexpr Millis kStateTimeout{15000};
 
 // Polls until `ready` returns true or `timeout` has passed; returns the last answer.
 bool WaitFor(const std::function<bool()>& ready, Millis timeout = kStateTimeout);
