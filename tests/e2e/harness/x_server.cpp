@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -31,51 +32,120 @@ struct UnixResult {
   int status = -1;
 };
 
-// Runs `command` through /bin/sh and waits until it has ended; nothing if it does not
-// end in time. Wine's start /unix returns at once, before the Unix program has even
-// run, and with status 0 whatever it does: left alone, a move could overtake the click
-// sent before it. So the command leaves its output and then its exit status in files
-// of their own, the status renamed into place once written, and the wait is for that
-// file. The Unix /tmp is shared with every other Wine prefix, where a driver may run
-// at the same time under the same small process id: the names carry a random token
-// of this run's.
-std::optional<UnixResult> RunUnix(const std::wstring& command) {
-  static const std::wstring run = [] {
+// Writes `text` to `file` whole: under another name first, then renamed into place,
+// so that a reader never sees half of it.
+bool WriteWhole(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::path part = file;
+  part += L".part";
+  {
+    std::ofstream out(part, std::ios::binary);
+    if (!(out << text)) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(part, file, error);
+  return !error;
+}
+
+// A Unix shell that runs the driver's commands, started once: a process started through
+// Wine for every command would be hundreds of starts a suite, and under load Wine's
+// CreateProcess now and then fails one (error 1359). It lives in a folder of this run's
+// in the Unix /tmp (shared with every other Wine prefix, where a driver may run under the
+// same small process id: the name carries a random token), takes each request file
+// (NNNNNN.cmd) in turn, leaves the output and then the exit status beside it, and ends
+// when the driver removes its `alive` file, or ten minutes after the driver last touched
+// it should the driver have died.
+class UnixRunner {
+ public:
+  UnixRunner() {
     std::random_device random;
     const uint64_t token = (uint64_t{random()} << 32) | random();
-    wchar_t text[17];
-    swprintf(text, std::size(text), L"%016llx", static_cast<unsigned long long>(token));
-    return std::wstring(text);
-  }();
-  static std::atomic<unsigned> sequence{0};
-  const std::wstring name = L"pxtape-e2e-unix-" + run + L"-" + std::to_wstring(++sequence);
-  const std::wstring unixName = L"/tmp/" + name;
-  // Wine maps the root of the Unix file system to drive Z:.
-  const std::filesystem::path status = L"Z:\\tmp\\" + name;
-  const std::filesystem::path output = L"Z:\\tmp\\" + name + L".out";
-  std::wstring commandLine = L"start.exe /unix /bin/sh -c \"" + command + L" >" + unixName +
-                             L".out 2>/dev/null; echo $? >" + unixName + L".part && mv " +
-                             unixName + L".part " + unixName + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                      nullptr, nullptr, &startup, &process)) {
-    throw HarnessError("cannot start " + ToUtf8(command) + ": error " +
-                       std::to_string(GetLastError()));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(token));
+    m_unixFolder = std::string("/tmp/pxtape-e2e-runner-") + text;
+    // Wine maps the root of the Unix file system to drive Z:.
+    m_folder = L"Z:" + std::filesystem::path(m_unixFolder).make_preferred().wstring();
+    std::filesystem::create_directories(m_folder);
+    WriteWhole(m_folder / L"alive", "");
+    // The script goes in a file of its own: a command line through Wine would have to
+    // quote it twice over.
+    const std::string script =
+        "cd " + m_unixFolder + " || exit 1\n"
+        R"sh(while [ -e alive ] && [ -n "$(find alive -mmin -10)" ]; do
+  for r in *.cmd; do
+    [ -e "$r" ] || break
+    b=${r%.cmd}
+    sh "$r" >"$b.out" 2>/dev/null
+    echo $? >"$b.part" && mv "$b.part" "$b.status"
+    rm -f "$r"
+  done
+  sleep 0.01
+done
+cd / && rm -rf )sh" + m_unixFolder + "\n";
+    if (!WriteWhole(m_folder / L"runner.sh", script)) {
+      throw HarnessError("cannot write the Unix runner's script");
+    }
+    std::wstring commandLine = L"start.exe /unix /bin/sh " + Widen(m_unixFolder) + L"/runner.sh";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process)) {
+      throw HarnessError("cannot start the Unix runner: error " + std::to_string(GetLastError()));
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  std::optional<std::string> statusText;
-  WaitFor([&] { return (statusText = ReadFileText(status)).has_value(); }, kUnixTimeout);
-  std::optional<UnixResult> result;
-  if (statusText) {
-    result = UnixResult{ReadFileText(output).value_or(""), std::atoi(statusText->c_str())};
+
+  ~UnixRunner() {
+    std::error_code ignored;
+    std::filesystem::remove(m_folder / L"alive", ignored);
   }
-  std::error_code ignored;
-  std::filesystem::remove(status, ignored);
-  std::filesystem::remove(output, ignored);
-  return result;
+
+  UnixRunner(const UnixRunner&) = delete;
+  UnixRunner& operator=(const UnixRunner&) = delete;
+
+  // Runs `command` and waits until it has ended; nothing if it does not end in time.
+  std::optional<UnixResult> Run(const std::wstring& command) {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    char name[16];
+    std::snprintf(name, sizeof name, "%06u", ++m_sequence);
+    const std::filesystem::path base = m_folder / name;
+    std::filesystem::path request = base, status = base, output = base;
+    request += L".cmd";
+    status += L".status";
+    output += L".out";
+    WriteWhole(m_folder / L"alive", "");
+    if (!WriteWhole(request, ToUtf8(command) + "\n")) {
+      throw HarnessError("cannot write a request for the Unix runner");
+    }
+    std::optional<std::string> statusText;
+    WaitFor([&] { return (statusText = ReadFileText(status)).has_value(); }, kUnixTimeout);
+    std::optional<UnixResult> result;
+    if (statusText) {
+      result = UnixResult{ReadFileText(output).value_or(""), std::atoi(statusText->c_str())};
+    }
+    std::error_code ignored;
+    std::filesystem::remove(status, ignored);
+    std::filesystem::remove(output, ignored);
+    return result;
+  }
+
+ private:
+  static std::wstring Widen(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+  }
+
+  std::string m_unixFolder;
+  std::filesystem::path m_folder;
+  std::mutex m_lock;
+  unsigned m_sequence = 0;
+};
+
+// Runs `command` through /bin/sh and waits until it has ended; nothing if it does not
+// end in time.
+std::optional<UnixResult> RunUnix(const std::wstring& command) {
+  static UnixRunner runner;
+  return runner.Run(command);
 }
 
 bool UnderWine() {
