@@ -5,6 +5,7 @@
 
 #include "harness/ini_text.h"
 #include "harness/text.h"
+#include "harness/x_server.h"
 #include "harness/window_readers.h"
 
 namespace e2e {
@@ -35,23 +36,6 @@ std::string UnixPath(const std::filesystem::path& path) {
   std::string result = unixPath;
   HeapFree(GetProcessHeap(), 0, unixPath);
   return result;
-}
-
-// Runs `script` with /bin/sh through Wine's start /unix, which returns once the shell
-// runs: it cannot wait for a Unix program to end.
-bool RunUnixShell(const std::string& script) {
-  std::wstring commandLine = L"start.exe /unix /bin/sh -c \"" + FromUtf8(script) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                      nullptr, nullptr, &startup, &process)) {
-    return false;
-  }
-  WaitForSingleObject(process.hProcess, kKillTimeout);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
 }
 
 // Single-quoted for the shell.

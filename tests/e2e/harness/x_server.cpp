@@ -84,16 +84,9 @@ cd / && rm -rf )sh" + m_unixFolder + "\n";
     if (!WriteWhole(m_folder / L"runner.sh", script)) {
       throw HarnessError("cannot write the Unix runner's script");
     }
-    std::wstring commandLine = L"start.exe /unix /bin/sh " + Widen(m_unixFolder) + L"/runner.sh";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &startup, &process)) {
+    if (!RunUnixShell("/bin/sh " + m_unixFolder + "/runner.sh")) {
       throw HarnessError("cannot start the Unix runner: error " + std::to_string(GetLastError()));
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
   }
 
   ~UnixRunner() {
@@ -131,10 +124,6 @@ cd / && rm -rf )sh" + m_unixFolder + "\n";
   }
 
  private:
-  static std::wstring Widen(const std::string& text) {
-    return std::wstring(text.begin(), text.end());
-  }
-
   std::string m_unixFolder;
   std::filesystem::path m_folder;
   std::mutex m_lock;
@@ -181,6 +170,21 @@ bool Viewable(const std::string& info) {
 }
 
 }  // namespace
+
+bool RunUnixShell(const std::string& script) {
+  std::wstring commandLine = L"start.exe /unix /bin/sh -c \"" + FromUtf8(script) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, static_cast<DWORD>(kUnixTimeout.count()));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
 
 void RunXdotool(const std::wstring& arguments) {
   const auto result = RunUnix(L"/usr/bin/xdotool " + arguments);

@@ -11,6 +11,10 @@
 
 namespace e2e {
 
+// Runs `script` with /bin/sh through Wine's start /unix and returns once the shell runs
+// (start /unix cannot wait for a Unix program to end); false if it cannot be started.
+bool RunUnixShell(const std::string& script);
+
 // Runs xdotool with `arguments` (e.g. L"click 1") and waits until it has ended; throws
 // HarnessError if it does not end or fails.
 void RunXdotool(const std::wstring& arguments);
