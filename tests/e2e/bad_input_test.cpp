@@ -200,6 +200,8 @@ TEST_F(TwoCopies, RunTogetherAndEachWritesAWholeFileAsItCloses) {
   const RECT first = WindowRect(dialog());
   SetWindowPos(second.dialog(), nullptr, first.right + 20, first.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   ASSERT_TRUE(WaitFor([&] { return WindowRect(second.dialog()).left == first.right + 20; }));
+  // ... and X has it there too, or the click below still finds the second one.
+  ASSERT_TRUE(WaitUntilSteady(second.dialog())) << "the second copy does not settle";
   // The second copy is in front now. A click into one of the first one's read-only
   // fields brings it forward: an Alt press, the harness's way, would open the second
   // one's menu, and a press on the background starts a move of the window.
