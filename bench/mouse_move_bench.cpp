@@ -73,7 +73,10 @@ class NullCanvas final : public XorCanvas {
 public:
     void xorLine(Point from, Point to) override { benchmark::DoNotOptimize(from.x + to.x); }
     void xorRectangle(const Rect& rect) override { benchmark::DoNotOptimize(rect.left); }
-    void xorCircle(Point centre, int32_t r, Point rim) override { benchmark::DoNotOptimize(centre.x + r + rim.x); }
+    void xorCircle(Point centre, int32_t r, Point rim) override
+    {
+        benchmark::DoNotOptimize(centre.x + r + rim.x);
+    }
     void invalidate() override {}
     Point clientToScreen(Point client) override { return client; }
 };
@@ -87,11 +90,16 @@ public:
 // Counts the allocations made while it lives and reports them per iteration.
 class AllocationCounter {
 public:
-    explicit AllocationCounter(benchmark::State& state) : m_state(state), m_before(g_allocations.load()) {}
+    explicit AllocationCounter(benchmark::State& state)
+        : m_state(state),
+          m_before(g_allocations.load())
+    {
+    }
     ~AllocationCounter()
     {
-        m_state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - m_before),
-                                                        benchmark::Counter::kAvgIterations);
+        m_state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(g_allocations.load() - m_before),
+                               benchmark::Counter::kAvgIterations);
     }
 
 private:

@@ -43,6 +43,7 @@ INT_PTR CColorDialog::DoModal()
     m_cc.Flags |= CC_RGBINIT;
     // The common dialogs are no import of the executable: their own imports would be
     // looked for beside it before the program's first line could stop that.
-    static const auto chooseColor = SystemFunction<decltype(::ChooseColorA)>(L"comdlg32.dll", "ChooseColorA");
+    static const auto chooseColor =
+        SystemFunction<decltype(::ChooseColorA)>(L"comdlg32.dll", "ChooseColorA");
     return chooseColor && chooseColor(&m_cc) ? IDOK : IDCANCEL;
 }

@@ -31,7 +31,8 @@ void ShowText(HWND control, const char* text, size_t length)
     if (length + 2 <= sizeof current) {
         // Room for one character more than `text`, so a longer text differs.
         const int read = ::GetWindowTextA(control, current, static_cast<int>(length + 2));
-        if (read >= 0 && static_cast<size_t>(read) == length && std::memcmp(current, text, length) == 0)
+        if (read >= 0 && static_cast<size_t>(read) == length &&
+            std::memcmp(current, text, length) == 0)
             return;
     } else if (ControlText(control) == std::string_view(text, length)) {
         return;
@@ -72,7 +73,8 @@ void CDataExchange::SetReportedFailure(HWND control, std::string text)
 void CDataExchange::Fail(const std::string& message)
 {
     m_failed = true;
-    if (m_lastControl && m_lastControl == m_reportedControl && ControlText(m_lastControl) == m_reportedText)
+    if (m_lastControl && m_lastControl == m_reportedControl &&
+        ControlText(m_lastControl) == m_reportedText)
         return;
     m_failureShown = true;
     m_dialog.MessageBox(message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);

@@ -25,7 +25,11 @@ class CWnd;
 
 class CDataExchange {
 public:
-    CDataExchange(CDialog& dialog, bool saveAndValidate) : m_dialog(dialog), m_saving(saveAndValidate) {}
+    CDataExchange(CDialog& dialog, bool saveAndValidate)
+        : m_dialog(dialog),
+          m_saving(saveAndValidate)
+    {
+    }
     CDataExchange(const CDataExchange&) = delete;
     CDataExchange& operator=(const CDataExchange&) = delete;
 

@@ -29,8 +29,9 @@ INT_PTR CDialog::DoModal()
     m_modalResult = -1;
     m_ended = false;
     m_inModalLoop = true;
-    const HWND window = ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
-                                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    const HWND window =
+        ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
+                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (window && m_hWnd && !m_ended) {
         if (!IsWindowVisible())
             ShowWindow(SW_SHOWNORMAL);
@@ -70,8 +71,9 @@ bool CDialog::Create(UINT templateId, CWnd* parent)
         return false;
     m_templateId = templateId;
     m_pParent = parent;
-    return ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(templateId), parent ? parent->m_hWnd : nullptr,
-                                &CDialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+    return ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(templateId),
+                                parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 void CDialog::EndDialog(INT_PTR result)
@@ -190,7 +192,8 @@ void CDialog::CenterWindow()
 
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoA(::MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    ::GetMonitorInfoA(::MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST),
+                      &monitor);
     const RECT area = monitor.rcWork;
     RECT around = area;
     if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner))

@@ -21,7 +21,8 @@ constexpr IMAGE_LOAD_CONFIG_DIRECTORY64 SystemFolderLoadConfig()
     return config;
 }
 
-extern "C" __attribute__((used, section(".ldcfg"))) constinit const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used =
+extern "C" __attribute__((
+    used, section(".ldcfg"))) constinit const IMAGE_LOAD_CONFIG_DIRECTORY64 _load_config_used =
     SystemFolderLoadConfig();
 #endif
 

@@ -3,6 +3,6 @@
 #pragma once
 
 // Strings: the standard messages of data exchange
-#define IDS_FRAMEWORK_PARSE_INT         0xF110
-#define IDS_FRAMEWORK_PARSE_NUMBER      0xF111
-#define IDS_FRAMEWORK_PARSE_INT_RANGE   0xF112
+#define IDS_FRAMEWORK_PARSE_INT 0xF110
+#define IDS_FRAMEWORK_PARSE_NUMBER 0xF111
+#define IDS_FRAMEWORK_PARSE_INT_RANGE 0xF112

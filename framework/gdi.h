@@ -18,7 +18,8 @@ public:
     ~CPaintDC() { Release(); }
 
     CPaintDC(CPaintDC&& other) noexcept
-        : m_window(std::exchange(other.m_window, nullptr)), m_paint(other.m_paint),
+        : m_window(std::exchange(other.m_window, nullptr)),
+          m_paint(other.m_paint),
           m_dc(std::exchange(other.m_dc, nullptr))
     {
     }
@@ -62,7 +63,8 @@ public:
     ~WindowDeviceContext() { Release(); }
 
     WindowDeviceContext(WindowDeviceContext&& other) noexcept
-        : m_window(std::exchange(other.m_window, nullptr)), m_dc(std::exchange(other.m_dc, nullptr))
+        : m_window(std::exchange(other.m_window, nullptr)),
+          m_dc(std::exchange(other.m_dc, nullptr))
     {
     }
     WindowDeviceContext& operator=(WindowDeviceContext&& other) noexcept

@@ -88,15 +88,20 @@ struct MouseMessageCracker {
 };
 
 template <>
-struct MessageCracker<WM_MOUSEMOVE> : MouseMessageCracker<WM_MOUSEMOVE> {};
+struct MessageCracker<WM_MOUSEMOVE> : MouseMessageCracker<WM_MOUSEMOVE> {
+};
 template <>
-struct MessageCracker<WM_LBUTTONDOWN> : MouseMessageCracker<WM_LBUTTONDOWN> {};
+struct MessageCracker<WM_LBUTTONDOWN> : MouseMessageCracker<WM_LBUTTONDOWN> {
+};
 template <>
-struct MessageCracker<WM_LBUTTONUP> : MouseMessageCracker<WM_LBUTTONUP> {};
+struct MessageCracker<WM_LBUTTONUP> : MouseMessageCracker<WM_LBUTTONUP> {
+};
 template <>
-struct MessageCracker<WM_LBUTTONDBLCLK> : MouseMessageCracker<WM_LBUTTONDBLCLK> {};
+struct MessageCracker<WM_LBUTTONDBLCLK> : MouseMessageCracker<WM_LBUTTONDBLCLK> {
+};
 template <>
-struct MessageCracker<WM_RBUTTONDOWN> : MouseMessageCracker<WM_RBUTTONDOWN> {};
+struct MessageCracker<WM_RBUTTONDOWN> : MouseMessageCracker<WM_RBUTTONDOWN> {
+};
 
 // int OnCreate(CREATESTRUCTA* create): 0 to go on, -1 to fail the creation.
 template <>

@@ -64,7 +64,8 @@ using HandlerClass = typename MemberOf<decltype(Handler)>::ClassType;
 template <class Cracker, auto Handler>
 LRESULT Thunk(CWnd& wnd, WPARAM wParam, LPARAM lParam)
 {
-    return Cracker::template Call<Handler>(static_cast<HandlerClass<Handler>&>(wnd), wParam, lParam);
+    return Cracker::template Call<Handler>(static_cast<HandlerClass<Handler>&>(wnd), wParam,
+                                           lParam);
 }
 
 }  // namespace message_map_detail
@@ -73,14 +74,16 @@ LRESULT Thunk(CWnd& wnd, WPARAM wParam, LPARAM lParam)
 template <UINT Message, auto Handler>
 constexpr MessageEntry OnMessage()
 {
-    return {EntryKind::Message, Message, 0, &message_map_detail::Thunk<MessageCracker<Message>, Handler>};
+    return {EntryKind::Message, Message, 0,
+            &message_map_detail::Thunk<MessageCracker<Message>, Handler>};
 }
 
 // A private message of the program: the handler takes wParam and lParam.
 template <UINT Message, auto Handler>
 constexpr MessageEntry OnPrivateMessage()
 {
-    return {EntryKind::Message, Message, 0, &message_map_detail::Thunk<PrivateMessageCracker, Handler>};
+    return {EntryKind::Message, Message, 0,
+            &message_map_detail::Thunk<PrivateMessageCracker, Handler>};
 }
 
 // A command from a menu, an accelerator or a toolbar button (code 0).
@@ -101,12 +104,14 @@ constexpr MessageEntry OnControl()
 template <UINT_PTR Id, auto Handler>
 constexpr MessageEntry OnUpdateCommand()
 {
-    return {EntryKind::CommandState, 0, Id, &message_map_detail::Thunk<CommandStateCracker, Handler>};
+    return {EntryKind::CommandState, 0, Id,
+            &message_map_detail::Thunk<CommandStateCracker, Handler>};
 }
 
 // A WM_NOTIFY code from any control.
 template <UINT Code, auto Handler>
 constexpr MessageEntry OnNotify()
 {
-    return {EntryKind::Notify, Code, kAnyControl, &message_map_detail::Thunk<NotifyCracker, Handler>};
+    return {EntryKind::Notify, Code, kAnyControl,
+            &message_map_detail::Thunk<NotifyCracker, Handler>};
 }

@@ -20,5 +20,6 @@ Function* SystemFunction(const wchar_t* library, const char* name)
     if (!module)
         return nullptr;
     // Through the generic function type, which GCC lets convert to any other.
-    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+    return reinterpret_cast<Function*>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }

@@ -28,7 +28,8 @@ size_t SkipSpace(std::string_view text, size_t i)
 NumberText FormatInt(int32_t value)
 {
     NumberText text;
-    const auto result = std::to_chars(text.chars.data(), text.chars.data() + text.chars.size() - 1, value);
+    const auto result =
+        std::to_chars(text.chars.data(), text.chars.data() + text.chars.size() - 1, value);
     text.length = static_cast<size_t>(result.ptr - text.chars.data());
     text.chars[text.length] = '\0';
     return text;
@@ -39,8 +40,8 @@ NumberText FormatDouble(double value)
     // to_chars with a precision is printf's %g in the C locale, without
     // depending on which C runtime's printf the program is linked with.
     NumberText text;
-    const auto result = std::to_chars(text.chars.data(), text.chars.data() + text.chars.size() - 1, value,
-                                      std::chars_format::general, 15);
+    const auto result = std::to_chars(text.chars.data(), text.chars.data() + text.chars.size() - 1,
+                                      value, std::chars_format::general, 15);
     text.length = static_cast<size_t>(result.ptr - text.chars.data());
     text.chars[text.length] = '\0';
     return text;
@@ -103,7 +104,8 @@ std::string ReplacePlaceholders(std::string_view pattern, std::string_view first
     std::string text;
     text.reserve(pattern.size() + first.size() + second.size());
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
             text += pattern[i + 1] == '1' ? first : second;
             ++i;
         } else {
@@ -117,7 +119,8 @@ size_t FittingLength(std::string_view text, size_t maxBytes, LeadByteTest isLead
 {
     size_t length = 0;
     while (length < text.size()) {
-        const bool pair = isLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size();
+        const bool pair =
+            isLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size();
         const size_t next = length + (pair ? 2 : 1);
         if (next > maxBytes)
             break;

@@ -60,12 +60,13 @@ bool CToolBar::Create(CWnd* parent, DWORD style, UINT id)
     if (m_hWnd || !parent || !parent->m_hWnd)
         return false;
     // Placed by its owner and never moved by the control itself.
-    DWORD windowStyle = (style & ~kControlBarStyles) | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
+    DWORD windowStyle = (style & ~kControlBarStyles) | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE |
+                        CCS_NOPARENTALIGN;
     if (style & CBRS_TOOLTIPS)
         windowStyle |= TBSTYLE_TOOLTIPS;
-    const HWND window = ::CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, windowStyle, 0, 0, 0, 0, parent->m_hWnd,
-                                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                          ::GetModuleHandleA(nullptr), nullptr);
+    const HWND window = ::CreateWindowExA(
+        0, TOOLBARCLASSNAMEA, nullptr, windowStyle, 0, 0, 0, 0, parent->m_hWnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
     if (!window)
         return false;
     SubclassWindow(window);
@@ -81,7 +82,8 @@ bool CToolBar::LoadToolBar(UINT resourceId)
         return false;
 
     const HINSTANCE module = GetResourceHandle();
-    const HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(resourceId), MAKEINTRESOURCEA(kToolBarResourceType));
+    const HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(resourceId),
+                                        MAKEINTRESOURCEA(kToolBarResourceType));
     if (!found)
         return false;
     const auto* words = static_cast<const WORD*>(::LockResource(::LoadResource(module, found)));
@@ -119,9 +121,11 @@ bool CToolBar::LoadToolBar(UINT resourceId)
     }
 
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
-    SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(imageWidth + kButtonMargin, imageHeight + kButtonMargin));
+    SendMessage(TB_SETBUTTONSIZE, 0,
+                MAKELPARAM(imageWidth + kButtonMargin, imageHeight + kButtonMargin));
     TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(m_bitmap.get())};
-    if (images > 0 && SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&bitmap)) == -1)
+    if (images > 0 && SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(images),
+                                  reinterpret_cast<LPARAM>(&bitmap)) == -1)
         return false;
     if (!SendMessage(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())))
         return false;

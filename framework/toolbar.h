@@ -50,7 +50,8 @@ public:
 
     // A child toolbar that stays where it is placed, with tooltips when
     // `style` has CBRS_TOOLTIPS.
-    bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, UINT id = AFX_IDW_TOOLBAR);
+    bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                UINT id = AFX_IDW_TOOLBAR);
 
     // Adds the buttons of toolbar resource `resourceId` (type 241) as check
     // buttons, with the images of the bitmap of the same number; each

@@ -30,7 +30,8 @@ void CWinApp::Start(HINSTANCE instance)
     // folder's converted text may hold a '\\' inside a character.
     const std::wstring module = ModulePath();
     const size_t separator = module.find_last_of(L"\\/");
-    m_appName = FileTitle(NarrowToAnsi(separator == std::wstring::npos ? module : module.substr(separator + 1)));
+    m_appName = FileTitle(
+        NarrowToAnsi(separator == std::wstring::npos ? module : module.substr(separator + 1)));
     // Until InitInstance names the file there is none: a bare name would be
     // looked for in the Windows directory, shared by every copy.
     m_profileName.clear();
@@ -43,7 +44,8 @@ std::wstring CWinApp::ModulePath()
     constexpr size_t kLongestPath = 32768;
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0)
             return {};
         // A path that fills the buffer has been cut off.
@@ -89,11 +91,12 @@ int32_t CWinApp::GetProfileInt(const char* section, const char* key, int32_t def
     if (!HasProfile())
         return defaultValue;
     // The reader returns the signed value in an unsigned type.
-    return static_cast<int32_t>(
-        ::GetPrivateProfileIntW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(), defaultValue, m_profilePath.c_str()));
+    return static_cast<int32_t>(::GetPrivateProfileIntW(
+        WidenAnsi(section).c_str(), WidenAnsi(key).c_str(), defaultValue, m_profilePath.c_str()));
 }
 
-std::string CWinApp::GetProfileString(const char* section, const char* key, const char* defaultValue) const
+std::string CWinApp::GetProfileString(const char* section, const char* key,
+                                      const char* defaultValue) const
 {
     const char* fallback = defaultValue ? defaultValue : "";
     if (!HasProfile())
@@ -103,9 +106,9 @@ std::string CWinApp::GetProfileString(const char* section, const char* key, cons
     const std::wstring wideDefault = WidenAnsi(fallback);
     std::vector<wchar_t> buffer(256);
     for (;;) {
-        const DWORD length =
-            ::GetPrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), wideDefault.c_str(), buffer.data(),
-                                       static_cast<DWORD>(buffer.size()), m_profilePath.c_str());
+        const DWORD length = ::GetPrivateProfileStringW(
+            wideSection.c_str(), wideKey.c_str(), wideDefault.c_str(), buffer.data(),
+            static_cast<DWORD>(buffer.size()), m_profilePath.c_str());
         // A text that fills the buffer up to its NUL may have been cut off.
         if (length + 1 < buffer.size() || buffer.size() >= 65536)
             return NarrowToAnsi(std::wstring_view(buffer.data(), length));
@@ -123,7 +126,8 @@ bool CWinApp::WriteProfileString(const char* section, const char* key, const cha
     if (!HasProfile())
         return false;
     return ::WritePrivateProfileStringW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(),
-                                        text ? WidenAnsi(text).c_str() : nullptr, m_profilePath.c_str()) != FALSE;
+                                        text ? WidenAnsi(text).c_str() : nullptr,
+                                        m_profilePath.c_str()) != FALSE;
 }
 
 CWinApp* GetApp()
@@ -148,7 +152,8 @@ std::string LoadResourceString(UINT id)
         return {};
     std::vector<char> buffer(256);
     for (;;) {
-        const int length = ::LoadStringA(GetResourceHandle(), id, buffer.data(), static_cast<int>(buffer.size()));
+        const int length =
+            ::LoadStringA(GetResourceHandle(), id, buffer.data(), static_cast<int>(buffer.size()));
         if (length <= 0)
             return {};
         if (static_cast<size_t>(length) + 1 < buffer.size() || buffer.size() >= 65536)
@@ -189,7 +194,8 @@ std::string Narrow(UINT codePage, std::wstring_view text)
     if (text.empty())
         return {};
     const int size = static_cast<int>(text.size());
-    const int length = ::WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    const int length =
+        ::WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     if (length <= 0)
         return {};
     std::string narrow(static_cast<size_t>(length), '\0');

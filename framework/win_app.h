@@ -53,7 +53,8 @@ public:
     // The key's signed value, or `defaultValue` when the key is absent.
     int32_t GetProfileInt(const char* section, const char* key, int32_t defaultValue) const;
     // The key's text, or `defaultValue` when the key is absent.
-    std::string GetProfileString(const char* section, const char* key, const char* defaultValue = "") const;
+    std::string GetProfileString(const char* section, const char* key,
+                                 const char* defaultValue = "") const;
     // Writes signed decimal text. Both writers return true when the value
     // reached the file.
     bool WriteProfileInt(const char* section, const char* key, int32_t value) const;

@@ -40,8 +40,8 @@ CWnd* CWnd::FromHandle(HWND window)
     if (atom != 0 && atom == g_defaultClass)
         return reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
     // DWLP_USER is ours only in the dialogs that run our dialog procedure.
-    if (atom == kDialogClassAtom &&
-        ::GetWindowLongPtrA(window, DWLP_DLGPROC) == reinterpret_cast<LONG_PTR>(&CDialog::DialogProc))
+    if (atom == kDialogClassAtom && ::GetWindowLongPtrA(window, DWLP_DLGPROC) ==
+                                        reinterpret_cast<LONG_PTR>(&CDialog::DialogProc))
         return reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, DWLP_USER));
     return nullptr;
 }
@@ -49,8 +49,8 @@ CWnd* CWnd::FromHandle(HWND window)
 // ---------------------------------------------------------------------------
 // Creation and destruction
 
-bool CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
-                  UINT id)
+bool CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id)
 {
     if (m_hWnd)
         return false;
@@ -68,9 +68,10 @@ bool CWnd::Create(const char* className, const char* windowName, DWORD style, co
     if (!PreCreateWindow(create))
         return false;
     // The object travels as the creation parameter and is stored at WM_NCCREATE.
-    return ::CreateWindowExA(create.dwExStyle, create.lpszClass, create.lpszName, static_cast<DWORD>(create.style),
-                             create.x, create.y, create.cx, create.cy, create.hwndParent, create.hMenu,
-                             create.hInstance, this) != nullptr;
+    return ::CreateWindowExA(create.dwExStyle, create.lpszClass, create.lpszName,
+                             static_cast<DWORD>(create.style), create.x, create.y, create.cx,
+                             create.cy, create.hwndParent, create.hMenu, create.hInstance,
+                             this) != nullptr;
 }
 
 bool CWnd::PreCreateWindow(CREATESTRUCTA& create)
@@ -109,7 +110,8 @@ void CWnd::SubclassWindow(HWND window)
 {
     m_hWnd = window;
     m_hook = Hook::Subclass;
-    ::SetWindowSubclass(window, &CWnd::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    ::SetWindowSubclass(window, &CWnd::SubclassProc, kSubclassId,
+                        reinterpret_cast<DWORD_PTR>(this));
 }
 
 void CWnd::SubclassDialog(HWND window)
@@ -192,7 +194,8 @@ LRESULT CALLBACK CWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return wnd->Receive(message, wParam, lParam);
 }
 
-LRESULT CALLBACK CWnd::SubclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR object)
+LRESULT CALLBACK CWnd::SubclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR object)
 {
     return reinterpret_cast<CWnd*>(object)->Receive(message, wParam, lParam);
 }
@@ -342,11 +345,13 @@ bool CWnd::EnableToolTips(bool enable)
         return false;
 
     // Not owned by this window (see KeepToolTipUnowned); destroyed with it in Unhook.
-    m_toolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    m_toolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     if (!m_toolTip)
         return false;
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         char className[64] = {};
         ::GetClassNameA(child, className, sizeof className);
         if (std::strcmp(className, TOOLBARCLASSNAMEA) == 0)

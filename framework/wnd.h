@@ -87,12 +87,18 @@ public:
     BOOL ClientToScreen(POINT* point) const { return ::ClientToScreen(m_hWnd, point); }
     BOOL ScreenToClient(POINT* point) const { return ::ScreenToClient(m_hWnd, point); }
     // The caller sets placement->length.
-    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const { return ::GetWindowPlacement(m_hWnd, placement); }
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const
+    {
+        return ::GetWindowPlacement(m_hWnd, placement);
+    }
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement) const
     {
         return ::SetWindowPlacement(m_hWnd, placement);
     }
-    BOOL InvalidateRect(const RECT* rect, bool erase = true) const { return ::InvalidateRect(m_hWnd, rect, erase); }
+    BOOL InvalidateRect(const RECT* rect, bool erase = true) const
+    {
+        return ::InvalidateRect(m_hWnd, rect, erase);
+    }
     bool IsIconic() const { return ::IsIconic(m_hWnd) != FALSE; }
     bool IsWindowVisible() const { return ::IsWindowVisible(m_hWnd) != FALSE; }
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }

@@ -16,7 +16,8 @@ int32_t SaturateToInt32(int64_t value)
 }  // namespace
 
 Measurement::Measurement(const ShapeKind& shape, MeasurementView& view)
-    : m_shape(shape), m_view(view)
+    : m_shape(shape),
+      m_view(view)
 {
 }
 

@@ -26,7 +26,8 @@ int32_t radius(Point c, Point q)
 }
 
 ShapeTracker::ShapeTracker(XorCanvas& canvas, Measurement& measurement)
-    : m_canvas(canvas), m_measurement(measurement)
+    : m_canvas(canvas),
+      m_measurement(measurement)
 {
 }
 

@@ -34,13 +34,14 @@ ZoomCopy captureCopy(Point cursor, int32_t w, int32_t h, const Rect& client)
     const int64_t left = std::max<int64_t>(int64_t{cursor.x} - halfW, client.left);
     const int64_t top = std::max<int64_t>(int64_t{cursor.y} - halfH, client.top);
     const int64_t right = std::min<int64_t>(int64_t{cursor.x} + (size.width - halfW), client.right);
-    const int64_t bottom = std::min<int64_t>(int64_t{cursor.y} + (size.height - halfH), client.bottom);
+    const int64_t bottom =
+        std::min<int64_t>(int64_t{cursor.y} + (size.height - halfH), client.bottom);
     if (right <= left || bottom <= top)
         return {};
 
     ZoomCopy copy;
-    copy.src = {static_cast<int32_t>(left), static_cast<int32_t>(top),
-                static_cast<int32_t>(right), static_cast<int32_t>(bottom)};
+    copy.src = {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                static_cast<int32_t>(bottom)};
     // A source cut off at the left or top is shifted by the cut, so that the
     // cursor pixel stays at (halfW, halfH); always within 0..w-1.
     copy.dstX = static_cast<int32_t>(halfW + (left - cursor.x));

@@ -2,62 +2,62 @@
 #pragma once
 
 // Dialogs
-#define IDD_ABOUTBOX            100
-#define IDD_MAIN                102
-#define IDD_ZOOM                129
-#define IDD_SETUP               143
+#define IDD_ABOUTBOX 100
+#define IDD_MAIN 102
+#define IDD_ZOOM 129
+#define IDD_SETUP 143
 
 // Icons and the toolbar
-#define IDR_MAINFRAME           128
-#define IDI_MEASURING           131
-#define IDI_IDLE                132
-#define IDR_TOOLBAR             141
+#define IDR_MAINFRAME 128
+#define IDI_MEASURING 131
+#define IDI_IDLE 132
+#define IDR_TOOLBAR 141
 
 // Strings (the tooltips use the numbers of their commands)
-#define IDS_ABOUTBOX            101
-#define IDS_SET_OVER_ZERO       102
-#define IDS_SETTINGS_NOT_SAVED  110
-#define IDS_SETUP               32776
-#define IDS_HELP_ZOOM_SIZE      32777
-#define IDS_HELP_PEN_SIZE       32778
-#define IDS_HELP_WAIT_TIME      32779
-#define IDS_HELP_GUIDE          32780
-#define IDS_HELP_PEN_COLOR      32781
+#define IDS_ABOUTBOX 101
+#define IDS_SET_OVER_ZERO 102
+#define IDS_SETTINGS_NOT_SAVED 110
+#define IDS_SETUP 32776
+#define IDS_HELP_ZOOM_SIZE 32777
+#define IDS_HELP_PEN_SIZE 32778
+#define IDS_HELP_WAIT_TIME 32779
+#define IDS_HELP_GUIDE 32780
+#define IDS_HELP_PEN_COLOR 32781
 
 // Controls of the main dialog
-#define IDC_START               1000
-#define IDC_PIXEL_X             1002
-#define IDC_PIXEL_Y             1003
-#define IDC_PIXEL_DIST          1004
-#define IDC_USER_X              1008
-#define IDC_USER_Y              1009
-#define IDC_USER_DIST           1010
-#define IDC_UNIT_FROM_X         1012
-#define IDC_UNIT_FROM_Y         1013
-#define IDC_UNIT_FROM_DIST      1014
-#define IDC_USER_UNIT           1019
-#define IDC_USER_UNIT_SET       1020
-#define IDC_TOOLBAR_POS         1025
+#define IDC_START 1000
+#define IDC_PIXEL_X 1002
+#define IDC_PIXEL_Y 1003
+#define IDC_PIXEL_DIST 1004
+#define IDC_USER_X 1008
+#define IDC_USER_Y 1009
+#define IDC_USER_DIST 1010
+#define IDC_UNIT_FROM_X 1012
+#define IDC_UNIT_FROM_Y 1013
+#define IDC_UNIT_FROM_DIST 1014
+#define IDC_USER_UNIT 1019
+#define IDC_USER_UNIT_SET 1020
+#define IDC_TOOLBAR_POS 1025
 
 // Controls of the Setup dialog
-#define IDC_ZOOM_WIDTH          1026
-#define IDC_ZOOM_HEIGHT         1027
-#define IDC_ZOOM_RATIO          1028
-#define IDC_PEN_SIZE            1029
-#define IDC_WAIT_TIME           1030
-#define IDC_HELP_TEXT           1031
-#define IDC_GUIDE_COLOR         1032
-#define IDC_GUIDE_XOR           1033
-#define IDC_PEN_COLOR           1034
+#define IDC_ZOOM_WIDTH 1026
+#define IDC_ZOOM_HEIGHT 1027
+#define IDC_ZOOM_RATIO 1028
+#define IDC_PEN_SIZE 1029
+#define IDC_WAIT_TIME 1030
+#define IDC_HELP_TEXT 1031
+#define IDC_GUIDE_COLOR 1032
+#define IDC_GUIDE_XOR 1033
+#define IDC_PEN_COLOR 1034
 
 // Toolbar commands
-#define ID_DRAW_LINE            32771
-#define ID_DRAW_RECT            32772
-#define ID_DRAW_CIRCLE          32773
-#define ID_TOPMOST              32774
-#define ID_USE_ZOOM             32775
-#define ID_DRAW_POLYLINE        32782
+#define ID_DRAW_LINE 32771
+#define ID_DRAW_RECT 32772
+#define ID_DRAW_CIRCLE 32773
+#define ID_TOPMOST 32774
+#define ID_USE_ZOOM 32775
+#define ID_DRAW_POLYLINE 32782
 
 // System-menu commands: below 0xF000, low four bits clear
-#define IDM_ABOUTBOX            0x0010
-#define IDM_SETUP               0x0020
+#define IDM_ABOUTBOX 0x0010
+#define IDM_SETUP 0x0020

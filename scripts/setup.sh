@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make python3
+  cmake ninja-build g++ make python3 clang-format
   g++-mingw-w64-x86-64
   wine64
   xvfb xauth xdotool openbox x11-utils imagemagick

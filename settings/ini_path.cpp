@@ -35,8 +35,8 @@ std::wstring LongForm(std::wstring_view path)
     if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == L':' && IsSeparator(path[2])) {
         form = kLongPrefix;
         form += path;
-    } else if (path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]) && !IsSeparator(path[2]) &&
-               path[2] != L'?' && path[2] != L'.') {
+    } else if (path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
+               !IsSeparator(path[2]) && path[2] != L'?' && path[2] != L'.') {
         form = kLongUncPrefix;
         form += path.substr(2);
     } else {
@@ -60,14 +60,16 @@ std::wstring IniPathForModule(std::wstring_view modulePath)
     // folder name does not. (A drive such as "C:" holds no dot.)
     const size_t nameStart = NameStart(modulePath);
     const size_t dot = modulePath.find_last_of(L'.');
-    const size_t stemEnd = dot != std::wstring_view::npos && dot >= nameStart ? dot : modulePath.size();
+    const size_t stemEnd =
+        dot != std::wstring_view::npos && dot >= nameStart ? dot : modulePath.size();
 
     std::wstring path(modulePath.substr(0, stemEnd));
     path += kExtension;
     return path;
 }
 
-std::wstring ProfilePathForm(std::wstring_view iniPath, std::wstring_view shortFolder, bool longPathsTaken)
+std::wstring ProfilePathForm(std::wstring_view iniPath, std::wstring_view shortFolder,
+                             bool longPathsTaken)
 {
     if (iniPath.empty())
         return {};

@@ -23,4 +23,5 @@ inline constexpr size_t kMaxProfilePath = 259;
 // none) when that fits; else, when `longPathsTaken`, the path in the "\\?\"
 // form, which bypasses the length limit; else empty: no form reaches this
 // file, and no other file may stand in for it.
-std::wstring ProfilePathForm(std::wstring_view iniPath, std::wstring_view shortFolder, bool longPathsTaken);
+std::wstring ProfilePathForm(std::wstring_view iniPath, std::wstring_view shortFolder,
+                             bool longPathsTaken);

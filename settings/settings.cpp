@@ -98,7 +98,8 @@ std::optional<double> UnitFromText(std::string_view text)
     float value = 0.0f;
     const char* first = text.data() + numberStart;
     const char* last = text.data() + numberEnd;
-    const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
+    const std::from_chars_result result =
+        std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         if (significant && magnitude > 0)
             return std::nullopt;

@@ -24,7 +24,8 @@ Size SizeOf(const Rect& rect);
 // True when a window of `size`, its top-left corner at `topLeft`, shows a
 // grip of its title bar (its top `captionHeight` rows, across its width) on
 // one of `workAreas`. Nothing is reachable without a work area.
-bool TitleBarReachable(Point topLeft, Size size, int32_t captionHeight, std::span<const Rect> workAreas);
+bool TitleBarReachable(Point topLeft, Size size, int32_t captionHeight,
+                       std::span<const Rect> workAreas);
 
 // `stored` when a window placed there is reachable, otherwise `fallback`.
 Point ReachablePlace(Point stored, Point fallback, Size size, int32_t captionHeight,

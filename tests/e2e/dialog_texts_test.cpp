@@ -11,34 +11,48 @@ namespace {
 
 template <typename Base>
 class TextChecks : public Base {
- protected:
-  void ExpectMainDialogTexts(const UiTexts& texts) {
-    this->Launch();
-    EXPECT_EQ("Pixtape", WindowText(this->dialog()));
-    EXPECT_EQ(texts.exitButton, this->Field(IDOK));
-    EXPECT_EQ(texts.distButton, this->Field(IDC_UNIT_FROM_DIST));
-    EXPECT_EQ("X", this->Field(IDC_UNIT_FROM_X));
-    EXPECT_EQ("Y", this->Field(IDC_UNIT_FROM_Y));
-    EXPECT_EQ("", this->Field(IDC_USER_UNIT_SET));
-  }
+protected:
+    void ExpectMainDialogTexts(const UiTexts& texts)
+    {
+        this->Launch();
+        EXPECT_EQ("Pixtape", WindowText(this->dialog()));
+        EXPECT_EQ(texts.exitButton, this->Field(IDOK));
+        EXPECT_EQ(texts.distButton, this->Field(IDC_UNIT_FROM_DIST));
+        EXPECT_EQ("X", this->Field(IDC_UNIT_FROM_X));
+        EXPECT_EQ("Y", this->Field(IDC_UNIT_FROM_Y));
+        EXPECT_EQ("", this->Field(IDC_USER_UNIT_SET));
+    }
 
-  void ExpectRejectionMessage(const UiTexts& texts) {
-    this->Launch();
-    this->ClickControl(IDC_UNIT_FROM_DIST);
-    HWND box = this->app().WaitForPopup();
-    ASSERT_NE(nullptr, box) << "no message box";
-    EXPECT_EQ(std::vector<std::string>{texts.setOverZero}, ReadDialog(box).texts);
-  }
+    void ExpectRejectionMessage(const UiTexts& texts)
+    {
+        this->Launch();
+        this->ClickControl(IDC_UNIT_FROM_DIST);
+        HWND box = this->app().WaitForPopup();
+        ASSERT_NE(nullptr, box) << "no message box";
+        EXPECT_EQ(std::vector<std::string>{texts.setOverZero}, ReadDialog(box).texts);
+    }
 };
 
 class DialogTexts : public TextChecks<PxtapeTest> {};
 class JapaneseDialogTexts : public TextChecks<JapanesePxtapeTest> {};
 
-TEST_F(DialogTexts, MainDialog) { ExpectMainDialogTexts(kEnglish); }
-TEST_F(JapaneseDialogTexts, MainDialog) { ExpectMainDialogTexts(kJapanese); }
+TEST_F(DialogTexts, MainDialog)
+{
+    ExpectMainDialogTexts(kEnglish);
+}
+TEST_F(JapaneseDialogTexts, MainDialog)
+{
+    ExpectMainDialogTexts(kJapanese);
+}
 
-TEST_F(DialogTexts, RejectedUnitMessage) { ExpectRejectionMessage(kEnglish); }
-TEST_F(JapaneseDialogTexts, RejectedUnitMessage) { ExpectRejectionMessage(kJapanese); }
+TEST_F(DialogTexts, RejectedUnitMessage)
+{
+    ExpectRejectionMessage(kEnglish);
+}
+TEST_F(JapaneseDialogTexts, RejectedUnitMessage)
+{
+    ExpectRejectionMessage(kJapanese);
+}
 
 // ---------------------------------------------------------------------------
 // Tooltips, shown by resting the real pointer on each button.
@@ -47,14 +61,16 @@ class Tooltips : public PxtapeTest, public testing::WithParamInterface<TooltipCa
 class JapaneseTooltips : public JapanesePxtapeTest,
                          public testing::WithParamInterface<TooltipCase> {};
 
-TEST_P(Tooltips, ShowTheCommandsText) {
-  Launch();
-  EXPECT_EQ(GetParam().english, HoverToolbarButton(GetParam().command));
+TEST_P(Tooltips, ShowTheCommandsText)
+{
+    Launch();
+    EXPECT_EQ(GetParam().english, HoverToolbarButton(GetParam().command));
 }
 
-TEST_P(JapaneseTooltips, ShowTheCommandsText) {
-  Launch();
-  EXPECT_EQ(GetParam().japanese, HoverToolbarButton(GetParam().command));
+TEST_P(JapaneseTooltips, ShowTheCommandsText)
+{
+    Launch();
+    EXPECT_EQ(GetParam().japanese, HoverToolbarButton(GetParam().command));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Tooltips, testing::ValuesIn(kTooltips), CaseName());

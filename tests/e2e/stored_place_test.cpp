@@ -15,92 +15,102 @@ constexpr LONG kGripWidth = 64;
 constexpr LONG kGripHeight = 8;
 
 // A window's title bar: its top rows down to the client area, across the window.
-RECT TitleBar(HWND window) {
-  const RECT outer = WindowRect(window);
-  POINT client{0, 0};
-  ClientToScreen(window, &client);
-  return {outer.left, outer.top, outer.right, client.y};
+RECT TitleBar(HWND window)
+{
+    const RECT outer = WindowRect(window);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    return {outer.left, outer.top, outer.right, client.y};
 }
 
-RECT WorkArea() {
-  RECT area{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-  return area;
+RECT WorkArea()
+{
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }
 
 // Empty when a grip of `bar` lies on the work area of the (only) monitor.
-std::string GripProblem(const RECT& bar) {
-  const RECT area = WorkArea();
-  const LONG across = std::min(bar.right, area.right) - std::max(bar.left, area.left);
-  const LONG down = std::min(bar.bottom, area.bottom) - std::max(bar.top, area.top);
-  if (across >= std::min(kGripWidth, bar.right - bar.left) &&
-      down >= std::min(kGripHeight, bar.bottom - bar.top)) {
-    return {};
-  }
-  return "title bar (" + std::to_string(bar.left) + ", " + std::to_string(bar.top) + ")-(" +
-         std::to_string(bar.right) + ", " + std::to_string(bar.bottom) + ") shows " +
-         std::to_string(across) + " x " + std::to_string(down) + " pixels on the screen";
+std::string GripProblem(const RECT& bar)
+{
+    const RECT area = WorkArea();
+    const LONG across = std::min(bar.right, area.right) - std::max(bar.left, area.left);
+    const LONG down = std::min(bar.bottom, area.bottom) - std::max(bar.top, area.top);
+    if (across >= std::min(kGripWidth, bar.right - bar.left) &&
+        down >= std::min(kGripHeight, bar.bottom - bar.top)) {
+        return {};
+    }
+    return "title bar (" + std::to_string(bar.left) + ", " + std::to_string(bar.top) + ")-(" +
+           std::to_string(bar.right) + ", " + std::to_string(bar.bottom) + ") shows " +
+           std::to_string(across) + " x " + std::to_string(down) + " pixels on the screen";
 }
 
 // The same bar moved so that its window's corner is at `corner`.
-RECT BarAt(const RECT& bar, POINT corner) {
-  return {corner.x, corner.y, corner.x + (bar.right - bar.left), corner.y + (bar.bottom - bar.top)};
+RECT BarAt(const RECT& bar, POINT corner)
+{
+    return {corner.x, corner.y, corner.x + (bar.right - bar.left),
+            corner.y + (bar.bottom - bar.top)};
 }
 
-std::optional<POINT> SavedCorner(const std::string& ini, const char* section) {
-  const auto x = IniValue(ini, section, "DlgX");
-  const auto y = IniValue(ini, section, "DlgY");
-  if (!x || !y) return std::nullopt;
-  return POINT{std::stol(*x), std::stol(*y)};
+std::optional<POINT> SavedCorner(const std::string& ini, const char* section)
+{
+    const auto x = IniValue(ini, section, "DlgX");
+    const auto y = IniValue(ini, section, "DlgY");
+    if (!x || !y)
+        return std::nullopt;
+    return POINT{std::stol(*x), std::stol(*y)};
 }
 
 // ---------------------------------------------------------------------------
 // The main dialog
 
 enum class Opens {
-  AsStored,
-  // Centred on the work area, as without settings.
-  Centred,
-  // The display's window manager pulls a new window that is partly off the screen
-  // whole onto it, so only the reachability can be seen here.
-  Reachable,
+    AsStored,
+    // Centred on the work area, as without settings.
+    Centred,
+    // The display's window manager pulls a new window that is partly off the screen
+    // whole onto it, so only the reachability can be seen here.
+    Reachable,
 };
 
 struct MainPlaceCase {
-  const char* name;
-  LONG x;
-  LONG y;
-  Opens opens;
+    const char* name;
+    LONG x;
+    LONG y;
+    Opens opens;
 
-  friend void PrintTo(const MainPlaceCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const MainPlaceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class StoredMainPlace : public PxtapeTest, public testing::WithParamInterface<MainPlaceCase> {};
 
-TEST_P(StoredMainPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace) {
-  const MainPlaceCase& c = GetParam();
-  Launch({.ini = "[MainDlg]\r\nDlgX=" + std::to_string(c.x) + "\r\nDlgY=" + std::to_string(c.y) + "\r\n"});
-  ASSERT_TRUE(WaitUntilSteady(dialog())) << "the main dialog keeps moving";
+TEST_P(StoredMainPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
+{
+    const MainPlaceCase& c = GetParam();
+    Launch({.ini = "[MainDlg]\r\nDlgX=" + std::to_string(c.x) + "\r\nDlgY=" + std::to_string(c.y) +
+                   "\r\n"});
+    ASSERT_TRUE(WaitUntilSteady(dialog())) << "the main dialog keeps moving";
 
-  const RECT bar = TitleBar(dialog());
-  EXPECT_EQ("", GripProblem(bar));
-  if (c.opens == Opens::AsStored) {
-    EXPECT_EQ(c.x, bar.left);
-    EXPECT_EQ(c.y, bar.top);
-  } else if (c.opens == Opens::Centred) {
-    const RECT area = WorkArea();
-    const RECT outer = WindowRect(dialog());
-    EXPECT_EQ(area.left + (area.right - area.left - (outer.right - outer.left)) / 2, outer.left);
-    EXPECT_EQ(area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2, outer.top);
-  }
+    const RECT bar = TitleBar(dialog());
+    EXPECT_EQ("", GripProblem(bar));
+    if (c.opens == Opens::AsStored) {
+        EXPECT_EQ(c.x, bar.left);
+        EXPECT_EQ(c.y, bar.top);
+    } else if (c.opens == Opens::Centred) {
+        const RECT area = WorkArea();
+        const RECT outer = WindowRect(dialog());
+        EXPECT_EQ(area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
+                  outer.left);
+        EXPECT_EQ(area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2, outer.top);
+    }
 
-  PressKeyIn(VK_ESCAPE);
-  ASSERT_TRUE(app().WaitForExit());
-  const auto saved = SavedCorner(IniText(), "MainDlg");
-  ASSERT_TRUE(saved) << "no place saved";
-  EXPECT_EQ("", GripProblem(BarAt(bar, *saved)));
-  EXPECT_EQ(bar.left, saved->x);
-  EXPECT_EQ(bar.top, saved->y);
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(app().WaitForExit());
+    const auto saved = SavedCorner(IniText(), "MainDlg");
+    ASSERT_TRUE(saved) << "no place saved";
+    EXPECT_EQ("", GripProblem(BarAt(bar, *saved)));
+    EXPECT_EQ(bar.left, saved->x);
+    EXPECT_EQ(bar.top, saved->y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,35 +127,38 @@ INSTANTIATE_TEST_SUITE_P(
 // The zoom window
 
 struct ZoomPlaceCase {
-  const char* name;
-  const char* x;
-  const char* y;
-  POINT opensAt;
+    const char* name;
+    const char* x;
+    const char* y;
+    POINT opensAt;
 
-  friend void PrintTo(const ZoomPlaceCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const ZoomPlaceCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class StoredZoomPlace : public MeasureModeTest, public testing::WithParamInterface<ZoomPlaceCase> {};
+class StoredZoomPlace : public MeasureModeTest,
+                        public testing::WithParamInterface<ZoomPlaceCase> {};
 
-TEST_P(StoredZoomPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace) {
-  const ZoomPlaceCase& c = GetParam();
-  LaunchOverPattern(MeasureIni("ZoomDlg=1\r\n") + "[ZoomDlg]\r\nDlgX=" + c.x + "\r\nDlgY=" + c.y + "\r\n");
-  EnterMeasureMode();
-  HWND zoom = WaitForValue([&] { return ZoomWindow(); });
-  ASSERT_NE(nullptr, zoom) << "no zoom window in measurement mode with zoom on";
-  ASSERT_TRUE(WaitUntilSteady(zoom)) << "the zoom window keeps moving";
+TEST_P(StoredZoomPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
+{
+    const ZoomPlaceCase& c = GetParam();
+    LaunchOverPattern(MeasureIni("ZoomDlg=1\r\n") + "[ZoomDlg]\r\nDlgX=" + c.x + "\r\nDlgY=" + c.y +
+                      "\r\n");
+    EnterMeasureMode();
+    HWND zoom = WaitForValue([&] { return ZoomWindow(); });
+    ASSERT_NE(nullptr, zoom) << "no zoom window in measurement mode with zoom on";
+    ASSERT_TRUE(WaitUntilSteady(zoom)) << "the zoom window keeps moving";
 
-  const RECT bar = TitleBar(zoom);
-  EXPECT_EQ("", GripProblem(bar));
-  EXPECT_EQ(c.opensAt.x, bar.left);
-  EXPECT_EQ(c.opensAt.y, bar.top);
+    const RECT bar = TitleBar(zoom);
+    EXPECT_EQ("", GripProblem(bar));
+    EXPECT_EQ(c.opensAt.x, bar.left);
+    EXPECT_EQ(c.opensAt.y, bar.top);
 
-  ASSERT_TRUE(Click(Center(WindowRect(Control(IDOK)))));
-  ASSERT_TRUE(app().WaitForExit()) << "the program still runs";
-  const auto saved = SavedCorner(IniText(), "ZoomDlg");
-  ASSERT_TRUE(saved) << "no zoom place saved";
-  EXPECT_EQ(c.opensAt.x, saved->x);
-  EXPECT_EQ(c.opensAt.y, saved->y);
+    ASSERT_TRUE(Click(Center(WindowRect(Control(IDOK)))));
+    ASSERT_TRUE(app().WaitForExit()) << "the program still runs";
+    const auto saved = SavedCorner(IniText(), "ZoomDlg");
+    ASSERT_TRUE(saved) << "no zoom place saved";
+    EXPECT_EQ(c.opensAt.x, saved->x);
+    EXPECT_EQ(c.opensAt.y, saved->y);
 }
 
 INSTANTIATE_TEST_SUITE_P(

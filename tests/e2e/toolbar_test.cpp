@@ -10,30 +10,31 @@ namespace {
 constexpr int kShapeCommands[] = {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE};
 
 struct ShapeClickCase {
-  const char* name;
-  const char* storedShape;
-  int clicked;
-  const char* savedShape;
+    const char* name;
+    const char* storedShape;
+    int clicked;
+    const char* savedShape;
 
-  friend void PrintTo(const ShapeClickCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const ShapeClickCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ShapeButtons : public PxtapeTest, public testing::WithParamInterface<ShapeClickCase> {};
 
-TEST_P(ShapeButtons, ClickChecksTheButtonAndUnchecksTheOthers) {
-  Launch({.ini = std::string("[MainDlg]\r\nShape=") + GetParam().storedShape + "\r\n"});
-  ToolbarReader bar = toolbar();
-  ClickToolbarButton(GetParam().clicked);
-  ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(GetParam().clicked); }))
-      << "button " << GetParam().clicked << " is not checked after the click";
-  for (int command : kShapeCommands) {
-    if (command != GetParam().clicked) {
-      EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(command); })) << "button " << command;
+TEST_P(ShapeButtons, ClickChecksTheButtonAndUnchecksTheOthers)
+{
+    Launch({.ini = std::string("[MainDlg]\r\nShape=") + GetParam().storedShape + "\r\n"});
+    ToolbarReader bar = toolbar();
+    ClickToolbarButton(GetParam().clicked);
+    ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(GetParam().clicked); }))
+        << "button " << GetParam().clicked << " is not checked after the click";
+    for (int command : kShapeCommands) {
+        if (command != GetParam().clicked) {
+            EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(command); })) << "button " << command;
+        }
     }
-  }
-  PressKeyIn(VK_ESCAPE);
-  ASSERT_TRUE(app().WaitForExit());
-  EXPECT_EQ(GetParam().savedShape, IniValue(IniText(), "MainDlg", "Shape").value_or("<none>"));
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(app().WaitForExit());
+    EXPECT_EQ(GetParam().savedShape, IniValue(IniText(), "MainDlg", "Shape").value_or("<none>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,58 +47,62 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 class ToolbarToggles : public PxtapeTest {
- protected:
-  // Wine 8 leaves a window below the top-most band while it owns a top-most popup, such
-  // as a tooltip control; name them, so such a failure explains itself.
-  std::string OwnedTopMostWindows() {
-    std::string names;
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-      if (GetWindow(window, GW_OWNER) == dialog() && IsTopMost(window)) {
-        names += (names.empty() ? "" : ", ") + ClassName(window);
-      }
+protected:
+    // Wine 8 leaves a window below the top-most band while it owns a top-most popup, such
+    // as a tooltip control; name them, so such a failure explains itself.
+    std::string OwnedTopMostWindows()
+    {
+        std::string names;
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+            if (GetWindow(window, GW_OWNER) == dialog() && IsTopMost(window)) {
+                names += (names.empty() ? "" : ", ") + ClassName(window);
+            }
+        }
+        return names.empty() ? "none" : names;
     }
-    return names.empty() ? "none" : names;
-  }
 };
 
-TEST_F(ToolbarToggles, TopMostAppliesAtOnceBothWays) {
-  Launch();
-  ToolbarReader bar = toolbar();
-  ASSERT_FALSE(IsTopMost(dialog()));
+TEST_F(ToolbarToggles, TopMostAppliesAtOnceBothWays)
+{
+    Launch();
+    ToolbarReader bar = toolbar();
+    ASSERT_FALSE(IsTopMost(dialog()));
 
-  ClickToolbarButton(ID_TOPMOST);
-  EXPECT_TRUE(WaitFor([&] { return IsTopMost(dialog()); }))
-      << "not top-most after one click; top-most windows it owns: " << OwnedTopMostWindows();
-  EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_TOPMOST); }));
+    ClickToolbarButton(ID_TOPMOST);
+    EXPECT_TRUE(WaitFor([&] { return IsTopMost(dialog()); }))
+        << "not top-most after one click; top-most windows it owns: " << OwnedTopMostWindows();
+    EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_TOPMOST); }));
 
-  ClickToolbarButton(ID_TOPMOST);
-  EXPECT_TRUE(WaitFor([&] { return !IsTopMost(dialog()); })) << "still top-most after two";
-  EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(ID_TOPMOST); }));
+    ClickToolbarButton(ID_TOPMOST);
+    EXPECT_TRUE(WaitFor([&] { return !IsTopMost(dialog()); })) << "still top-most after two";
+    EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(ID_TOPMOST); }));
 }
 
-TEST_F(ToolbarToggles, ZoomTogglesItsCheckAndOpensNoWindow) {
-  Launch();
-  ToolbarReader bar = toolbar();
-  ClickToolbarButton(ID_USE_ZOOM);
-  EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); })) << "not checked after a click";
-  EXPECT_TRUE(app().Popups().empty()) << "a window opened without measurement mode";
+TEST_F(ToolbarToggles, ZoomTogglesItsCheckAndOpensNoWindow)
+{
+    Launch();
+    ToolbarReader bar = toolbar();
+    ClickToolbarButton(ID_USE_ZOOM);
+    EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); })) << "not checked after a click";
+    EXPECT_TRUE(app().Popups().empty()) << "a window opened without measurement mode";
 
-  ClickToolbarButton(ID_USE_ZOOM);
-  EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(ID_USE_ZOOM); })) << "checked after two";
+    ClickToolbarButton(ID_USE_ZOOM);
+    EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(ID_USE_ZOOM); })) << "checked after two";
 }
 
-TEST_F(ToolbarToggles, FlagsAreSavedAtExit) {
-  Launch();
-  ToolbarReader bar = toolbar();
-  ClickToolbarButton(ID_USE_ZOOM);
-  ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); }));
-  ClickToolbarButton(ID_TOPMOST);
-  ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_TOPMOST); }));
-  ClickControl(IDOK);
-  ASSERT_TRUE(app().WaitForExit());
-  const std::string ini = IniText();
-  EXPECT_EQ("1", IniValue(ini, "MainDlg", "ZoomDlg").value_or("<none>"));
-  EXPECT_EQ("1", IniValue(ini, "MainDlg", "TopMost").value_or("<none>"));
+TEST_F(ToolbarToggles, FlagsAreSavedAtExit)
+{
+    Launch();
+    ToolbarReader bar = toolbar();
+    ClickToolbarButton(ID_USE_ZOOM);
+    ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); }));
+    ClickToolbarButton(ID_TOPMOST);
+    ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_TOPMOST); }));
+    ClickControl(IDOK);
+    ASSERT_TRUE(app().WaitForExit());
+    const std::string ini = IniText();
+    EXPECT_EQ("1", IniValue(ini, "MainDlg", "ZoomDlg").value_or("<none>"));
+    EXPECT_EQ("1", IniValue(ini, "MainDlg", "TopMost").value_or("<none>"));
 }
 
 }  // namespace

@@ -8,35 +8,38 @@
 namespace e2e {
 
 struct UiTexts {
-  const char* exitButton;
-  const char* distButton;
-  const char* setupItem;
-  const char* aboutItem;
-  const char* aboutCaption;
-  const char* versionLine;
-  const char* setOverZero;
+    const char* exitButton;
+    const char* distButton;
+    const char* setupItem;
+    const char* aboutItem;
+    const char* aboutCaption;
+    const char* versionLine;
+    const char* setOverZero;
 };
 
-inline constexpr UiTexts kEnglish{
-    "Exit",     "Dist", "&Setup", "&About Pixtape...", "Pixtape Version Info",
-    "Pixtape Version 3.01", "Please set over 0 value"};
+inline constexpr UiTexts kEnglish{"Exit",
+                                  "Dist",
+                                  "&Setup",
+                                  "&About Pixtape...",
+                                  "Pixtape Version Info",
+                                  "Pixtape Version 3.01",
+                                  "Please set over 0 value"};
 
-inline constexpr UiTexts kJapanese{
-    "終了",
-    "距離",
-    "設定(&S)",
-    "Pixtape のﾊﾞｰｼﾞｮﾝ情報(&A)...",
-    "Pixtapeのﾊﾞｰｼﾞｮﾝ情報",
-    "Pixtape Version 3.01",
-    "0より大きい値をセットしてください"};
+inline constexpr UiTexts kJapanese{"終了",
+                                   "距離",
+                                   "設定(&S)",
+                                   "Pixtape のﾊﾞｰｼﾞｮﾝ情報(&A)...",
+                                   "Pixtapeのﾊﾞｰｼﾞｮﾝ情報",
+                                   "Pixtape Version 3.01",
+                                   "0より大きい値をセットしてください"};
 
 struct TooltipCase {
-  const char* name;
-  int command;
-  const char* english;
-  const char* japanese;
+    const char* name;
+    int command;
+    const char* english;
+    const char* japanese;
 
-  friend void PrintTo(const TooltipCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const TooltipCase& c, std::ostream* out) { *out << c.name; }
 };
 
 inline constexpr TooltipCase kTooltips[] = {

@@ -16,55 +16,57 @@ constexpr char kSetOverZero[] = "Please set over 0 value";
 // With every value 0, each calibration is rejected with the program's message.
 
 struct RejectedCase {
-  const char* name;
-  int button;
-  const wchar_t* typedUnit;  // typed into the unit field first, or null
+    const char* name;
+    int button;
+    const wchar_t* typedUnit;  // typed into the unit field first, or null
 
-  friend void PrintTo(const RejectedCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const RejectedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RejectedUnit : public PxtapeTest, public testing::WithParamInterface<RejectedCase> {};
 
-TEST_P(RejectedUnit, ShowsTheMessageThenSetsTheUnitToOne) {
-  Launch({.ini = kUnitFour});
-  ASSERT_EQ("4", Field(IDC_USER_UNIT));
-  if (GetParam().typedUnit) TypeIntoField(IDC_USER_UNIT, GetParam().typedUnit);
-  ClickControl(GetParam().button);
+TEST_P(RejectedUnit, ShowsTheMessageThenSetsTheUnitToOne)
+{
+    Launch({.ini = kUnitFour});
+    ASSERT_EQ("4", Field(IDC_USER_UNIT));
+    if (GetParam().typedUnit)
+        TypeIntoField(IDC_USER_UNIT, GetParam().typedUnit);
+    ClickControl(GetParam().button);
 
-  HWND box = app().WaitForPopup();
-  ASSERT_NE(nullptr, box) << "no message box";
-  const DialogContent content = ReadDialog(box);
-  EXPECT_EQ("Pxtape", content.caption);
-  EXPECT_EQ(std::vector<std::string>{kSetOverZero}, content.texts);
-  EXPECT_EQ(std::vector<std::string>{"OK"}, content.buttons);
-  EXPECT_FALSE(content.hasIcon);
+    HWND box = app().WaitForPopup();
+    ASSERT_NE(nullptr, box) << "no message box";
+    const DialogContent content = ReadDialog(box);
+    EXPECT_EQ("Pxtape", content.caption);
+    EXPECT_EQ(std::vector<std::string>{kSetOverZero}, content.texts);
+    EXPECT_EQ(std::vector<std::string>{"OK"}, content.buttons);
+    EXPECT_FALSE(content.hasIcon);
 
-  ClickButtonIn(box, IDOK);
-  EXPECT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the message stays";
-  EXPECT_TRUE(WaitFor([&] { return Field(IDC_USER_UNIT) == "1"; }))
-      << "unit field: " << Field(IDC_USER_UNIT);
-  for (int field : {IDC_USER_X, IDC_USER_Y, IDC_USER_DIST}) {
-    EXPECT_EQ("0", Field(field)) << "field " << field;
-  }
+    ClickButtonIn(box, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the message stays";
+    EXPECT_TRUE(WaitFor([&] { return Field(IDC_USER_UNIT) == "1"; }))
+        << "unit field: " << Field(IDC_USER_UNIT);
+    for (int field : {IDC_USER_X, IDC_USER_Y, IDC_USER_DIST}) {
+        EXPECT_EQ("0", Field(field)) << "field " << field;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, RejectedUnit,
-    testing::Values(RejectedCase{"FromX", IDC_UNIT_FROM_X, nullptr},
-                    RejectedCase{"FromY", IDC_UNIT_FROM_Y, nullptr},
-                    RejectedCase{"FromDist", IDC_UNIT_FROM_DIST, nullptr},
-                    RejectedCase{"SetZero", IDC_USER_UNIT_SET, L"0"},
-                    RejectedCase{"SetNegative", IDC_USER_UNIT_SET, L"-3"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Buttons, RejectedUnit,
+                         testing::Values(RejectedCase{"FromX", IDC_UNIT_FROM_X, nullptr},
+                                         RejectedCase{"FromY", IDC_UNIT_FROM_Y, nullptr},
+                                         RejectedCase{"FromDist", IDC_UNIT_FROM_DIST, nullptr},
+                                         RejectedCase{"SetZero", IDC_USER_UNIT_SET, L"0"},
+                                         RejectedCase{"SetNegative", IDC_USER_UNIT_SET, L"-3"}),
+                         CaseName());
 
 class RejectedUnitCaption : public PxtapeTest {};
 
-TEST_F(RejectedUnitCaption, IsTheExecutablesName) {
-  Launch({.exeName = L"ruler.old.exe"});
-  ClickControl(IDC_UNIT_FROM_X);
-  HWND box = app().WaitForPopup();
-  ASSERT_NE(nullptr, box) << "no message box";
-  EXPECT_EQ("ruler.old", WindowText(box));
+TEST_F(RejectedUnitCaption, IsTheExecutablesName)
+{
+    Launch({.exeName = L"ruler.old.exe"});
+    ClickControl(IDC_UNIT_FROM_X);
+    HWND box = app().WaitForPopup();
+    ASSERT_NE(nullptr, box) << "no message box";
+    EXPECT_EQ("ruler.old", WindowText(box));
 }
 
 // ---------------------------------------------------------------------------
@@ -73,31 +75,39 @@ TEST_F(RejectedUnitCaption, IsTheExecutablesName) {
 enum class Close { ExitButton, EnterKey, EscapeKey };
 
 struct TypedCase {
-  const char* name;
-  const wchar_t* typed;
-  Close close;
-  const char* saved;
+    const char* name;
+    const wchar_t* typed;
+    Close close;
+    const char* saved;
 
-  friend void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class TypedUnit : public PxtapeTest, public testing::WithParamInterface<TypedCase> {
- protected:
-  void CloseDialog(Close how) {
-    switch (how) {
-      case Close::ExitButton: ClickControl(IDOK); break;
-      case Close::EnterKey: PressKeyIn(VK_RETURN); break;
-      case Close::EscapeKey: PressKeyIn(VK_ESCAPE); break;
+protected:
+    void CloseDialog(Close how)
+    {
+        switch (how) {
+        case Close::ExitButton:
+            ClickControl(IDOK);
+            break;
+        case Close::EnterKey:
+            PressKeyIn(VK_RETURN);
+            break;
+        case Close::EscapeKey:
+            PressKeyIn(VK_ESCAPE);
+            break;
+        }
     }
-  }
 };
 
-TEST_P(TypedUnit, IsSavedByExitAndEnterButNotByEscape) {
-  Launch({.ini = kUnitFour});
-  TypeIntoField(IDC_USER_UNIT, GetParam().typed);
-  CloseDialog(GetParam().close);
-  ASSERT_TRUE(app().WaitForExit()) << "the dialog did not close";
-  EXPECT_EQ(GetParam().saved, IniValue(IniText(), "MainDlg", "UserUnit").value_or("<none>"));
+TEST_P(TypedUnit, IsSavedByExitAndEnterButNotByEscape)
+{
+    Launch({.ini = kUnitFour});
+    TypeIntoField(IDC_USER_UNIT, GetParam().typed);
+    CloseDialog(GetParam().close);
+    ASSERT_TRUE(app().WaitForExit()) << "the dialog did not close";
+    EXPECT_EQ(GetParam().saved, IniValue(IniText(), "MainDlg", "UserUnit").value_or("<none>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,38 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
 // Letters in the unit field stop Exit and Enter with the framework's number message.
 class NonNumericUnit : public TypedUnit {};
 
-TEST_P(NonNumericUnit, KeepsTheDialogOpenWithAMessage) {
-  Launch({.ini = kUnitFour});
-  TypeIntoField(IDC_USER_UNIT, GetParam().typed);
-  CloseDialog(GetParam().close);
+TEST_P(NonNumericUnit, KeepsTheDialogOpenWithAMessage)
+{
+    Launch({.ini = kUnitFour});
+    TypeIntoField(IDC_USER_UNIT, GetParam().typed);
+    CloseDialog(GetParam().close);
 
-  HWND box = app().WaitForPopup();
-  ASSERT_NE(nullptr, box) << "no message box";
-  const DialogContent content = ReadDialog(box);
-  EXPECT_EQ("Pxtape", content.caption);
-  ASSERT_EQ(1u, content.texts.size());
-  EXPECT_NE(kSetOverZero, content.texts.front());
-  EXPECT_EQ(std::vector<std::string>{"OK"}, content.buttons);
+    HWND box = app().WaitForPopup();
+    ASSERT_NE(nullptr, box) << "no message box";
+    const DialogContent content = ReadDialog(box);
+    EXPECT_EQ("Pxtape", content.caption);
+    ASSERT_EQ(1u, content.texts.size());
+    EXPECT_NE(kSetOverZero, content.texts.front());
+    EXPECT_EQ(std::vector<std::string>{"OK"}, content.buttons);
 
-  PressKeyIn(VK_RETURN, box);
-  EXPECT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the message stays";
-  EXPECT_TRUE(app().IsRunning());
-  EXPECT_TRUE(IsWindowVisible(dialog()));
-  EXPECT_TRUE(WaitFor([&] { return FocusedWindow(dialog()) == Control(IDC_USER_UNIT); }))
-      << "the focus is not in the unit field";
-  EXPECT_EQ(kUnitFour, app().ReadIni().value_or("<none>"))
-      << "the settings file changed while the program ran";
+    PressKeyIn(VK_RETURN, box);
+    EXPECT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the message stays";
+    EXPECT_TRUE(app().IsRunning());
+    EXPECT_TRUE(IsWindowVisible(dialog()));
+    EXPECT_TRUE(WaitFor([&] { return FocusedWindow(dialog()) == Control(IDC_USER_UNIT); }))
+        << "the focus is not in the unit field";
+    EXPECT_EQ(kUnitFour, app().ReadIni().value_or("<none>"))
+        << "the settings file changed while the program ran";
 
-  PressKeyIn(VK_ESCAPE);
-  ASSERT_TRUE(app().WaitForExit());
-  EXPECT_EQ("4.000000", IniValue(IniText(), "MainDlg", "UserUnit").value_or("<none>"));
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(app().WaitForExit());
+    EXPECT_EQ("4.000000", IniValue(IniText(), "MainDlg", "UserUnit").value_or("<none>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Closes, NonNumericUnit,
-    testing::Values(TypedCase{"Exit", L"abc", Close::ExitButton, nullptr},
-                    TypedCase{"Enter", L"abc", Close::EnterKey, nullptr}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Closes, NonNumericUnit,
+                         testing::Values(TypedCase{"Exit", L"abc", Close::ExitButton, nullptr},
+                                         TypedCase{"Enter", L"abc", Close::EnterKey, nullptr}),
+                         CaseName());
 
 }  // namespace
 }  // namespace e2e

@@ -120,7 +120,8 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        text.push_back(static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
+        text.push_back(
+            static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
     }
     return text;
 }
@@ -140,7 +141,8 @@ std::u16string Decode(std::string_view bytes)
 std::u16string CopyEntry(std::u16string_view value, size_t size)
 {
     bool quoted = false;
-    if (value.size() > 1 && (value.front() == u'\'' || value.front() == u'"') && value.back() == value.front()) {
+    if (value.size() > 1 && (value.front() == u'\'' || value.front() == u'"') &&
+        value.back() == value.front()) {
         quoted = true;
         value.remove_prefix(1);
     }
@@ -249,7 +251,8 @@ const IniFileProfile::Key* IniFileProfile::find(const char* section, const char*
 int32_t IniFileProfile::getInt(const char* section, const char* key, int32_t defaultValue)
 {
     const Key* found = find(section, key);
-    const std::u16string copy = found && found->value ? CopyEntry(*found->value, kIntegerBuffer) : u"";
+    const std::u16string copy =
+        found && found->value ? CopyEntry(*found->value, kIntegerBuffer) : u"";
     if (copy.empty())
         return defaultValue;
     return static_cast<int32_t>(ReadInteger(copy));

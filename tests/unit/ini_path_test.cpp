@@ -34,20 +34,25 @@ INSTANTIATE_TEST_SUITE_P(
         IniPathCase{"SeveralDots", L"C:\\Tools\\ruler.old.exe", L"C:\\Tools\\ruler.old.ini"},
         IniPathCase{"NoExtension", L"C:\\Tools\\ruler", L"C:\\Tools\\ruler.ini"},
         IniPathCase{"DotInTheFolder", L"C:\\my.tools\\ruler", L"C:\\my.tools\\ruler.ini"},
-        IniPathCase{"DotInTheFolderAndExtension", L"C:\\my.tools\\ruler.exe", L"C:\\my.tools\\ruler.ini"},
+        IniPathCase{"DotInTheFolderAndExtension", L"C:\\my.tools\\ruler.exe",
+                    L"C:\\my.tools\\ruler.ini"},
         IniPathCase{"ForwardSlashes", L"C:/my.tools/ruler", L"C:/my.tools/ruler.ini"},
-        IniPathCase{"MixedSeparators", L"C:\\my.tools/sub.dir\\ruler", L"C:\\my.tools/sub.dir\\ruler.ini"},
+        IniPathCase{"MixedSeparators", L"C:\\my.tools/sub.dir\\ruler",
+                    L"C:\\my.tools/sub.dir\\ruler.ini"},
         IniPathCase{"Unc", L"\\\\server\\share.1\\Pxtape.exe", L"\\\\server\\share.1\\Pxtape.ini"},
-        IniPathCase{"UncWithoutExtension", L"\\\\server.lan\\share\\Pxtape", L"\\\\server.lan\\share\\Pxtape.ini"},
+        IniPathCase{"UncWithoutExtension", L"\\\\server.lan\\share\\Pxtape",
+                    L"\\\\server.lan\\share\\Pxtape.ini"},
         IniPathCase{"Relative", L"tools.d\\Pxtape.EXE", L"tools.d\\Pxtape.ini"},
         IniPathCase{"BareName", L"Pxtape.exe", L"Pxtape.ini"},
         IniPathCase{"DriveRelative", L"C:ruler.exe", L"C:ruler.ini"},
         IniPathCase{"DriveRelativeWithoutExtension", L"C:ruler", L"C:ruler.ini"},
         IniPathCase{"TrailingDot", L"C:\\Tools\\ruler.", L"C:\\Tools\\ruler.ini"},
         IniPathCase{"LongExtension", L"C:\\Tools\\ruler.backup", L"C:\\Tools\\ruler.ini"},
-        IniPathCase{"JapaneseFolder", L"C:\\\u65E5\u672C\u8A9E\\Pxtape.exe", L"C:\\\u65E5\u672C\u8A9E\\Pxtape.ini"},
+        IniPathCase{"JapaneseFolder", L"C:\\\u65E5\u672C\u8A9E\\Pxtape.exe",
+                    L"C:\\\u65E5\u672C\u8A9E\\Pxtape.ini"},
         IniPathCase{"JapaneseName", L"C:\\Tools\\\u5B9A\u898F.exe", L"C:\\Tools\\\u5B9A\u898F.ini"},
-        IniPathCase{"AlreadyLongForm", L"\\\\?\\C:\\Tools\\ruler.exe", L"\\\\?\\C:\\Tools\\ruler.ini"},
+        IniPathCase{"AlreadyLongForm", L"\\\\?\\C:\\Tools\\ruler.exe",
+                    L"\\\\?\\C:\\Tools\\ruler.ini"},
         // A failed lookup names no file: a bare name would be looked for in
         // the Windows folder, which every copy of the program would share.
         IniPathCase{"Empty", L"", L""}),
@@ -97,7 +102,8 @@ class ProfileForm : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(ProfileForm, ReachesOnlyTheFileBesideTheExecutable)
 {
-    EXPECT_EQ(ProfilePathForm(GetParam().ini, GetParam().shortFolder, GetParam().longPathsTaken), GetParam().form);
+    EXPECT_EQ(ProfilePathForm(GetParam().ini, GetParam().shortFolder, GetParam().longPathsTaken),
+              GetParam().form);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,21 +115,26 @@ INSTANTIATE_TEST_SUITE_P(
                  L"C:\\\u65E5\u672C\\Pxtape.ini"},
         FormCase{"LongestThatFits", DrivePathOfLength(kMaxProfilePath), L"", false,
                  DrivePathOfLength(kMaxProfilePath)},
-        FormCase{"OneTooLongInTheShortFolder", kLongDrivePath, L"C:\\DDDD~1", true, L"C:\\DDDD~1\\Pxtape.ini"},
-        FormCase{"ShortFolderWithItsSeparator", kLongDrivePath, L"C:\\DDDD~1\\", false, L"C:\\DDDD~1\\Pxtape.ini"},
-        FormCase{"ShortFolderTooLongTakesTheLongForm", kLongDrivePath, std::wstring(kMaxProfilePath, L's'), true,
+        FormCase{"OneTooLongInTheShortFolder", kLongDrivePath, L"C:\\DDDD~1", true,
+                 L"C:\\DDDD~1\\Pxtape.ini"},
+        FormCase{"ShortFolderWithItsSeparator", kLongDrivePath, L"C:\\DDDD~1\\", false,
+                 L"C:\\DDDD~1\\Pxtape.ini"},
+        FormCase{"ShortFolderTooLongTakesTheLongForm", kLongDrivePath,
+                 std::wstring(kMaxProfilePath, L's'), true, L"\\\\?\\" + kLongDrivePath},
+        FormCase{"NoShortFolderTakesTheLongForm", kLongDrivePath, L"", true,
                  L"\\\\?\\" + kLongDrivePath},
-        FormCase{"NoShortFolderTakesTheLongForm", kLongDrivePath, L"", true, L"\\\\?\\" + kLongDrivePath},
         FormCase{"NoFormWithoutLongPaths", kLongDrivePath, L"", false, L""},
-        FormCase{"ShortFolderTooLongWithoutLongPaths", kLongDrivePath, std::wstring(kMaxProfilePath, L's'), false,
-                 L""},
+        FormCase{"ShortFolderTooLongWithoutLongPaths", kLongDrivePath,
+                 std::wstring(kMaxProfilePath, L's'), false, L""},
         FormCase{"UncLongForm", kLongUncPath, L"", true, L"\\\\?\\UNC\\" + kLongUncPath.substr(2)},
-        FormCase{"AlreadyLongForm", L"\\\\?\\" + kLongDrivePath, L"", true, L"\\\\?\\" + kLongDrivePath},
-        FormCase{"SlashesTurnedForTheLongForm", L"C:/" + std::wstring(300, L'f') + L"/Pxtape.ini", L"", true,
-                 L"\\\\?\\C:\\" + std::wstring(300, L'f') + L"\\Pxtape.ini"},
+        FormCase{"AlreadyLongForm", L"\\\\?\\" + kLongDrivePath, L"", true,
+                 L"\\\\?\\" + kLongDrivePath},
+        FormCase{"SlashesTurnedForTheLongForm", L"C:/" + std::wstring(300, L'f') + L"/Pxtape.ini",
+                 L"", true, L"\\\\?\\C:\\" + std::wstring(300, L'f') + L"\\Pxtape.ini"},
         // Relative to what the system happens to take as the current place:
         // no long form names the file for certain.
-        FormCase{"RelativeHasNoLongForm", std::wstring(300, L'r') + L"\\Pxtape.ini", L"", true, L""},
+        FormCase{"RelativeHasNoLongForm", std::wstring(300, L'r') + L"\\Pxtape.ini", L"", true,
+                 L""},
         FormCase{"DeviceHasNoLongForm", L"\\\\.\\" + kLongDrivePath, L"", true, L""}),
     CaseName());
 

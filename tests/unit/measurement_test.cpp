@@ -45,7 +45,8 @@ public:
 private:
     void record(ViewEvent::Kind kind)
     {
-        events.push_back({kind, watched->userUnit, watched->userDx, watched->userDy, watched->userDist});
+        events.push_back(
+            {kind, watched->userUnit, watched->userDx, watched->userDy, watched->userDist});
     }
 };
 
@@ -110,7 +111,8 @@ void PrintTo(const UpdateCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MeasurementUpdate : public MeasurementTest, public ::testing::WithParamInterface<UpdateCase> {};
+class MeasurementUpdate : public MeasurementTest,
+                          public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(MeasurementUpdate, ComputesPixelAndUserValuesThenRefreshesOnce)
 {
@@ -139,31 +141,150 @@ TEST_P(MeasurementUpdate, ComputesPixelAndUserValuesThenRefreshesOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeasurementUpdate,
-    ::testing::Values(
-        UpdateCase{"ThreeFourFiveInUnitTwo", ShapeKind::Line, 2.0, {100, 100}, {103, 104}, false,
-                   3, 4, 5.0, 1.5, 2.0, 2.5, {100, 100}},
-        UpdateCase{"LeftAndAboveGiveNegativeDeltas", ShapeKind::Line, 2.0, {100, 100}, {97, 96}, false,
-                   -3, -4, 5.0, -1.5, -2.0, 2.5, {100, 100}},
-        UpdateCase{"CommitIgnoredForLine", ShapeKind::Line, 1.0, {10, 10}, {13, 14}, true,
-                   3, 4, 5.0, 3.0, 4.0, 5.0, {10, 10}},
-        UpdateCase{"CommitIgnoredForRect", ShapeKind::Rect, 1.0, {10, 10}, {13, 14}, true,
-                   3, 4, 5.0, 3.0, 4.0, 5.0, {10, 10}},
-        UpdateCase{"CommitIgnoredForCircle", ShapeKind::Circle, 1.0, {10, 10}, {13, 14}, true,
-                   3, 4, 5.0, 3.0, 4.0, 5.0, {10, 10}},
-        UpdateCase{"UnitZeroKeepsUserValues", ShapeKind::Line, 0.0, {0, 0}, {6, 8}, false,
-                   6, 8, 10.0, 7.0, 8.0, 9.0, {0, 0}},
-        UpdateCase{"NegativeUnitKeepsUserValues", ShapeKind::Line, -2.0, {0, 0}, {6, 8}, false,
-                   6, 8, 10.0, 7.0, 8.0, 9.0, {0, 0}},
-        UpdateCase{"NaNUnitKeepsUserValues", ShapeKind::Line, kNaN, {0, 0}, {6, 8}, false,
-                   6, 8, 10.0, 7.0, 8.0, 9.0, {0, 0}},
-        UpdateCase{"LargestExactThirtyTwoBitSum", ShapeKind::Line, 1.0, {0, 0}, {32767, 32767}, false,
-                   32767, 32767, std::sqrt(2.0 * 32767.0 * 32767.0), 32767.0, 32767.0,
-                   std::sqrt(2.0 * 32767.0 * 32767.0), {0, 0}},
-        // 40000^2 + 30000^2 no longer fits 32 bits; the length must not wrap.
-        UpdateCase{"SumBeyondThirtyTwoBits", ShapeKind::Line, 1.0, {-20000, 0}, {20000, 30000}, false,
-                   40000, 30000, 50000.0, 40000.0, 30000.0, 50000.0, {-20000, 0}},
-        UpdateCase{"DeltaBeyondThirtyTwoBitsSaturates", ShapeKind::Line, 1.0, {kMin32, 0}, {kMax32, 0}, false,
-                   kMax32, 0, 4294967295.0, static_cast<double>(kMax32), 0.0, 4294967295.0, {kMin32, 0}}),
+    ::testing::Values(UpdateCase{"ThreeFourFiveInUnitTwo",
+                                 ShapeKind::Line,
+                                 2.0,
+                                 {100, 100},
+                                 {103, 104},
+                                 false,
+                                 3,
+                                 4,
+                                 5.0,
+                                 1.5,
+                                 2.0,
+                                 2.5,
+                                 {100, 100}},
+                      UpdateCase{"LeftAndAboveGiveNegativeDeltas",
+                                 ShapeKind::Line,
+                                 2.0,
+                                 {100, 100},
+                                 {97, 96},
+                                 false,
+                                 -3,
+                                 -4,
+                                 5.0,
+                                 -1.5,
+                                 -2.0,
+                                 2.5,
+                                 {100, 100}},
+                      UpdateCase{"CommitIgnoredForLine",
+                                 ShapeKind::Line,
+                                 1.0,
+                                 {10, 10},
+                                 {13, 14},
+                                 true,
+                                 3,
+                                 4,
+                                 5.0,
+                                 3.0,
+                                 4.0,
+                                 5.0,
+                                 {10, 10}},
+                      UpdateCase{"CommitIgnoredForRect",
+                                 ShapeKind::Rect,
+                                 1.0,
+                                 {10, 10},
+                                 {13, 14},
+                                 true,
+                                 3,
+                                 4,
+                                 5.0,
+                                 3.0,
+                                 4.0,
+                                 5.0,
+                                 {10, 10}},
+                      UpdateCase{"CommitIgnoredForCircle",
+                                 ShapeKind::Circle,
+                                 1.0,
+                                 {10, 10},
+                                 {13, 14},
+                                 true,
+                                 3,
+                                 4,
+                                 5.0,
+                                 3.0,
+                                 4.0,
+                                 5.0,
+                                 {10, 10}},
+                      UpdateCase{"UnitZeroKeepsUserValues",
+                                 ShapeKind::Line,
+                                 0.0,
+                                 {0, 0},
+                                 {6, 8},
+                                 false,
+                                 6,
+                                 8,
+                                 10.0,
+                                 7.0,
+                                 8.0,
+                                 9.0,
+                                 {0, 0}},
+                      UpdateCase{"NegativeUnitKeepsUserValues",
+                                 ShapeKind::Line,
+                                 -2.0,
+                                 {0, 0},
+                                 {6, 8},
+                                 false,
+                                 6,
+                                 8,
+                                 10.0,
+                                 7.0,
+                                 8.0,
+                                 9.0,
+                                 {0, 0}},
+                      UpdateCase{"NaNUnitKeepsUserValues",
+                                 ShapeKind::Line,
+                                 kNaN,
+                                 {0, 0},
+                                 {6, 8},
+                                 false,
+                                 6,
+                                 8,
+                                 10.0,
+                                 7.0,
+                                 8.0,
+                                 9.0,
+                                 {0, 0}},
+                      UpdateCase{"LargestExactThirtyTwoBitSum",
+                                 ShapeKind::Line,
+                                 1.0,
+                                 {0, 0},
+                                 {32767, 32767},
+                                 false,
+                                 32767,
+                                 32767,
+                                 std::sqrt(2.0 * 32767.0 * 32767.0),
+                                 32767.0,
+                                 32767.0,
+                                 std::sqrt(2.0 * 32767.0 * 32767.0),
+                                 {0, 0}},
+                      // 40000^2 + 30000^2 no longer fits 32 bits; the length must not wrap.
+                      UpdateCase{"SumBeyondThirtyTwoBits",
+                                 ShapeKind::Line,
+                                 1.0,
+                                 {-20000, 0},
+                                 {20000, 30000},
+                                 false,
+                                 40000,
+                                 30000,
+                                 50000.0,
+                                 40000.0,
+                                 30000.0,
+                                 50000.0,
+                                 {-20000, 0}},
+                      UpdateCase{"DeltaBeyondThirtyTwoBitsSaturates",
+                                 ShapeKind::Line,
+                                 1.0,
+                                 {kMin32, 0},
+                                 {kMax32, 0},
+                                 false,
+                                 kMax32,
+                                 0,
+                                 4294967295.0,
+                                 static_cast<double>(kMax32),
+                                 0.0,
+                                 4294967295.0,
+                                 {kMin32, 0}}),
     CaseName());
 
 TEST_F(MeasurementTest, PolyLineAddsCommittedSegmentsToTheLength)
@@ -252,10 +373,18 @@ protected:
     void run(Calibration operation)
     {
         switch (operation) {
-        case Calibration::FromDx: record.calibrateFromDx(); break;
-        case Calibration::FromDy: record.calibrateFromDy(); break;
-        case Calibration::FromDist: record.calibrateFromDist(); break;
-        case Calibration::Typed: record.applyTypedUnit(); break;
+        case Calibration::FromDx:
+            record.calibrateFromDx();
+            break;
+        case Calibration::FromDy:
+            record.calibrateFromDy();
+            break;
+        case Calibration::FromDist:
+            record.calibrateFromDist();
+            break;
+        case Calibration::Typed:
+            record.applyTypedUnit();
+            break;
         }
     }
 };
@@ -292,16 +421,19 @@ TEST_P(MeasurementCalibration, SetsTheUnitOrReportsAndFallsBackToOne)
     }
     EXPECT_EQ(view.events[refreshAt].kind, ViewEvent::Refresh);
     EXPECT_DOUBLE_EQ(view.events[refreshAt].userUnit, c.unitAfter);
-    EXPECT_DOUBLE_EQ(view.events[refreshAt].userDx, c.pixelDx / c.unitAfter) << "the refresh follows the conversion";
+    EXPECT_DOUBLE_EQ(view.events[refreshAt].userDx, c.pixelDx / c.unitAfter)
+        << "the refresh follows the conversion";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MeasurementCalibration,
     ::testing::Values(
-        CalibrationCase{"DxNegative", Calibration::FromDx, -25, 10, 26.92582403567252, 3.0, false, 25.0},
+        CalibrationCase{"DxNegative", Calibration::FromDx, -25, 10, 26.92582403567252, 3.0, false,
+                        25.0},
         CalibrationCase{"DxPositive", Calibration::FromDx, 40, -30, 50.0, 3.0, false, 40.0},
         CalibrationCase{"DxZero", Calibration::FromDx, 0, 7, 7.0, 3.0, true, 1.0},
-        CalibrationCase{"DxMostNegative", Calibration::FromDx, kMin32, 0, 2147483648.0, 3.0, false, 2147483648.0},
+        CalibrationCase{"DxMostNegative", Calibration::FromDx, kMin32, 0, 2147483648.0, 3.0, false,
+                        2147483648.0},
         CalibrationCase{"DyNegative", Calibration::FromDy, 6, -8, 10.0, 3.0, false, 8.0},
         CalibrationCase{"DyZero", Calibration::FromDy, 5, 0, 5.0, 3.0, true, 1.0},
         CalibrationCase{"Dist", Calibration::FromDist, 3, 4, 5.0, 3.0, false, 5.0},

@@ -107,7 +107,8 @@ std::optional<PeImage> ReadPeImage(const std::vector<uint8_t>& bytes, std::strin
     image.pe32Plus = *magic == kPe32PlusMagic;
 
     const auto dllCharacteristics = in.Read<uint16_t>(optional + kDllCharacteristicsAt);
-    const size_t directoriesAt = optional + (image.pe32Plus ? kDataDirectoriesAt64 : kDataDirectoriesAt32);
+    const size_t directoriesAt =
+        optional + (image.pe32Plus ? kDataDirectoriesAt64 : kDataDirectoriesAt32);
     const auto directoryCount = in.Read<uint32_t>(directoriesAt - 4);
     if (!dllCharacteristics || !directoryCount)
         return fail("the optional header is cut off");

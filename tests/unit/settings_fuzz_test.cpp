@@ -108,7 +108,8 @@ void ExpectLoadRules(const Loaded& loaded)
     }
 
     const bool stored = s.dlgX != -1 && s.dlgY != -1;
-    const bool grabbable = s.dlgX >= -(260 - 64) && s.dlgX <= 1280 - 64 && s.dlgY >= -(26 - 8) && s.dlgY <= 1024 - 8;
+    const bool grabbable =
+        s.dlgX >= -(260 - 64) && s.dlgX <= 1280 - 64 && s.dlgY >= -(26 - 8) && s.dlgY <= 1024 - 8;
     if (stored && grabbable)
         EXPECT_EQ(loaded.moves, (std::vector<Point>{{s.dlgX, s.dlgY}}));
     else
@@ -178,64 +179,132 @@ const std::string kTenThousandOnes(10000, '1');
 INSTANTIATE_TEST_SUITE_P(
     Nasty, SettingsFile,
     ::testing::Values(
-        NastyFile{"Empty", "", {}, 1.0, {}},
-        NastyFile{"OnlyAUtf8Bom", "\xEF\xBB\xBF", {}, 1.0, {}},
+        NastyFile{"Empty", "", {}, 1.0, {}}, NastyFile{"OnlyAUtf8Bom", "\xEF\xBB\xBF", {}, 1.0, {}},
         NastyFile{"OnlyAUtf16Bom", "\xFF\xFE", {}, 1.0, {}},
         NastyFile{"OneStrayByte", "\x80", {}, 1.0, {}},
         NastyFile{"HexadecimalAsWineReadsIt",
                   "[PseudoDesktop]\r\nPenSize=0x10\r\n[MainDlg]\r\nShape=0x3\r\nUserUnit=0x10\r\n",
-                  {.shape = ShapeKind::PolyLine, .penSize = 16}, 0.0, {}},
-        NastyFile{"UpperCaseHexPrefixIsADecimalZero", "[PseudoDesktop]\r\nPenSize=0X10\r\n", {}, 1.0, {}},
-        NastyFile{"BinaryAndOctalPrefixes", "[ZoomDlg]\r\nWidth=0b111\r\nHeight=0o17\r\n",
-                  {.zoomWidth = 7, .zoomHeight = 15}, 1.0, {}},
-        NastyFile{"NamesWithoutRegardToCase", "[pseudodesktop]\npensize=7\n[MAINDLG]\nSHAPE=2\n",
-                  {.shape = ShapeKind::Circle, .penSize = 7}, 1.0, {}},
-        NastyFile{"FirstOfDuplicateKeys", "[PseudoDesktop]\nPenSize=5\nPenSize=9\n", {.penSize = 5}, 1.0, {}},
-        NastyFile{"OnlyTheFirstOfDuplicateSections", "[PseudoDesktop]\nPenColor=1\n[PseudoDesktop]\nPenSize=9\n",
-                  {.penColor = 1}, 1.0, {}},
+                  {.shape = ShapeKind::PolyLine, .penSize = 16},
+                  0.0,
+                  {}},
+        NastyFile{
+            "UpperCaseHexPrefixIsADecimalZero", "[PseudoDesktop]\r\nPenSize=0X10\r\n", {}, 1.0, {}},
+        NastyFile{"BinaryAndOctalPrefixes",
+                  "[ZoomDlg]\r\nWidth=0b111\r\nHeight=0o17\r\n",
+                  {.zoomWidth = 7, .zoomHeight = 15},
+                  1.0,
+                  {}},
+        NastyFile{"NamesWithoutRegardToCase",
+                  "[pseudodesktop]\npensize=7\n[MAINDLG]\nSHAPE=2\n",
+                  {.shape = ShapeKind::Circle, .penSize = 7},
+                  1.0,
+                  {}},
+        NastyFile{"FirstOfDuplicateKeys",
+                  "[PseudoDesktop]\nPenSize=5\nPenSize=9\n",
+                  {.penSize = 5},
+                  1.0,
+                  {}},
+        NastyFile{"OnlyTheFirstOfDuplicateSections",
+                  "[PseudoDesktop]\nPenColor=1\n[PseudoDesktop]\nPenSize=9\n",
+                  {.penColor = 1},
+                  1.0,
+                  {}},
         NastyFile{"KeysBeforeAnySection", "PenSize=9\n[PseudoDesktop]\n", {}, 1.0, {}},
         NastyFile{"MissingSections", "[Other]\nPenSize=9\nShape=2\nTopMost=1\n", {}, 1.0, {}},
-        NastyFile{"SpacesAroundNamesAndValues", "  [ PseudoDesktop ]  \n  PenSize  =   6  \n", {.penSize = 6}, 1.0,
+        NastyFile{"SpacesAroundNamesAndValues",
+                  "  [ PseudoDesktop ]  \n  PenSize  =   6  \n",
+                  {.penSize = 6},
+                  1.0,
                   {}},
-        NastyFile{"QuotedValues", "[PseudoDesktop]\nPenSize='6'\nPenColor=\"255\"\n[MainDlg]\nUserUnit=\"2.5\"\n",
-                  {.penSize = 6, .penColor = 255}, 2.5, {}},
-        NastyFile{"WrapsRoundIn32Bits", "[PseudoDesktop]\nPenSize=4294967297\n[ZoomDlg]\nWidth=-4294967295\n",
-                  {.penSize = 1, .zoomWidth = 1}, 1.0, {}},
+        NastyFile{"QuotedValues",
+                  "[PseudoDesktop]\nPenSize='6'\nPenColor=\"255\"\n[MainDlg]\nUserUnit=\"2.5\"\n",
+                  {.penSize = 6, .penColor = 255},
+                  2.5,
+                  {}},
+        NastyFile{"WrapsRoundIn32Bits",
+                  "[PseudoDesktop]\nPenSize=4294967297\n[ZoomDlg]\nWidth=-4294967295\n",
+                  {.penSize = 1, .zoomWidth = 1},
+                  1.0,
+                  {}},
         NastyFile{"OverflowsToNegativeAndIsRejected", "[ZoomDlg]\nZoom=2147483648\n", {}, 1.0, {}},
         NastyFile{"OnlyTheFirst29CharactersAreAnInteger",
-                  "[PseudoDesktop]\nPenSize=" + std::string(29, '0') + "7\n[ZoomDlg]\nZoom=" + std::string(28, '0') +
-                      "7\n",
-                  {.zoomRatio = 7}, 1.0, {}},
-        NastyFile{"NotANumberAnywhere", "[PseudoDesktop]\nPenSize=nan\n[MainDlg]\nUserUnit=nan\nShape=nan\n", {},
-                  1.0, {}},
+                  "[PseudoDesktop]\nPenSize=" + std::string(29, '0') +
+                      "7\n[ZoomDlg]\nZoom=" + std::string(28, '0') + "7\n",
+                  {.zoomRatio = 7},
+                  1.0,
+                  {}},
+        NastyFile{"NotANumberAnywhere",
+                  "[PseudoDesktop]\nPenSize=nan\n[MainDlg]\nUserUnit=nan\nShape=nan\n",
+                  {},
+                  1.0,
+                  {}},
         NastyFile{"UnitInfinite", "[MainDlg]\nUserUnit=-inf\n", {}, 1.0, {}},
         NastyFile{"UnitBeyondDouble", "[MainDlg]\nUserUnit=1e309\n", {}, 1.0, {}},
-        NastyFile{"UnitOfTenThousandDigits", "[MainDlg]\nUserUnit=" + kTenThousandOnes + "\n", {}, 1.0, {}},
+        NastyFile{"UnitOfTenThousandDigits",
+                  "[MainDlg]\nUserUnit=" + kTenThousandOnes + "\n",
+                  {},
+                  1.0,
+                  {}},
         NastyFile{"UnitUnderflowingAfterTenThousandZeros",
-                  "[MainDlg]\nUserUnit=0." + std::string(10000, '0') + "1\n", {}, 0.0, {}},
-        NastyFile{"TenThousandCharacterLine", "[MainDlg]\n" + std::string(10000, 'x') + "\nShape=3\n",
-                  {.shape = ShapeKind::PolyLine}, 1.0, {}},
+                  "[MainDlg]\nUserUnit=0." + std::string(10000, '0') + "1\n",
+                  {},
+                  0.0,
+                  {}},
+        NastyFile{"TenThousandCharacterLine",
+                  "[MainDlg]\n" + std::string(10000, 'x') + "\nShape=3\n",
+                  {.shape = ShapeKind::PolyLine},
+                  1.0,
+                  {}},
         NastyFile{"CommentLines", "[PseudoDesktop]\n;PenSize=9\n#PenSize=8\n", {}, 1.0, {}},
         NastyFile{"KeyWithoutEqualsSign", "[PseudoDesktop]\nPenSize\nPenSize=9\n", {}, 1.0, {}},
-        NastyFile{"EmptyValuesGiveTheReaderDefaults", "[MainDlg]\nWaitTime=\nDlgX=\nDlgY=\nUserUnit=\n", {}, 1.0,
+        NastyFile{"EmptyValuesGiveTheReaderDefaults",
+                  "[MainDlg]\nWaitTime=\nDlgX=\nDlgY=\nUserUnit=\n",
+                  {},
+                  1.0,
                   {}},
         NastyFile{"CarriageReturnsOnly", "[PseudoDesktop]\rPenSize=4\r", {.penSize = 4}, 1.0, {}},
-        NastyFile{"NulEndsTheValue", "[PseudoDesktop]\nPenSize=1\0"s "2\n", {.penSize = 1}, 1.0, {}},
-        NastyFile{"SectionWithoutClosingBracket", "[PseudoDesktop\nPenSize=4\n", {}, 1.0, {}},
-        NastyFile{"Utf16LittleEndian",
-                  Utf16File(u"[PseudoDesktop]\r\nPenSize=8\r\n[MainDlg]\r\nUserUnit=2.5\r\n", false),
-                  {.penSize = 8}, 2.5, {}},
-        NastyFile{"Utf16BigEndian", Utf16File(u"[MainDlg]\r\nTopMost=-3\r\nZoomDlg=1\r\n", true),
-                  {.topMost = 1, .zoomEnabled = 1}, 1.0, {}},
-        NastyFile{"Utf16WithAnOddLastByte", Utf16File(u"[ZoomDlg]\r\nDlgX=5\r\n", false) + "\x35", {.zoomX = 5},
-                  1.0, {}},
-        NastyFile{"Utf8BomAndJapanese", "\xEF\xBB\xBF[MainDlg]\r\n; \xE8\xA8\xAD\xE5\xAE\x9A\r\nShape=1\r\n",
-                  {.shape = ShapeKind::Rect}, 1.0, {}},
-        NastyFile{"MainDialogFarBeyondTheScreen", "[MainDlg]\nDlgX=2000000000\nDlgY=2000000000\n",
-                  {.dlgX = 2000000000, .dlgY = 2000000000}, 1.0, {}},
-        NastyFile{"MainDialogAboveAndLeft", "[MainDlg]\nDlgX=-400\nDlgY=-400\n", {.dlgX = -400, .dlgY = -400}, 1.0,
+        NastyFile{"NulEndsTheValue",
+                  "[PseudoDesktop]\nPenSize=1\0"s
+                  "2\n",
+                  {.penSize = 1},
+                  1.0,
                   {}},
-        NastyFile{"MainDialogInHexadecimal", "[MainDlg]\nDlgX=0x64\nDlgY=0x64\n", {.dlgX = 100, .dlgY = 100}, 1.0,
+        NastyFile{"SectionWithoutClosingBracket", "[PseudoDesktop\nPenSize=4\n", {}, 1.0, {}},
+        NastyFile{
+            "Utf16LittleEndian",
+            Utf16File(u"[PseudoDesktop]\r\nPenSize=8\r\n[MainDlg]\r\nUserUnit=2.5\r\n", false),
+            {.penSize = 8},
+            2.5,
+            {}},
+        NastyFile{"Utf16BigEndian",
+                  Utf16File(u"[MainDlg]\r\nTopMost=-3\r\nZoomDlg=1\r\n", true),
+                  {.topMost = 1, .zoomEnabled = 1},
+                  1.0,
+                  {}},
+        NastyFile{"Utf16WithAnOddLastByte",
+                  Utf16File(u"[ZoomDlg]\r\nDlgX=5\r\n", false) + "\x35",
+                  {.zoomX = 5},
+                  1.0,
+                  {}},
+        NastyFile{"Utf8BomAndJapanese",
+                  "\xEF\xBB\xBF[MainDlg]\r\n; \xE8\xA8\xAD\xE5\xAE\x9A\r\nShape=1\r\n",
+                  {.shape = ShapeKind::Rect},
+                  1.0,
+                  {}},
+        NastyFile{"MainDialogFarBeyondTheScreen",
+                  "[MainDlg]\nDlgX=2000000000\nDlgY=2000000000\n",
+                  {.dlgX = 2000000000, .dlgY = 2000000000},
+                  1.0,
+                  {}},
+        NastyFile{"MainDialogAboveAndLeft",
+                  "[MainDlg]\nDlgX=-400\nDlgY=-400\n",
+                  {.dlgX = -400, .dlgY = -400},
+                  1.0,
+                  {}},
+        NastyFile{"MainDialogInHexadecimal",
+                  "[MainDlg]\nDlgX=0x64\nDlgY=0x64\n",
+                  {.dlgX = 100, .dlgY = 100},
+                  1.0,
                   {{100, 100}}},
         NastyFile{"ZoomPlaceZeroAndNegative", "[ZoomDlg]\nDlgX=0\nDlgY=-2147483648\n", {}, 1.0, {}},
         NastyFile{"MegabyteOfOtherKeysFirst",
@@ -245,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
                           bytes += "Key" + std::to_string(bytes.size()) + "=value\r\n";
                       return bytes + "[PseudoDesktop]\r\nPenSize=2\r\n";
                   }(),
-                  {.penSize = 2}, 1.0, {}}),
+                  {.penSize = 2},
+                  1.0,
+                  {}}),
     CaseName());
 
 // ---------------------------------------------------------------------------
@@ -270,17 +341,73 @@ private:
     std::mt19937 m_engine;
 };
 
-constexpr const char* kKeys[] = {"PenSize",  "PenColor", "Width",   "Height",  "Zoom",  "DlgX",    "DlgY",
-                                 "GuideColor", "GuideXOR", "UserUnit", "TopMost", "ZoomDlg", "Shape", "WaitTime"};
+constexpr const char* kKeys[] = {"PenSize", "PenColor", "Width",      "Height",   "Zoom",
+                                 "DlgX",    "DlgY",     "GuideColor", "GuideXOR", "UserUnit",
+                                 "TopMost", "ZoomDlg",  "Shape",      "WaitTime"};
 constexpr const char* kSections[] = {"MainDlg", "PseudoDesktop", "ZoomDlg"};
 
-constexpr std::string_view kNastyValues[] = {
-    "0", "1", "-1", "2", "3", "4", "7", "-5", "100", "65535", "2147483647", "-2147483648", "2147483648",
-    "4294967295", "4294967296", "-4294967297", "99999999999999999999", "-99999999999999999999", "nan", "NaN",
-    "-nan", "inf", "-inf", "infinity", "1e309", "-1e309", "1e-309", "3.5e38", "1e38", "0x10", "0X10",
-    "0x7FFFFFFF", "0x80000000", "0xFFFFFFFF", "0x", "0b101", "0o17", "012", "+5", " 12", "\t-3", "'7'",
-    "\"3\"", "'", "\"", "''", "12abc", "abc", "", "   ", "2.54", "2.540000", ".5", "-0", "1e", "1e+", "2,54",
-    "\x01\x02", "0x1z", "-2000000000", "2000000000", "-400"};
+constexpr std::string_view kNastyValues[] = {"0",
+                                             "1",
+                                             "-1",
+                                             "2",
+                                             "3",
+                                             "4",
+                                             "7",
+                                             "-5",
+                                             "100",
+                                             "65535",
+                                             "2147483647",
+                                             "-2147483648",
+                                             "2147483648",
+                                             "4294967295",
+                                             "4294967296",
+                                             "-4294967297",
+                                             "99999999999999999999",
+                                             "-99999999999999999999",
+                                             "nan",
+                                             "NaN",
+                                             "-nan",
+                                             "inf",
+                                             "-inf",
+                                             "infinity",
+                                             "1e309",
+                                             "-1e309",
+                                             "1e-309",
+                                             "3.5e38",
+                                             "1e38",
+                                             "0x10",
+                                             "0X10",
+                                             "0x7FFFFFFF",
+                                             "0x80000000",
+                                             "0xFFFFFFFF",
+                                             "0x",
+                                             "0b101",
+                                             "0o17",
+                                             "012",
+                                             "+5",
+                                             " 12",
+                                             "\t-3",
+                                             "'7'",
+                                             "\"3\"",
+                                             "'",
+                                             "\"",
+                                             "''",
+                                             "12abc",
+                                             "abc",
+                                             "",
+                                             "   ",
+                                             "2.54",
+                                             "2.540000",
+                                             ".5",
+                                             "-0",
+                                             "1e",
+                                             "1e+",
+                                             "2,54",
+                                             "\x01\x02",
+                                             "0x1z",
+                                             "-2000000000",
+                                             "2000000000",
+                                             "-400"};
 
 // Bytes that mean something to the reader, and some that mean nothing.
 constexpr char kTextByteList[] = "0123456789+-.eExXob=[]; \t'\"\r\n\x1A\x00\x7F\x80\xFF"
@@ -291,7 +418,8 @@ std::string GarbageText(Draw& draw, size_t length)
 {
     std::string text;
     for (size_t i = 0; i < length; ++i)
-        text.push_back(draw.percent(20) ? static_cast<char>(draw.below(256)) : kTextBytes[draw.below(kTextBytes.size())]);
+        text.push_back(draw.percent(20) ? static_cast<char>(draw.below(256))
+                                        : kTextBytes[draw.below(kTextBytes.size())]);
     return text;
 }
 
@@ -398,7 +526,8 @@ std::string WellFormedText(Draw& draw, size_t longValue = 0)
                 break;
             default:
                 text += KeyName(draw) + (draw.percent(10) ? " = " : "=") +
-                        (longValue && draw.percent(30) ? GarbageText(draw, longValue) : RandomValue(draw));
+                        (longValue && draw.percent(30) ? GarbageText(draw, longValue)
+                                                       : RandomValue(draw));
             }
             text += LineEnd(draw);
         }
@@ -460,7 +589,8 @@ std::string LongFile(Draw& draw)
 std::string GarbageFile(Draw& draw)
 {
     const size_t length = draw.percent(5) ? 0 : draw.below(4096);
-    return draw.percent(50) ? GarbageText(draw, length) : WellFormedText(draw) + GarbageText(draw, length);
+    return draw.percent(50) ? GarbageText(draw, length)
+                            : WellFormedText(draw) + GarbageText(draw, length);
 }
 
 class SettingsCorpus : public ::testing::TestWithParam<CorpusKind> {};

@@ -33,7 +33,8 @@ public:
         friend bool operator==(const Write&, const Write&) = default;
         friend void PrintTo(const Write& w, std::ostream* os)
         {
-            *os << (w.kind == Int ? "int " : "text ") << "[" << w.section << "] " << w.key << "=" << w.value;
+            *os << (w.kind == Int ? "int " : "text ") << "[" << w.section << "] " << w.key << "="
+                << w.value;
         }
     };
 
@@ -199,51 +200,91 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"PenSizeZero", {{"PseudoDesktop", "PenSize", "0"}}, Settings{}, {}},
         LoadCase{"PenSizeNegative", {{"PseudoDesktop", "PenSize", "-1"}}, Settings{}, {}},
         LoadCase{"PenSizeTaken", {{"PseudoDesktop", "PenSize", "7"}}, Settings{.penSize = 7}, {}},
-        LoadCase{"PenColorTaken", {{"PseudoDesktop", "PenColor", "255"}}, Settings{.penColor = 0xFF}, {}},
-        LoadCase{"PenColorNegativeIsAllBits", {{"PseudoDesktop", "PenColor", "-1"}},
-                 Settings{.penColor = 0xFFFFFFFF}, {}},
+        LoadCase{"PenColorTaken",
+                 {{"PseudoDesktop", "PenColor", "255"}},
+                 Settings{.penColor = 0xFF},
+                 {}},
+        LoadCase{"PenColorNegativeIsAllBits",
+                 {{"PseudoDesktop", "PenColor", "-1"}},
+                 Settings{.penColor = 0xFFFFFFFF},
+                 {}},
         LoadCase{"WidthNegative", {{"ZoomDlg", "Width", "-5"}}, Settings{}, {}},
         LoadCase{"HeightZero", {{"ZoomDlg", "Height", "0"}}, Settings{}, {}},
         LoadCase{"ZoomZero", {{"ZoomDlg", "Zoom", "0"}}, Settings{}, {}},
         // Outside the Setup dialog's ranges, yet taken: the load checks > 0 only.
-        LoadCase{"ZoomSizesTaken",
-                 {{"ZoomDlg", "Width", "5000"}, {"ZoomDlg", "Height", "50"}, {"ZoomDlg", "Zoom", "1"}},
-                 Settings{.zoomWidth = 5000, .zoomHeight = 50, .zoomRatio = 1}, {}},
-        LoadCase{"ZoomPositionZeroAndNegative", {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "-3"}},
-                 Settings{}, {}},
-        LoadCase{"ZoomPositionTaken", {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "1"}},
-                 Settings{.zoomX = 300, .zoomY = 1}, {}},
-        LoadCase{"GuideTakenAsRead", {{"ZoomDlg", "GuideColor", "16711680"}, {"ZoomDlg", "GuideXOR", "5"}},
-                 Settings{.guideColor = 0xFF0000, .guideXor = 5}, {}},
-        LoadCase{"GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
+        LoadCase{
+            "ZoomSizesTaken",
+            {{"ZoomDlg", "Width", "5000"}, {"ZoomDlg", "Height", "50"}, {"ZoomDlg", "Zoom", "1"}},
+            Settings{.zoomWidth = 5000, .zoomHeight = 50, .zoomRatio = 1},
+            {}},
+        LoadCase{"ZoomPositionZeroAndNegative",
+                 {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "-3"}},
+                 Settings{},
+                 {}},
+        LoadCase{"ZoomPositionTaken",
+                 {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "1"}},
+                 Settings{.zoomX = 300, .zoomY = 1},
+                 {}},
+        LoadCase{"GuideTakenAsRead",
+                 {{"ZoomDlg", "GuideColor", "16711680"}, {"ZoomDlg", "GuideXOR", "5"}},
+                 Settings{.guideColor = 0xFF0000, .guideXor = 5},
+                 {}},
+        LoadCase{
+            "GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
         LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
-        LoadCase{"ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
+        LoadCase{
+            "ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
         LoadCase{"ZoomUseSectionNotConfused", {{"ZoomDlg", "ZoomDlg", "1"}}, Settings{}, {}},
         LoadCase{"ShapeSevenIsLine", {{"MainDlg", "Shape", "7"}}, Settings{}, {}},
         LoadCase{"ShapeMinusOneIsLine", {{"MainDlg", "Shape", "-1"}}, Settings{}, {}},
-        LoadCase{"ShapeCircle", {{"MainDlg", "Shape", "2"}}, Settings{.shape = ShapeKind::Circle}, {}},
-        LoadCase{"ShapePolyLine", {{"MainDlg", "Shape", "3"}}, Settings{.shape = ShapeKind::PolyLine}, {}},
-        LoadCase{"WaitTimeNegativeTaken", {{"MainDlg", "WaitTime", "-20"}}, Settings{.waitTime = -20}, {}},
-        LoadCase{"MainOnlyXMinusOne", {{"MainDlg", "DlgX", "-1"}, {"MainDlg", "DlgY", "200"}},
-                 Settings{.dlgX = -1, .dlgY = 200}, {}},
-        LoadCase{"MainOnlyYMinusOne", {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "-1"}},
-                 Settings{.dlgX = 300, .dlgY = -1}, {}},
+        LoadCase{
+            "ShapeCircle", {{"MainDlg", "Shape", "2"}}, Settings{.shape = ShapeKind::Circle}, {}},
+        LoadCase{"ShapePolyLine",
+                 {{"MainDlg", "Shape", "3"}},
+                 Settings{.shape = ShapeKind::PolyLine},
+                 {}},
+        LoadCase{"WaitTimeNegativeTaken",
+                 {{"MainDlg", "WaitTime", "-20"}},
+                 Settings{.waitTime = -20},
+                 {}},
+        LoadCase{"MainOnlyXMinusOne",
+                 {{"MainDlg", "DlgX", "-1"}, {"MainDlg", "DlgY", "200"}},
+                 Settings{.dlgX = -1, .dlgY = 200},
+                 {}},
+        LoadCase{"MainOnlyYMinusOne",
+                 {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "-1"}},
+                 Settings{.dlgX = 300, .dlgY = -1},
+                 {}},
         LoadCase{"MainOnlyXStored", {{"MainDlg", "DlgX", "300"}}, Settings{.dlgX = 300}, {}},
-        LoadCase{"MainBothStored", {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "200"}},
-                 Settings{.dlgX = 300, .dlgY = 200}, {{300, 200}}},
-        LoadCase{"MainLeftOfThePrimaryMonitor", {{"MainDlg", "DlgX", "-1200"}, {"MainDlg", "DlgY", "-2"}},
-                 Settings{.dlgX = -1200, .dlgY = -2}, {{-1200, -2}}},
-        LoadCase{"MainAtTheOrigin", {{"MainDlg", "DlgX", "0"}, {"MainDlg", "DlgY", "0"}},
-                 Settings{.dlgX = 0, .dlgY = 0}, {{0, 0}}},
+        LoadCase{"MainBothStored",
+                 {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "200"}},
+                 Settings{.dlgX = 300, .dlgY = 200},
+                 {{300, 200}}},
+        LoadCase{"MainLeftOfThePrimaryMonitor",
+                 {{"MainDlg", "DlgX", "-1200"}, {"MainDlg", "DlgY", "-2"}},
+                 Settings{.dlgX = -1200, .dlgY = -2},
+                 {{-1200, -2}}},
+        LoadCase{"MainAtTheOrigin",
+                 {{"MainDlg", "DlgX", "0"}, {"MainDlg", "DlgY", "0"}},
+                 Settings{.dlgX = 0, .dlgY = 0},
+                 {{0, 0}}},
         // A place whose title bar no monitor shows is read, and not gone to.
-        LoadCase{"MainFarBeyondEveryMonitor", {{"MainDlg", "DlgX", "2000000000"}, {"MainDlg", "DlgY", "2000000000"}},
-                 Settings{.dlgX = 2000000000, .dlgY = 2000000000}, {}},
-        LoadCase{"MainAboveEveryMonitor", {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "-400"}},
-                 Settings{.dlgX = 300, .dlgY = -400}, {}},
-        LoadCase{"MainLeftOfEveryMonitor", {{"MainDlg", "DlgX", "-2000"}, {"MainDlg", "DlgY", "300"}},
-                 Settings{.dlgX = -2000, .dlgY = 300}, {}},
-        LoadCase{"MainPartlyOffButGrabbable", {{"MainDlg", "DlgX", "1850"}, {"MainDlg", "DlgY", "-10"}},
-                 Settings{.dlgX = 1850, .dlgY = -10}, {{1850, -10}}}),
+        LoadCase{"MainFarBeyondEveryMonitor",
+                 {{"MainDlg", "DlgX", "2000000000"}, {"MainDlg", "DlgY", "2000000000"}},
+                 Settings{.dlgX = 2000000000, .dlgY = 2000000000},
+                 {}},
+        LoadCase{"MainAboveEveryMonitor",
+                 {{"MainDlg", "DlgX", "300"}, {"MainDlg", "DlgY", "-400"}},
+                 Settings{.dlgX = 300, .dlgY = -400},
+                 {}},
+        LoadCase{"MainLeftOfEveryMonitor",
+                 {{"MainDlg", "DlgX", "-2000"}, {"MainDlg", "DlgY", "300"}},
+                 Settings{.dlgX = -2000, .dlgY = 300},
+                 {}},
+        LoadCase{"MainPartlyOffButGrabbable",
+                 {{"MainDlg", "DlgX", "1850"}, {"MainDlg", "DlgY", "-10"}},
+                 Settings{.dlgX = 1850, .dlgY = -10},
+                 {{1850, -10}}}),
     CaseName());
 
 TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
@@ -288,20 +329,16 @@ TEST_P(SettingsUnit, ScansTheTextThroughSinglePrecision)
 INSTANTIATE_TEST_SUITE_P(
     Texts, SettingsUnit,
     ::testing::Values(
-        UnitCase{"Absent", std::nullopt, 1.0},
-        UnitCase{"Empty", "", 1.0},
+        UnitCase{"Absent", std::nullopt, 1.0}, UnitCase{"Empty", "", 1.0},
         UnitCase{"Inch", "2.540000", 2.5399999618530273},
         UnitCase{"ShortInch", "2.54", static_cast<double>(2.54f)},
         UnitCase{"TrailingLetters", "12.5abc", 12.5},
-        UnitCase{"LeadingSpaceAndMinus", "  -3", -3.0},
-        UnitCase{"TabAndPlus", "\t+4", 4.0},
-        UnitCase{"NoIntegerPart", ".5", 0.5},
-        UnitCase{"NoFraction", "5.", 5.0},
+        UnitCase{"LeadingSpaceAndMinus", "  -3", -3.0}, UnitCase{"TabAndPlus", "\t+4", 4.0},
+        UnitCase{"NoIntegerPart", ".5", 0.5}, UnitCase{"NoFraction", "5.", 5.0},
         UnitCase{"Exponent", "1e3", 1000.0},
         UnitCase{"NegativeExponentAndTrailer", "2.5E-1x", 0.25},
         UnitCase{"ExponentWithoutDigits", "1e", 1.0},
-        UnitCase{"SignedExponentWithoutDigits", "7e+", 7.0},
-        UnitCase{"SavedTiny", "0.000000", 0.0},
+        UnitCase{"SignedExponentWithoutDigits", "7e+", 7.0}, UnitCase{"SavedTiny", "0.000000", 0.0},
         UnitCase{"SinglePrecisionRounding", "123456789", 123456792.0},
         UnitCase{"LongText", "0.1000000000000000055511151231257827", static_cast<double>(0.1f)},
         UnitCase{"LargestFloat", "340282346638528859811704183484516925440.000000",
@@ -310,20 +347,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"Underflow", "1e-50", 0.0},
         UnitCase{"LongZeroFractionUnderflow",
                  "0.00000000000000000000000000000000000000000000000000000000000001", 0.0},
-        UnitCase{"FloatOverflow", "3.5e38", 1.0},
-        UnitCase{"NegativeFloatOverflow", "-1e39", 1.0},
+        UnitCase{"FloatOverflow", "3.5e38", 1.0}, UnitCase{"NegativeFloatOverflow", "-1e39", 1.0},
         UnitCase{"LongIntegerOverflow", "1000000000000000000000000000000000000000000000", 1.0},
         UnitCase{"HugeExponent", "1e99999999999999999999", 1.0},
-        UnitCase{"Garbage", "garbage", 1.0},
-        UnitCase{"SpacesOnly", "   ", 1.0},
-        UnitCase{"SignOnly", "-", 1.0},
-        UnitCase{"PointOnly", ".", 1.0},
-        UnitCase{"NotANumber", "nan", 1.0},
-        UnitCase{"Infinity", "inf", 1.0},
+        UnitCase{"Garbage", "garbage", 1.0}, UnitCase{"SpacesOnly", "   ", 1.0},
+        UnitCase{"SignOnly", "-", 1.0}, UnitCase{"PointOnly", ".", 1.0},
+        UnitCase{"NotANumber", "nan", 1.0}, UnitCase{"Infinity", "inf", 1.0},
         UnitCase{"NegativeInfinity", "-infinity", 1.0},
         // The scan knows no hexadecimal: "0" followed by letters.
-        UnitCase{"Hexadecimal", "0x10", 0.0},
-        UnitCase{"LocaleComma", "2,54", 2.0}),
+        UnitCase{"Hexadecimal", "0x10", 0.0}, UnitCase{"LocaleComma", "2,54", 2.0}),
     CaseName());
 
 TEST_F(SettingsTest, UnitOfAnInchShowsWithItsSinglePrecisionDigits)
@@ -406,7 +438,8 @@ void PrintTo(const RefusedWriteCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SettingsSaveResult : public SettingsTest, public ::testing::WithParamInterface<RefusedWriteCase> {};
+class SettingsSaveResult : public SettingsTest,
+                           public ::testing::WithParamInterface<RefusedWriteCase> {};
 
 TEST_P(SettingsSaveResult, IsFalseWhenAnyWriteIsRefusedAndEveryKeyIsStillTried)
 {
@@ -425,7 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedWriteCase{"FirstRefused", "ZoomDlg", "DlgX", false, false},
                       RefusedWriteCase{"UnitTextRefused", "MainDlg", "UserUnit", false, false},
                       RefusedWriteCase{"LastRefused", "MainDlg", "DlgY", false, false},
-                      RefusedWriteCase{"WaitTimeRefusedMinimized", "MainDlg", "WaitTime", true, false}),
+                      RefusedWriteCase{"WaitTimeRefusedMinimized", "MainDlg", "WaitTime", true,
+                                       false}),
     CaseName());
 
 struct PositionCase {
@@ -547,21 +581,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {"ZoomDlg", "Width", "1023"},
                    {"ZoomDlg", "Height", "1023"},
                    {"ZoomDlg", "Zoom", "255"}},
-                  255, 65535, {1023, 1023, 255}},
+                  255,
+                  65535,
+                  {1023, 1023, 255}},
         ClampCase{"Huge",
                   {{"PseudoDesktop", "PenSize", "2000000000"},
                    {"MainDlg", "WaitTime", "2000000000"},
                    {"ZoomDlg", "Width", "5000"},
                    {"ZoomDlg", "Height", "2000000000"},
                    {"ZoomDlg", "Zoom", "256"}},
-                  255, 65535, {1023, 1023, 255}},
+                  255,
+                  65535,
+                  {1023, 1023, 255}},
         ClampCase{"SmallestTheLoadTakes",
                   {{"PseudoDesktop", "PenSize", "1"},
                    {"MainDlg", "WaitTime", "0"},
                    {"ZoomDlg", "Width", "1"},
                    {"ZoomDlg", "Height", "1"},
                    {"ZoomDlg", "Zoom", "1"}},
-                  1, 0, {1, 1, 1}},
+                  1,
+                  0,
+                  {1, 1, 1}},
         ClampCase{"NegativeWait", {{"MainDlg", "WaitTime", "-2147483648"}}, 3, 0, {51, 41, 5}}),
     CaseName());
 
@@ -579,7 +619,8 @@ void PrintTo(const RoundTripCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SettingsUnitRoundTrip : public SettingsTest, public ::testing::WithParamInterface<RoundTripCase> {};
+class SettingsUnitRoundTrip : public SettingsTest,
+                              public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(SettingsUnitRoundTrip, ComesBackThroughTheFile)
 {
@@ -590,12 +631,13 @@ TEST_P(SettingsUnitRoundTrip, ComesBackThroughTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Units, SettingsUnitRoundTrip,
-    ::testing::Values(RoundTripCase{"Inch", 2.54, 2.5399999618530273},
-                      RoundTripCase{"BelowHalfAMillionthBecomesZero", 0.00000049, 0.0},
-                      RoundTripCase{"Negative", -3.0, -3.0},
-                      RoundTripCase{"NotANumberBecomesOne", std::numeric_limits<double>::quiet_NaN(), 1.0},
-                      RoundTripCase{"InfinityBecomesOne", std::numeric_limits<double>::infinity(), 1.0},
-                      RoundTripCase{"BeyondFloatBecomesOne", 1e300, 1.0}),
+    ::testing::Values(
+        RoundTripCase{"Inch", 2.54, 2.5399999618530273},
+        RoundTripCase{"BelowHalfAMillionthBecomesZero", 0.00000049, 0.0},
+        RoundTripCase{"Negative", -3.0, -3.0},
+        RoundTripCase{"NotANumberBecomesOne", std::numeric_limits<double>::quiet_NaN(), 1.0},
+        RoundTripCase{"InfinityBecomesOne", std::numeric_limits<double>::infinity(), 1.0},
+        RoundTripCase{"BeyondFloatBecomesOne", 1e300, 1.0}),
     CaseName());
 
 TEST_F(SettingsTest, TopMostFiveIsSavedBackAsOne)

@@ -29,10 +29,14 @@ Point ToScreen(Point client)
 const char* ShapeName(ShapeKind shape)
 {
     switch (shape) {
-    case ShapeKind::Line: return "Line";
-    case ShapeKind::Rect: return "Rect";
-    case ShapeKind::Circle: return "Circle";
-    case ShapeKind::PolyLine: return "PolyLine";
+    case ShapeKind::Line:
+        return "Line";
+    case ShapeKind::Rect:
+        return "Rect";
+    case ShapeKind::Circle:
+        return "Circle";
+    case ShapeKind::PolyLine:
+        return "PolyLine";
     }
     return "Unknown";
 }
@@ -49,24 +53,53 @@ struct Call {
     friend bool operator==(const Call&, const Call&) = default;
 };
 
-Call LineCall(Point from, Point to) { return {Call::Line, from, to, {}, 0}; }
-Call RectCall(Rect rect) { return {Call::Rectangle, {}, {}, rect, 0}; }
-Call CircleCall(Point centre, int32_t r, Point rim) { return {Call::Circle, centre, rim, {}, r}; }
-Call InvalidateCall() { return {Call::Invalidate, {}, {}, {}, 0}; }
-Call RefreshCall() { return {Call::Refresh, {}, {}, {}, 0}; }
+Call LineCall(Point from, Point to)
+{
+    return {Call::Line, from, to, {}, 0};
+}
+Call RectCall(Rect rect)
+{
+    return {Call::Rectangle, {}, {}, rect, 0};
+}
+Call CircleCall(Point centre, int32_t r, Point rim)
+{
+    return {Call::Circle, centre, rim, {}, r};
+}
+Call InvalidateCall()
+{
+    return {Call::Invalidate, {}, {}, {}, 0};
+}
+Call RefreshCall()
+{
+    return {Call::Refresh, {}, {}, {}, 0};
+}
 
 void PrintTo(const Call& c, std::ostream* os)
 {
     auto point = [os](Point p) { *os << "(" << p.x << "," << p.y << ")"; };
     switch (c.kind) {
-    case Call::Line: *os << "xorLine "; point(c.a); *os << "-"; point(c.b); break;
+    case Call::Line:
+        *os << "xorLine ";
+        point(c.a);
+        *os << "-";
+        point(c.b);
+        break;
     case Call::Rectangle:
         *os << "xorRectangle (" << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
             << c.rect.bottom << ")";
         break;
-    case Call::Circle: *os << "xorCircle "; point(c.a); *os << " r" << c.radius << " rim "; point(c.b); break;
-    case Call::Invalidate: *os << "invalidate"; break;
-    case Call::Refresh: *os << "refresh"; break;
+    case Call::Circle:
+        *os << "xorCircle ";
+        point(c.a);
+        *os << " r" << c.radius << " rim ";
+        point(c.b);
+        break;
+    case Call::Invalidate:
+        *os << "invalidate";
+        break;
+    case Call::Refresh:
+        *os << "refresh";
+        break;
     }
 }
 
@@ -76,7 +109,10 @@ public:
 
     void xorLine(Point from, Point to) override { m_log.push_back(LineCall(from, to)); }
     void xorRectangle(const Rect& rect) override { m_log.push_back(RectCall(rect)); }
-    void xorCircle(Point centre, int32_t r, Point rim) override { m_log.push_back(CircleCall(centre, r, rim)); }
+    void xorCircle(Point centre, int32_t r, Point rim) override
+    {
+        m_log.push_back(CircleCall(centre, r, rim));
+    }
     void invalidate() override { m_log.push_back(InvalidateCall()); }
     Point clientToScreen(Point client) override { return ToScreen(client); }
 
@@ -97,8 +133,8 @@ struct Snapshot {
 
 void PrintTo(const Snapshot& s, std::ostream* os)
 {
-    *os << "{dx " << s.pixelDx << " dy " << s.pixelDy << " dist " << s.pixelDist << " origin (" << s.origin.x
-        << "," << s.origin.y << ") base " << s.polylineBase << "}";
+    *os << "{dx " << s.pixelDx << " dy " << s.pixelDy << " dist " << s.pixelDist << " origin ("
+        << s.origin.x << "," << s.origin.y << ") base " << s.polylineBase << "}";
 }
 
 Snapshot SnapshotOf(const Measurement& m)
@@ -132,8 +168,14 @@ struct MeasurementCall {
     bool commit = false;
 };
 
-MeasurementCall StartCall(Point client) { return {MeasurementCall::Start, ToScreen(client), false}; }
-MeasurementCall UpdateCall(Point client, bool commit) { return {MeasurementCall::Update, ToScreen(client), commit}; }
+MeasurementCall StartCall(Point client)
+{
+    return {MeasurementCall::Start, ToScreen(client), false};
+}
+MeasurementCall UpdateCall(Point client, bool commit)
+{
+    return {MeasurementCall::Update, ToScreen(client), commit};
+}
 
 class ShapeTrackerTest : public ::testing::Test {
 protected:
@@ -210,39 +252,135 @@ void PrintTo(const TransitionParam& p, std::ostream* os)
     *os << p.row.name << " " << ShapeName(p.shape);
 }
 
-const std::vector<ShapeKind> kAnyShape{ShapeKind::Line, ShapeKind::Rect, ShapeKind::Circle, ShapeKind::PolyLine};
+const std::vector<ShapeKind> kAnyShape{ShapeKind::Line, ShapeKind::Rect, ShapeKind::Circle,
+                                       ShapeKind::PolyLine};
 const std::vector<ShapeKind> kClosedShapes{ShapeKind::Line, ShapeKind::Rect, ShapeKind::Circle};
 
 const std::vector<Transition> kTransitions{
-    {"IdleLeftDown", false, Event::LeftDown, kAnyShape, true, false, {}, {StartCall(kPoint)}, kPoint, kPoint},
+    {"IdleLeftDown",
+     false,
+     Event::LeftDown,
+     kAnyShape,
+     true,
+     false,
+     {},
+     {StartCall(kPoint)},
+     kPoint,
+     kPoint},
     {"IdleMouseMove", false, Event::MouseMove, kAnyShape, false, false, {}, {}, {}, {}},
     {"IdleRightDown", false, Event::RightDown, kAnyShape, false, true, {}, {}, {}, {}},
     {"IdleDoubleClick", false, Event::DoubleClick, kAnyShape, false, false, {}, {}, {}, {}},
-    {"DraggingLeftDown", true, Event::LeftDown, {ShapeKind::Line}, false, false,
-     {LineCall(kAnchor, kCurrent), InvalidateCall(), RefreshCall()}, {UpdateCall(kPoint, false)}, {}, {}},
-    {"DraggingLeftDown", true, Event::LeftDown, {ShapeKind::Rect}, false, false,
-     {RectCall({100, 100, 130, 140}), InvalidateCall(), RefreshCall()}, {UpdateCall(kPoint, false)}, {}, {}},
-    {"DraggingLeftDown", true, Event::LeftDown, {ShapeKind::Circle}, false, false,
-     {CircleCall(kAnchor, 50, kCurrent), InvalidateCall(), RefreshCall()}, {UpdateCall(kPoint, false)}, {}, {}},
-    {"DraggingLeftDown", true, Event::LeftDown, {ShapeKind::PolyLine}, true, false,
-     {LineCall(kAnchor, kCurrent), LineCall(kAnchor, kPoint), RefreshCall()}, {UpdateCall(kPoint, true)},
-     kPoint, kPoint},
-    {"DraggingMouseMove", true, Event::MouseMove, {ShapeKind::Line, ShapeKind::PolyLine}, true, false,
-     {LineCall(kAnchor, kCurrent), LineCall(kAnchor, kPoint), RefreshCall()}, {UpdateCall(kPoint, false)},
-     kAnchor, kPoint},
-    {"DraggingMouseMove", true, Event::MouseMove, {ShapeKind::Rect}, true, false,
-     {RectCall({100, 100, 130, 140}), RectCall({40, 70, 100, 100}), RefreshCall()}, {UpdateCall(kPoint, false)},
-     kAnchor, kPoint},
+    {"DraggingLeftDown",
+     true,
+     Event::LeftDown,
+     {ShapeKind::Line},
+     false,
+     false,
+     {LineCall(kAnchor, kCurrent), InvalidateCall(), RefreshCall()},
+     {UpdateCall(kPoint, false)},
+     {},
+     {}},
+    {"DraggingLeftDown",
+     true,
+     Event::LeftDown,
+     {ShapeKind::Rect},
+     false,
+     false,
+     {RectCall({100, 100, 130, 140}), InvalidateCall(), RefreshCall()},
+     {UpdateCall(kPoint, false)},
+     {},
+     {}},
+    {"DraggingLeftDown",
+     true,
+     Event::LeftDown,
+     {ShapeKind::Circle},
+     false,
+     false,
+     {CircleCall(kAnchor, 50, kCurrent), InvalidateCall(), RefreshCall()},
+     {UpdateCall(kPoint, false)},
+     {},
+     {}},
+    {"DraggingLeftDown",
+     true,
+     Event::LeftDown,
+     {ShapeKind::PolyLine},
+     true,
+     false,
+     {LineCall(kAnchor, kCurrent), LineCall(kAnchor, kPoint), RefreshCall()},
+     {UpdateCall(kPoint, true)},
+     kPoint,
+     kPoint},
+    {"DraggingMouseMove",
+     true,
+     Event::MouseMove,
+     {ShapeKind::Line, ShapeKind::PolyLine},
+     true,
+     false,
+     {LineCall(kAnchor, kCurrent), LineCall(kAnchor, kPoint), RefreshCall()},
+     {UpdateCall(kPoint, false)},
+     kAnchor,
+     kPoint},
+    {"DraggingMouseMove",
+     true,
+     Event::MouseMove,
+     {ShapeKind::Rect},
+     true,
+     false,
+     {RectCall({100, 100, 130, 140}), RectCall({40, 70, 100, 100}), RefreshCall()},
+     {UpdateCall(kPoint, false)},
+     kAnchor,
+     kPoint},
     // radius (100,100)-(40,70): sqrt(60^2 + 30^2) = 67.08
-    {"DraggingMouseMove", true, Event::MouseMove, {ShapeKind::Circle}, true, false,
+    {"DraggingMouseMove",
+     true,
+     Event::MouseMove,
+     {ShapeKind::Circle},
+     true,
+     false,
      {CircleCall(kAnchor, 50, kCurrent), CircleCall(kAnchor, 67, kPoint), RefreshCall()},
-     {UpdateCall(kPoint, false)}, kAnchor, kPoint},
-    {"DraggingRightDown", true, Event::RightDown, {ShapeKind::PolyLine}, false, false,
-     {LineCall(kAnchor, kCurrent), RefreshCall(), InvalidateCall()}, {UpdateCall(kPoint, false)}, {}, {}},
-    {"DraggingRightDown", true, Event::RightDown, kClosedShapes, true, false, {}, {}, kAnchor, kCurrent},
-    {"DraggingDoubleClick", true, Event::DoubleClick, {ShapeKind::PolyLine}, false, false,
-     {LineCall(kAnchor, kCurrent), RefreshCall(), InvalidateCall()}, {UpdateCall(kPoint, false)}, {}, {}},
-    {"DraggingDoubleClick", true, Event::DoubleClick, kClosedShapes, true, false, {}, {}, kAnchor, kCurrent},
+     {UpdateCall(kPoint, false)},
+     kAnchor,
+     kPoint},
+    {"DraggingRightDown",
+     true,
+     Event::RightDown,
+     {ShapeKind::PolyLine},
+     false,
+     false,
+     {LineCall(kAnchor, kCurrent), RefreshCall(), InvalidateCall()},
+     {UpdateCall(kPoint, false)},
+     {},
+     {}},
+    {"DraggingRightDown",
+     true,
+     Event::RightDown,
+     kClosedShapes,
+     true,
+     false,
+     {},
+     {},
+     kAnchor,
+     kCurrent},
+    {"DraggingDoubleClick",
+     true,
+     Event::DoubleClick,
+     {ShapeKind::PolyLine},
+     false,
+     false,
+     {LineCall(kAnchor, kCurrent), RefreshCall(), InvalidateCall()},
+     {UpdateCall(kPoint, false)},
+     {},
+     {}},
+    {"DraggingDoubleClick",
+     true,
+     Event::DoubleClick,
+     kClosedShapes,
+     true,
+     false,
+     {},
+     {},
+     kAnchor,
+     kCurrent},
 };
 
 std::vector<TransitionParam> ExpandTransitions()
@@ -259,21 +397,32 @@ std::vector<TransitionParam> ExpandTransitions()
 Call BandCall(ShapeKind s, Point start, Point p)
 {
     switch (s) {
-    case ShapeKind::Rect: return RectCall(normalise(start, p));
-    case ShapeKind::Circle: return CircleCall(start, radius(start, p), p);
-    default: return LineCall(start, p);
+    case ShapeKind::Rect:
+        return RectCall(normalise(start, p));
+    case ShapeKind::Circle:
+        return CircleCall(start, radius(start, p), p);
+    default:
+        return LineCall(start, p);
     }
 }
 
-class ShapeTrackerTransition : public ShapeTrackerTest, public ::testing::WithParamInterface<TransitionParam> {
+class ShapeTrackerTransition : public ShapeTrackerTest,
+                               public ::testing::WithParamInterface<TransitionParam> {
 protected:
     bool deliver(Event event, Point p)
     {
         switch (event) {
-        case Event::LeftDown: tracker.leftDown(p, shape); break;
-        case Event::MouseMove: tracker.mouseMove(p, shape); break;
-        case Event::RightDown: return tracker.rightDown(p, shape);
-        case Event::DoubleClick: tracker.leftDoubleClick(p, shape); break;
+        case Event::LeftDown:
+            tracker.leftDown(p, shape);
+            break;
+        case Event::MouseMove:
+            tracker.mouseMove(p, shape);
+            break;
+        case Event::RightDown:
+            return tracker.rightDown(p, shape);
+        case Event::DoubleClick:
+            tracker.leftDoubleClick(p, shape);
+            break;
         }
         return false;
     }
@@ -320,7 +469,8 @@ TEST_P(ShapeTrackerTransition, DrawsAndMeasuresAsTheStateTableSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StateTable, ShapeTrackerTransition, ::testing::ValuesIn(ExpandTransitions()),
+INSTANTIATE_TEST_SUITE_P(StateTable, ShapeTrackerTransition,
+                         ::testing::ValuesIn(ExpandTransitions()),
                          [](const ::testing::TestParamInfo<TransitionParam>& row) {
                              return std::string(row.param.row.name) + ShapeName(row.param.shape);
                          });
@@ -339,7 +489,8 @@ void PrintTo(const DegenerateCase& c, std::ostream* os)
     *os << ShapeName(c.shape);
 }
 
-class ShapeTrackerFirstMove : public ShapeTrackerTest, public ::testing::WithParamInterface<DegenerateCase> {};
+class ShapeTrackerFirstMove : public ShapeTrackerTest,
+                              public ::testing::WithParamInterface<DegenerateCase> {};
 
 TEST_P(ShapeTrackerFirstMove, ErasesTheDegenerateFigureItNeverDrew)
 {
@@ -354,12 +505,17 @@ TEST_P(ShapeTrackerFirstMove, ErasesTheDegenerateFigureItNeverDrew)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTrackerFirstMove,
-    ::testing::Values(
-        DegenerateCase{ShapeKind::Line, LineCall(kAnchor, kAnchor), LineCall(kAnchor, kCurrent)},
-        DegenerateCase{ShapeKind::Rect, RectCall({100, 100, 100, 100}), RectCall({100, 100, 130, 140})},
-        DegenerateCase{ShapeKind::Circle, CircleCall(kAnchor, 0, kAnchor), CircleCall(kAnchor, 50, kCurrent)},
-        DegenerateCase{ShapeKind::PolyLine, LineCall(kAnchor, kAnchor), LineCall(kAnchor, kCurrent)}),
-    [](const ::testing::TestParamInfo<DegenerateCase>& row) { return std::string(ShapeName(row.param.shape)); });
+    ::testing::Values(DegenerateCase{ShapeKind::Line, LineCall(kAnchor, kAnchor),
+                                     LineCall(kAnchor, kCurrent)},
+                      DegenerateCase{ShapeKind::Rect, RectCall({100, 100, 100, 100}),
+                                     RectCall({100, 100, 130, 140})},
+                      DegenerateCase{ShapeKind::Circle, CircleCall(kAnchor, 0, kAnchor),
+                                     CircleCall(kAnchor, 50, kCurrent)},
+                      DegenerateCase{ShapeKind::PolyLine, LineCall(kAnchor, kAnchor),
+                                     LineCall(kAnchor, kCurrent)}),
+    [](const ::testing::TestParamInfo<DegenerateCase>& row) {
+        return std::string(ShapeName(row.param.shape));
+    });
 
 TEST_F(ShapeTrackerTest, TwoSeparatePressesFinishALineOfLengthZero)
 {
@@ -368,7 +524,8 @@ TEST_F(ShapeTrackerTest, TwoSeparatePressesFinishALineOfLengthZero)
     tracker.leftDown(kAnchor, ShapeKind::Line);
 
     EXPECT_FALSE(tracker.isDragging());
-    EXPECT_EQ(log, (std::vector<Call>{LineCall(kAnchor, kAnchor), InvalidateCall(), RefreshCall()}));
+    EXPECT_EQ(log,
+              (std::vector<Call>{LineCall(kAnchor, kAnchor), InvalidateCall(), RefreshCall()}));
     EXPECT_EQ(record.origin, ToScreen(kAnchor));
     EXPECT_EQ(record.pixelDx, 0);
     EXPECT_EQ(record.pixelDy, 0);
@@ -432,7 +589,8 @@ TEST_F(ShapeTrackerTest, PolyLineFinishedByARightPressIncludesTheOpenSegment)
     EXPECT_EQ(log, (std::vector<Call>{LineCall(p1, q), RefreshCall(), InvalidateCall()}));
     ASSERT_EQ(view.snapshots.size(), 1u);
     EXPECT_EQ(view.snapshots[0], (Snapshot{30, 40, 100.0, ToScreen(p1), 50.0}));
-    EXPECT_TRUE(tracker.rightDown(q, shape)) << "now idle: the next right press ends measurement mode";
+    EXPECT_TRUE(tracker.rightDown(q, shape))
+        << "now idle: the next right press ends measurement mode";
 }
 
 TEST_F(ShapeTrackerTest, PolyLineDoubleClickOnAnIdleOverlayMeasuresNothing)
@@ -443,7 +601,8 @@ TEST_F(ShapeTrackerTest, PolyLineDoubleClickOnAnIdleOverlayMeasuresNothing)
     tracker.leftDoubleClick(kAnchor, shape);
 
     EXPECT_FALSE(tracker.isDragging());
-    EXPECT_EQ(log, (std::vector<Call>{LineCall(kAnchor, kAnchor), RefreshCall(), InvalidateCall()}));
+    EXPECT_EQ(log,
+              (std::vector<Call>{LineCall(kAnchor, kAnchor), RefreshCall(), InvalidateCall()}));
     ASSERT_EQ(view.snapshots.size(), 1u);
     EXPECT_EQ(view.snapshots[0], (Snapshot{0, 0, 0.0, ToScreen(kAnchor), 0.0}));
 }
@@ -486,7 +645,8 @@ TEST_F(ShapeTrackerTest, CircleRadiusIsTruncatedAndTheRimIsTheCursor)
 
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[1], CircleCall(centre, 5, {103, 104}));  // the square (95, 95)-(105, 105)
-    EXPECT_EQ(log[3], CircleCall(centre, 5, {103, 104})) << "erased with the arguments it was drawn with";
+    EXPECT_EQ(log[3], CircleCall(centre, 5, {103, 104}))
+        << "erased with the arguments it was drawn with";
     EXPECT_EQ(log[4], CircleCall(centre, 1, {101, 101}));
     // The shown distance is not truncated.
     EXPECT_EQ(record.pixelDist, std::sqrt(2.0));
@@ -515,12 +675,13 @@ TEST_P(Radius, IsTheTruncatedLength)
     EXPECT_EQ(radius(GetParam().c, GetParam().q), GetParam().radius);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, Radius,
-                         ::testing::Values(RadiusCase{{0, 0}, {3, 4}, 5}, RadiusCase{{3, 4}, {0, 0}, 5},
-                                           RadiusCase{{5, 5}, {6, 6}, 1}, RadiusCase{{0, 0}, {2, 3}, 3},
-                                           RadiusCase{{7, 7}, {7, 7}, 0}, RadiusCase{{0, 0}, {46341, 0}, 46341},
-                                           RadiusCase{{kMin32, 0}, {kMax32, 0}, kMax32},
-                                           RadiusCase{{kMin32, kMin32}, {kMax32, kMax32}, kMax32}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Radius,
+    ::testing::Values(RadiusCase{{0, 0}, {3, 4}, 5}, RadiusCase{{3, 4}, {0, 0}, 5},
+                      RadiusCase{{5, 5}, {6, 6}, 1}, RadiusCase{{0, 0}, {2, 3}, 3},
+                      RadiusCase{{7, 7}, {7, 7}, 0}, RadiusCase{{0, 0}, {46341, 0}, 46341},
+                      RadiusCase{{kMin32, 0}, {kMax32, 0}, kMax32},
+                      RadiusCase{{kMin32, kMin32}, {kMax32, kMax32}, kMax32}));
 
 struct NormaliseCase {
     Point a;
@@ -542,11 +703,12 @@ TEST_P(Normalise, PutsTheSmallerEdgeFirst)
     EXPECT_EQ(normalise(GetParam().a, GetParam().b), GetParam().rect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corners, Normalise,
-                         ::testing::Values(NormaliseCase{{300, 200}, {100, 50}, {100, 50, 300, 200}},
-                                           NormaliseCase{{100, 50}, {300, 200}, {100, 50, 300, 200}},
-                                           NormaliseCase{{100, 200}, {300, 50}, {100, 50, 300, 200}},
-                                           NormaliseCase{{300, 50}, {100, 200}, {100, 50, 300, 200}},
-                                           NormaliseCase{{-5, -5}, {-5, -5}, {-5, -5, -5, -5}}));
+INSTANTIATE_TEST_SUITE_P(
+    Corners, Normalise,
+    ::testing::Values(NormaliseCase{{300, 200}, {100, 50}, {100, 50, 300, 200}},
+                      NormaliseCase{{100, 50}, {300, 200}, {100, 50, 300, 200}},
+                      NormaliseCase{{100, 200}, {300, 50}, {100, 50, 300, 200}},
+                      NormaliseCase{{300, 50}, {100, 200}, {100, 50, 300, 200}},
+                      NormaliseCase{{-5, -5}, {-5, -5}, {-5, -5, -5, -5}}));
 
 }  // namespace

@@ -51,12 +51,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReachCase{"Centred", {510, 412}, kDialog, kCaption, kOneMonitor, true},
         ReachCase{"AtTheOrigin", {0, 0}, kDialog, kCaption, kOneMonitor, true},
-        ReachCase{"FarBeyondEveryMonitor", {2000000000, 2000000000}, kDialog, kCaption, kOneMonitor, false},
+        ReachCase{"FarBeyondEveryMonitor",
+                  {2000000000, 2000000000},
+                  kDialog,
+                  kCaption,
+                  kOneMonitor,
+                  false},
         ReachCase{"FarRightOnly", {2000000000, 100}, kDialog, kCaption, kOneMonitor, false},
         ReachCase{"Above", {300, -400}, kDialog, kCaption, kOneMonitor, false},
         ReachCase{"LeftOfTheOnlyMonitor", {-400, 300}, kDialog, kCaption, kOneMonitor, false},
         ReachCase{"LeftOnAMonitorThere", {-400, 300}, kDialog, kCaption, kMonitorOnTheLeft, true},
-        ReachCase{"AboveThePrimaryOnALeftMonitorThatIsHigher", {-400, -50}, kDialog, kCaption, kMonitorOnTheLeft,
+        ReachCase{"AboveThePrimaryOnALeftMonitorThatIsHigher",
+                  {-400, -50},
+                  kDialog,
+                  kCaption,
+                  kMonitorOnTheLeft,
                   true},
         ReachCase{"OnASecondMonitor", {1500, 200}, kDialog, kCaption, kSideBySide, true},
         ReachCase{"OnAMonitorThatIsGone", {1500, 200}, kDialog, kCaption, kOneMonitor, false},
@@ -85,11 +94,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"InsideOutWorkArea", {100, 100}, kDialog, kCaption, {{1280, 1024, 0, 0}}, false},
         // 64-bit arithmetic: nothing wraps round onto the screen.
         ReachCase{"SmallestCorner", {kMin32, kMin32}, kDialog, kCaption, kOneMonitor, false},
-        ReachCase{"LargestCornerAndSize", {kMax32, kMax32}, {kMax32, kMax32}, kMax32, kOneMonitor, false},
-        ReachCase{"LargestWidthEndsLeftOfTheScreen", {kMin32, 0}, {kMax32, 100}, kCaption, kOneMonitor, false},
-        ReachCase{"HugeWindowOverTheScreen", {-2000000000, 0}, {kMax32, 100}, kCaption, kOneMonitor, true},
-        ReachCase{"WorkAreaAtTheEndOfTheRange", {kMax32 - 100, kMax32 - 30}, kDialog, kCaption,
-                  {{kMax32 - 200, kMax32 - 200, kMax32, kMax32}}, true}),
+        ReachCase{
+            "LargestCornerAndSize", {kMax32, kMax32}, {kMax32, kMax32}, kMax32, kOneMonitor, false},
+        ReachCase{"LargestWidthEndsLeftOfTheScreen",
+                  {kMin32, 0},
+                  {kMax32, 100},
+                  kCaption,
+                  kOneMonitor,
+                  false},
+        ReachCase{"HugeWindowOverTheScreen",
+                  {-2000000000, 0},
+                  {kMax32, 100},
+                  kCaption,
+                  kOneMonitor,
+                  true},
+        ReachCase{"WorkAreaAtTheEndOfTheRange",
+                  {kMax32 - 100, kMax32 - 30},
+                  kDialog,
+                  kCaption,
+                  {{kMax32 - 200, kMax32 - 200, kMax32, kMax32}},
+                  true}),
     CaseName());
 
 struct SizeCase {
@@ -110,19 +134,22 @@ TEST_P(SizeOfRect, IsNeverNegativeNorWrapped)
     EXPECT_EQ(SizeOf(GetParam().rect), GetParam().size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rects, SizeOfRect,
-                         ::testing::Values(SizeCase{"Normal", {300, 200, 560, 400}, {260, 200}},
-                                           SizeCase{"Empty", {5, 5, 5, 5}, {0, 0}},
-                                           SizeCase{"InsideOut", {560, 400, 300, 200}, {0, 0}},
-                                           SizeCase{"WholeRange", {kMin32, kMin32, kMax32, kMax32}, {kMax32, kMax32}}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Rects, SizeOfRect,
+    ::testing::Values(SizeCase{"Normal", {300, 200, 560, 400}, {260, 200}},
+                      SizeCase{"Empty", {5, 5, 5, 5}, {0, 0}},
+                      SizeCase{"InsideOut", {560, 400, 300, 200}, {0, 0}},
+                      SizeCase{"WholeRange", {kMin32, kMin32, kMax32, kMax32}, {kMax32, kMax32}}),
+    CaseName());
 
 TEST(ReachablePlace, KeepsAReachablePlaceAndOtherwiseFallsBack)
 {
     const Point fallback{10, 10};
-    EXPECT_EQ(ReachablePlace({-196, 300}, fallback, kDialog, kCaption, kOneMonitor), (Point{-196, 300}));
+    EXPECT_EQ(ReachablePlace({-196, 300}, fallback, kDialog, kCaption, kOneMonitor),
+              (Point{-196, 300}));
     EXPECT_EQ(ReachablePlace({-197, 300}, fallback, kDialog, kCaption, kOneMonitor), fallback);
-    EXPECT_EQ(ReachablePlace({1500, 200}, fallback, kDialog, kCaption, kSideBySide), (Point{1500, 200}));
+    EXPECT_EQ(ReachablePlace({1500, 200}, fallback, kDialog, kCaption, kSideBySide),
+              (Point{1500, 200}));
     EXPECT_EQ(ReachablePlace({1500, 200}, fallback, kDialog, kCaption, kOneMonitor), fallback);
 }
 

@@ -95,7 +95,8 @@ BOOL CMainDlg::OnInitDialog()
 
     m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
 
-    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS, AFX_IDW_TOOLBAR))
+    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
+                          AFX_IDW_TOOLBAR))
         return FALSE;
     if (!m_toolBar.LoadToolBar(IDR_TOOLBAR))
         return FALSE;
@@ -251,7 +252,8 @@ bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
         return false;
     // A toolbar button asks by its command, whose string is its tip.
     const UINT_PTR id = request->hdr.idFrom;
-    const std::string text = id <= 0xFFFF ? LoadResourceString(static_cast<UINT>(id)) : std::string();
+    const std::string text =
+        id <= 0xFFFF ? LoadResourceString(static_cast<UINT>(id)) : std::string();
     if (text.empty())
         return false;
     const size_t length = FittingLength(text, sizeof request->szText - 1, IsLeadByte);
@@ -372,7 +374,8 @@ void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
 
 void CMainDlg::ApplyTopMost()
 {
-    SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // ---------------------------------------------------------------------------

@@ -45,8 +45,7 @@ constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kM
 
 CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
     : m_host(host),
-      m_pPen(std::make_unique<CPen>(PS_SOLID,
-                                    host.settings().clampedPenSize(),
+      m_pPen(std::make_unique<CPen>(PS_SOLID, host.settings().clampedPenSize(),
                                     static_cast<COLORREF>(host.settings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
       m_tracker(*this, host.measurement())
@@ -78,7 +77,8 @@ bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
     create.y = 0;
     create.cx = desktop.right - desktop.left;
     create.cy = desktop.bottom - desktop.top;
-    create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP | WS_VISIBLE);
+    create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP |
+                                     WS_VISIBLE);
     create.dwExStyle |= WS_EX_TOPMOST;
     return CWnd::PreCreateWindow(create);
 }
@@ -238,8 +238,8 @@ void CPseudoDesktopWnd::xorCircle(Point centre, int32_t radius, Point rim)
     if (!m_drawDC)
         return;
     // Equal start and end points make Arc draw the whole circle.
-    ::Arc(m_drawDC, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius, rim.x, rim.y, rim.x,
-          rim.y);
+    ::Arc(m_drawDC, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius,
+          rim.x, rim.y, rim.x, rim.y);
 }
 
 void CPseudoDesktopWnd::invalidate()

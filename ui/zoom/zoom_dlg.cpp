@@ -17,7 +17,9 @@ constinit const MessageEntry CZoomDlg::kMessageEntries[] = {
 constinit const MessageMap CZoomDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
 
 CZoomDlg::CZoomDlg(const Settings& settings, UINT closeMessage)
-    : CDialog(IDD_ZOOM), m_settings(settings), m_closeMessage(closeMessage),
+    : CDialog(IDD_ZOOM),
+      m_settings(settings),
+      m_closeMessage(closeMessage),
       m_pZoomBitmap(std::make_unique<CBitmap>()),
       m_size(settings.clampedZoom())
 {
@@ -43,13 +45,13 @@ bool CZoomDlg::Open(CWnd& owner)
     const int32_t frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
     // A stored place with the title bar off every monitor (a monitor since
     // unplugged, a number edited by hand) gives way to the default one.
-    const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height, m_size.ratio,
-                                                      frameWidth, frameHeight));
+    const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height,
+                                                      m_size.ratio, frameWidth, frameHeight));
     const std::vector<Rect> workAreas = MonitorWorkAreas();
-    const Point topLeft = ReachablePlace({m_settings.zoomX, m_settings.zoomY}, kZoomDefaultPlace, size,
-                                         CaptionHeight(m_hWnd), workAreas);
-    const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height, m_size.ratio,
-                                                frameWidth, frameHeight);
+    const Point topLeft = ReachablePlace({m_settings.zoomX, m_settings.zoomY}, kZoomDefaultPlace,
+                                         size, CaptionHeight(m_hWnd), workAreas);
+    const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height,
+                                                m_size.ratio, frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
     return true;
 }
@@ -112,13 +114,15 @@ void CZoomDlg::OnPaint()
         // own colour: no smoothing between neighbours.
         const StretchModeGuard stretch(dc, COLORONCOLOR);
         const Size client = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
-        ::StretchBlt(dc, 0, 0, client.width, client.height, memory, 0, 0, m_size.width, m_size.height, SRCCOPY);
+        ::StretchBlt(dc, 0, 0, client.width, client.height, memory, 0, 0, m_size.width,
+                     m_size.height, SRCCOPY);
     }
 
     const CPen pen(PS_SOLID, 1, static_cast<COLORREF>(m_settings.guideColor));
     const SelectionGuard guidePen(dc, pen);
     const RasterOpGuard guideMode(dc, m_settings.guideXor ? R2_XORPEN : R2_COPYPEN);
-    for (const GuideLine& line : ZoomGeometry::guideLines(m_size.width, m_size.height, m_size.ratio)) {
+    for (const GuideLine& line :
+         ZoomGeometry::guideLines(m_size.width, m_size.height, m_size.ratio)) {
         ::MoveToEx(dc, line.x1, line.y1, nullptr);
         ::LineTo(dc, line.x2, line.y2);
     }

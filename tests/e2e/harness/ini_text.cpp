@@ -10,60 +10,70 @@ namespace e2e {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::optional<std::string> ReadFileText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool WriteFileText(const std::filesystem::path& file, std::string_view text) {
-  std::ofstream out(file, std::ios::binary);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(out);
+bool WriteFileText(const std::filesystem::path& file, std::string_view text)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out);
 }
 
-std::vector<std::string> IniLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::istringstream in{std::string(text)};
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
+std::vector<std::string> IniLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in{std::string(text)};
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
 }
 
 std::optional<std::string> IniValue(std::string_view text, std::string_view section,
-                                    std::string_view key) {
-  bool inSection = false;
-  for (const std::string& line : IniLines(text)) {
-    const std::string_view trimmed = Trimmed(line);
-    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-      inSection = SameName(Trimmed(trimmed.substr(1, trimmed.size() - 2)), section);
-      continue;
+                                    std::string_view key)
+{
+    bool inSection = false;
+    for (const std::string& line : IniLines(text)) {
+        const std::string_view trimmed = Trimmed(line);
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+            inSection = SameName(Trimmed(trimmed.substr(1, trimmed.size() - 2)), section);
+            continue;
+        }
+        const auto equals = trimmed.find('=');
+        if (inSection && equals != std::string_view::npos &&
+            SameName(Trimmed(trimmed.substr(0, equals)), key)) {
+            return std::string(Trimmed(trimmed.substr(equals + 1)));
+        }
     }
-    const auto equals = trimmed.find('=');
-    if (inSection && equals != std::string_view::npos &&
-        SameName(Trimmed(trimmed.substr(0, equals)), key)) {
-      return std::string(Trimmed(trimmed.substr(equals + 1)));
-    }
-  }
-  return std::nullopt;
+    return std::nullopt;
 }
 
 }  // namespace e2e

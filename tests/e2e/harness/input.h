@@ -26,7 +26,10 @@ bool WaitUntilHit(HWND window, POINT screen);
 
 // Presses the keys in order and releases them in reverse order, e.g. {VK_MENU, VK_SPACE}.
 void PressKeys(std::initializer_list<WORD> virtualKeys);
-inline void PressKey(WORD virtualKey) { PressKeys({virtualKey}); }
+inline void PressKey(WORD virtualKey)
+{
+    PressKeys({virtualKey});
+}
 
 // Types the text as characters (independent of the keyboard layout).
 void TypeText(std::wstring_view text);

@@ -16,182 +16,219 @@ constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
 
-std::wstring At(POINT screen) {
-  return L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y);
+std::wstring At(POINT screen)
+{
+    return L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y);
 }
 
-bool CursorAt(POINT screen) {
-  POINT now{};
-  return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+bool CursorAt(POINT screen)
+{
+    POINT now{};
+    return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
 }
 
-bool Inside(const RECT& rect, LONG x, LONG y) {
-  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+bool Inside(const RECT& rect, LONG x, LONG y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
 }  // namespace
 
-std::string MeasureIni(const std::string& more) {
-  return "[MainDlg]\r\nDlgX=" + std::to_string(kDialogPlace.x) +
-         "\r\nDlgY=" + std::to_string(kDialogPlace.y) + "\r\n" + more;
+std::string MeasureIni(const std::string& more)
+{
+    return "[MainDlg]\r\nDlgX=" + std::to_string(kDialogPlace.x) +
+           "\r\nDlgY=" + std::to_string(kDialogPlace.y) + "\r\n" + more;
 }
 
-void MeasureModeTest::TearDown() {
-  // The program goes first (the app's destructor), then the picture under it.
-  m_pattern.reset();
+void MeasureModeTest::TearDown()
+{
+    // The program goes first (the app's destructor), then the picture under it.
+    m_pattern.reset();
 }
 
-void MeasureModeTest::LaunchOverPattern(const std::string& ini) {
-  // The picture first: the program's dialog then opens above it, as a program opens
-  // above the desktop.
-  m_pattern = std::make_unique<PatternWindow>();
-  if (!m_pattern->window()) throw HarnessError("the test picture's window was not created");
-  if (!m_pattern->WaitUntilShown(RECT{})) throw HarnessError("the test picture does not show");
-  Launch({.ini = ini});
-  if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
-  if (GetAncestor(WindowFromPoint(Center(DialogRect())), GA_ROOT) != dialog()) {
-    throw HarnessError("the main dialog lies under the test picture");
-  }
+void MeasureModeTest::LaunchOverPattern(const std::string& ini)
+{
+    // The picture first: the program's dialog then opens above it, as a program opens
+    // above the desktop.
+    m_pattern = std::make_unique<PatternWindow>();
+    if (!m_pattern->window())
+        throw HarnessError("the test picture's window was not created");
+    if (!m_pattern->WaitUntilShown(RECT{}))
+        throw HarnessError("the test picture does not show");
+    Launch({.ini = ini});
+    if (!BringToForeground(dialog()))
+        throw HarnessError("the main dialog cannot be activated");
+    if (GetAncestor(WindowFromPoint(Center(DialogRect())), GA_ROOT) != dialog()) {
+        throw HarnessError("the main dialog lies under the test picture");
+    }
 }
 
-HWND MeasureModeTest::Overlay() {
-  for (HWND window : VisibleTopLevelWindows(app().processId(), kOverlayClass)) return window;
-  return nullptr;
+HWND MeasureModeTest::Overlay()
+{
+    for (HWND window : VisibleTopLevelWindows(app().processId(), kOverlayClass))
+        return window;
+    return nullptr;
 }
 
-HWND MeasureModeTest::ZoomWindow() {
-  return FindTopLevel(app().processId(), kDialogClass, kZoomCaption);
+HWND MeasureModeTest::ZoomWindow()
+{
+    return FindTopLevel(app().processId(), kDialogClass, kZoomCaption);
 }
 
-bool MeasureModeTest::OnOverlay() {
-  HWND overlay = Overlay();
-  return overlay && GetAncestor(dialog(), GA_PARENT) == overlay && IsWindowVisible(dialog());
+bool MeasureModeTest::OnOverlay()
+{
+    HWND overlay = Overlay();
+    return overlay && GetAncestor(dialog(), GA_PARENT) == overlay && IsWindowVisible(dialog());
 }
 
-HWND MeasureModeTest::EnterMeasureMode() {
-  ClickControl(IDC_START);
-  if (!WaitFor([&] { return OnOverlay(); })) {
-    const HWND under = WindowFromPoint(Center(WindowRect(Control(IDC_START))));
-    std::ostringstream state;
-    state << "no overlay with the main dialog on it after the start button (overlay "
-          << (Overlay() ? "shown" : "missing") << ", dialog "
-          << (IsWindowVisible(dialog()) ? "visible" : "hidden") << ", "
-          << (GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() ? "top-level" : "a child")
-          << ", under the start button: " << ClassName(under) << ")";
-    throw HarnessError(state.str());
-  }
-  return Overlay();
+HWND MeasureModeTest::EnterMeasureMode()
+{
+    ClickControl(IDC_START);
+    if (!WaitFor([&] { return OnOverlay(); })) {
+        const HWND under = WindowFromPoint(Center(WindowRect(Control(IDC_START))));
+        std::ostringstream state;
+        state << "no overlay with the main dialog on it after the start button (overlay "
+              << (Overlay() ? "shown" : "missing") << ", dialog "
+              << (IsWindowVisible(dialog()) ? "visible" : "hidden") << ", "
+              << (GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() ? "top-level" : "a child")
+              << ", under the start button: " << ClassName(under) << ")";
+        throw HarnessError(state.str());
+    }
+    return Overlay();
 }
 
-void MeasureModeTest::ClickStartToLeave() {
-  // The dialog is a child of the overlay now: it cannot be brought forward by itself,
-  // and the overlay's pointer grab leaves only X input.
-  if (!Click(Center(WindowRect(Control(IDC_START))))) throw HarnessError("the mouse does not move");
+void MeasureModeTest::ClickStartToLeave()
+{
+    // The dialog is a child of the overlay now: it cannot be brought forward by itself,
+    // and the overlay's pointer grab leaves only X input.
+    if (!Click(Center(WindowRect(Control(IDC_START)))))
+        throw HarnessError("the mouse does not move");
 }
 
-bool MeasureModeTest::WaitForIdle() {
-  // The zoom window goes after the overlay: one still shown would be taken for the
-  // next mode's.
-  return WaitFor([&] {
-    return !Overlay() && !ZoomWindow() &&
-           GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() && IsWindowVisible(dialog());
-  });
+bool MeasureModeTest::WaitForIdle()
+{
+    // The zoom window goes after the overlay: one still shown would be taken for the
+    // next mode's.
+    return WaitFor([&] {
+        return !Overlay() && !ZoomWindow() &&
+               GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() && IsWindowVisible(dialog());
+    });
 }
 
-bool MeasureModeTest::MoveTo(POINT screen) {
-  RunXdotool(At(screen));
-  return WaitFor([&] { return CursorAt(screen); });
+bool MeasureModeTest::MoveTo(POINT screen)
+{
+    RunXdotool(At(screen));
+    return WaitFor([&] { return CursorAt(screen); });
 }
 
-bool MeasureModeTest::PressAt(POINT screen, const wchar_t* xdotoolClick) {
-  // A window the program has just shown (the zoom window) may not be on the X screen
-  // yet: X would give the press to what lies there until then.
-  if (!WaitFor([&] { return ProgramWindowsOnXScreen(); })) {
-    throw HarnessError("a window of the program does not come onto the X screen");
-  }
-  if (!MoveTo(screen)) return false;
-  RunXdotool(xdotoolClick);
-  return true;
+bool MeasureModeTest::PressAt(POINT screen, const wchar_t* xdotoolClick)
+{
+    // A window the program has just shown (the zoom window) may not be on the X screen
+    // yet: X would give the press to what lies there until then.
+    if (!WaitFor([&] { return ProgramWindowsOnXScreen(); })) {
+        throw HarnessError("a window of the program does not come onto the X screen");
+    }
+    if (!MoveTo(screen))
+        return false;
+    RunXdotool(xdotoolClick);
+    return true;
 }
 
-bool MeasureModeTest::ProgramWindowsOnXScreen() {
-  struct Search {
-    DWORD processId;
-    std::vector<HWND> windows;
-  } search{app().processId(), {}};
-  EnumWindows(
-      [](HWND window, LPARAM lParam) -> BOOL {
-        auto& found = *reinterpret_cast<Search*>(lParam);
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId == found.processId && IsWindowVisible(window)) {
-          found.windows.push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  for (HWND window : search.windows) {
-    if (IsWindowVisible(window) && !IsOnXScreen(window)) return false;
-  }
-  return true;
+bool MeasureModeTest::ProgramWindowsOnXScreen()
+{
+    struct Search {
+        DWORD processId;
+        std::vector<HWND> windows;
+    } search{app().processId(), {}};
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto& found = *reinterpret_cast<Search*>(lParam);
+            DWORD processId = 0;
+            GetWindowThreadProcessId(window, &processId);
+            if (processId == found.processId && IsWindowVisible(window)) {
+                found.windows.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND window : search.windows) {
+        if (IsWindowVisible(window) && !IsOnXScreen(window))
+            return false;
+    }
+    return true;
 }
 
-bool MeasureModeTest::Click(POINT screen) { return PressAt(screen, L"click 1"); }
-
-bool MeasureModeTest::RightClick(POINT screen) { return PressAt(screen, L"click 3"); }
-
-bool MeasureModeTest::DoubleClick(POINT screen) {
-  return PressAt(screen, L"click --repeat 2 --delay 60 1");
+bool MeasureModeTest::Click(POINT screen)
+{
+    return PressAt(screen, L"click 1");
 }
 
-std::string MeasureModeTest::Values() {
-  return Field(IDC_PIXEL_X) + ", " + Field(IDC_PIXEL_Y) + ", " + Field(IDC_PIXEL_DIST);
+bool MeasureModeTest::RightClick(POINT screen)
+{
+    return PressAt(screen, L"click 3");
+}
+
+bool MeasureModeTest::DoubleClick(POINT screen)
+{
+    return PressAt(screen, L"click --repeat 2 --delay 60 1");
+}
+
+std::string MeasureModeTest::Values()
+{
+    return Field(IDC_PIXEL_X) + ", " + Field(IDC_PIXEL_Y) + ", " + Field(IDC_PIXEL_DIST);
 }
 
 bool MeasureModeTest::WaitForValues(const std::string& dx, const std::string& dy,
-                                    const std::string& dist) {
-  return WaitFor([&] {
-    return Field(IDC_PIXEL_X) == dx && Field(IDC_PIXEL_Y) == dy && Field(IDC_PIXEL_DIST) == dist;
-  });
+                                    const std::string& dist)
+{
+    return WaitFor([&] {
+        return Field(IDC_PIXEL_X) == dx && Field(IDC_PIXEL_Y) == dy &&
+               Field(IDC_PIXEL_DIST) == dist;
+    });
 }
 
-ScreenShot MeasureModeTest::WaitForScreen(const std::function<bool(const ScreenShot&)>& holds) {
-  ScreenShot shot = ScreenShot::TakeAll();
-  WaitFor([&] {
-    shot = ScreenShot::TakeAll();
-    return holds(shot);
-  });
-  return shot;
+ScreenShot MeasureModeTest::WaitForScreen(const std::function<bool(const ScreenShot&)>& holds)
+{
+    ScreenShot shot = ScreenShot::TakeAll();
+    WaitFor([&] {
+        shot = ScreenShot::TakeAll();
+        return holds(shot);
+    });
+    return shot;
 }
 
 Mismatches PatternMismatches(const ScreenShot& shot, const RECT& except,
-                             std::optional<RECT> alsoExcept) {
-  Mismatches found;
-  const RECT area = shot.area();
-  for (LONG y = area.top; y < area.bottom; ++y) {
-    for (LONG x = area.left; x < area.right; ++x) {
-      if (Inside(except, x, y) || (alsoExcept && Inside(*alsoExcept, x, y))) continue;
-      const Colour seen = shot.At(x, y);
-      const Colour expected = PatternAt(x, y);
-      if (seen == expected) continue;
-      if (found.count++ == 0) {
-        found.first = {x, y};
-        found.seen = seen;
-        found.expected = expected;
-      }
+                             std::optional<RECT> alsoExcept)
+{
+    Mismatches found;
+    const RECT area = shot.area();
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            if (Inside(except, x, y) || (alsoExcept && Inside(*alsoExcept, x, y)))
+                continue;
+            const Colour seen = shot.At(x, y);
+            const Colour expected = PatternAt(x, y);
+            if (seen == expected)
+                continue;
+            if (found.count++ == 0) {
+                found.first = {x, y};
+                found.seen = seen;
+                found.expected = expected;
+            }
+        }
     }
-  }
-  return found;
+    return found;
 }
 
-std::string Describe(const Mismatches& mismatches) {
-  std::ostringstream text;
-  text << mismatches.count << " pixels differ from the picture";
-  if (mismatches.count) {
-    text << ", first at (" << mismatches.first.x << ", " << mismatches.first.y << "): 0x"
-         << std::hex << mismatches.seen << " instead of 0x" << mismatches.expected;
-  }
-  return text.str();
+std::string Describe(const Mismatches& mismatches)
+{
+    std::ostringstream text;
+    text << mismatches.count << " pixels differ from the picture";
+    if (mismatches.count) {
+        text << ", first at (" << mismatches.first.x << ", " << mismatches.first.y << "): 0x"
+             << std::hex << mismatches.seen << " instead of 0x" << mismatches.expected;
+    }
+    return text.str();
 }
 
 }  // namespace e2e

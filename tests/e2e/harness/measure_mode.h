@@ -26,64 +26,64 @@ inline constexpr LONG kDefaultPenSize = 3;
 std::string MeasureIni(const std::string& more = {});
 
 class MeasureModeTest : public PxtapeTest {
- protected:
-  void TearDown() override;
+protected:
+    void TearDown() override;
 
-  // Starts the program with `ini`, covers the screen with the test picture under the
-  // main dialog and waits until it shows.
-  void LaunchOverPattern(const std::string& ini = MeasureIni());
+    // Starts the program with `ini`, covers the screen with the test picture under the
+    // main dialog and waits until it shows.
+    void LaunchOverPattern(const std::string& ini = MeasureIni());
 
-  // Clicks the start button and waits until the overlay is up with the main dialog on it.
-  HWND EnterMeasureMode();
-  // Clicks the start button during measurement mode.
-  void ClickStartToLeave();
-  // The visible overlay of the program, if any.
-  HWND Overlay();
-  // The zoom window of the program, if one is open.
-  HWND ZoomWindow();
-  // True while the main dialog lies on the overlay.
-  bool OnOverlay();
-  // Waits until measurement mode is over: no overlay and no zoom window, the main
-  // dialog a visible top-level window again.
-  bool WaitForIdle();
+    // Clicks the start button and waits until the overlay is up with the main dialog on it.
+    HWND EnterMeasureMode();
+    // Clicks the start button during measurement mode.
+    void ClickStartToLeave();
+    // The visible overlay of the program, if any.
+    HWND Overlay();
+    // The zoom window of the program, if one is open.
+    HWND ZoomWindow();
+    // True while the main dialog lies on the overlay.
+    bool OnOverlay();
+    // Waits until measurement mode is over: no overlay and no zoom window, the main
+    // dialog a visible top-level window again.
+    bool WaitForIdle();
 
-  // Waits until the three pixel fields show these texts.
-  bool WaitForValues(const std::string& dx, const std::string& dy, const std::string& dist);
-  std::string Values();
+    // Waits until the three pixel fields show these texts.
+    bool WaitForValues(const std::string& dx, const std::string& dy, const std::string& dist);
+    std::string Values();
 
-  // The main dialog's rectangle on the screen.
-  RECT DialogRect() { return WindowRect(dialog()); }
+    // The main dialog's rectangle on the screen.
+    RECT DialogRect() { return WindowRect(dialog()); }
 
-  // Pointer input through the X server (xdotool, that is XTest), waiting until the
-  // system reports the pointer there. Wine grabs the pointer for the active full-screen
-  // window, the overlay, and from then on refuses SendInput's pointer moves from another
-  // process ("refusing to warp pointer"); XTest input comes through as a user's does.
-  bool MoveTo(POINT screen);
-  bool Click(POINT screen);
-  bool RightClick(POINT screen);
-  bool DoubleClick(POINT screen);
+    // Pointer input through the X server (xdotool, that is XTest), waiting until the
+    // system reports the pointer there. Wine grabs the pointer for the active full-screen
+    // window, the overlay, and from then on refuses SendInput's pointer moves from another
+    // process ("refusing to warp pointer"); XTest input comes through as a user's does.
+    bool MoveTo(POINT screen);
+    bool Click(POINT screen);
+    bool RightClick(POINT screen);
+    bool DoubleClick(POINT screen);
 
-  // Waits until `holds` is true of a fresh shot of the screen; returns the last shot.
-  ScreenShot WaitForScreen(const std::function<bool(const ScreenShot&)>& holds);
+    // Waits until `holds` is true of a fresh shot of the screen; returns the last shot.
+    ScreenShot WaitForScreen(const std::function<bool(const ScreenShot&)>& holds);
 
-  PatternWindow* pattern() { return m_pattern.get(); }
+    PatternWindow* pattern() { return m_pattern.get(); }
 
- private:
-  // Moves there and sends the xdotool click command once every window of the program
-  // is on the X screen.
-  bool PressAt(POINT screen, const wchar_t* xdotoolClick);
-  bool ProgramWindowsOnXScreen();
+private:
+    // Moves there and sends the xdotool click command once every window of the program
+    // is on the X screen.
+    bool PressAt(POINT screen, const wchar_t* xdotoolClick);
+    bool ProgramWindowsOnXScreen();
 
-  std::unique_ptr<PatternWindow> m_pattern;
+    std::unique_ptr<PatternWindow> m_pattern;
 };
 
 // Screen pixels outside `except` (and outside the zoom window when one is given) that do
 // not show the test picture; the count, and the first one found for the message.
 struct Mismatches {
-  long count = 0;
-  POINT first{-1, -1};
-  Colour seen = 0;
-  Colour expected = 0;
+    long count = 0;
+    POINT first{-1, -1};
+    Colour seen = 0;
+    Colour expected = 0;
 };
 Mismatches PatternMismatches(const ScreenShot& shot, const RECT& except,
                              std::optional<RECT> alsoExcept = std::nullopt);

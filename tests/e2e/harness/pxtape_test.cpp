@@ -6,106 +6,132 @@ namespace e2e {
 
 namespace {
 
-const char* LanguageName(WORD language) {
-  return language == LANG_JAPANESE ? "Japanese (LANG=ja_JP.UTF-8)" : "English (LANG=C.UTF-8)";
+const char* LanguageName(WORD language)
+{
+    return language == LANG_JAPANESE ? "Japanese (LANG=ja_JP.UTF-8)" : "English (LANG=C.UTF-8)";
 }
 
 }  // namespace
 
-void PxtapeTest::SetUp() {
-  const WORD language = PRIMARYLANGID(GetUserDefaultUILanguage());
-  ASSERT_EQ(ExpectedLanguage(), language)
-      << "these tests need a " << LanguageName(ExpectedLanguage())
-      << " UI language; run them through ctest, which sets the locale";
+void PxtapeTest::SetUp()
+{
+    const WORD language = PRIMARYLANGID(GetUserDefaultUILanguage());
+    ASSERT_EQ(ExpectedLanguage(), language)
+        << "these tests need a " << LanguageName(ExpectedLanguage())
+        << " UI language; run them through ctest, which sets the locale";
 }
 
-void PxtapeTest::Launch(LaunchOptions options) {
-  m_app = std::make_unique<PxtapeApp>(std::move(options));
-  m_app->Start();
-  if (!WaitUntilSteady(dialog())) throw HarnessError("the main dialog keeps moving");
+void PxtapeTest::Launch(LaunchOptions options)
+{
+    m_app = std::make_unique<PxtapeApp>(std::move(options));
+    m_app->Start();
+    if (!WaitUntilSteady(dialog()))
+        throw HarnessError("the main dialog keeps moving");
 }
 
-ToolbarReader PxtapeTest::toolbar() {
-  HWND window = FindToolbar(dialog());
-  if (!window) throw HarnessError("the main dialog has no toolbar");
-  return ToolbarReader(window);
+ToolbarReader PxtapeTest::toolbar()
+{
+    HWND window = FindToolbar(dialog());
+    if (!window)
+        throw HarnessError("the main dialog has no toolbar");
+    return ToolbarReader(window);
 }
 
-void PxtapeTest::ClickControl(int controlId) { ClickButtonIn(dialog(), controlId); }
-
-void PxtapeTest::ClickButtonIn(HWND window, int buttonId) {
-  HWND control = GetDlgItem(window, buttonId);
-  if (!control) throw HarnessError("no control " + std::to_string(buttonId));
-  if (!BringToForeground(window)) throw HarnessError("the dialog cannot be activated");
-  ClickOrThrow(control);
+void PxtapeTest::ClickControl(int controlId)
+{
+    ClickButtonIn(dialog(), controlId);
 }
 
-void PxtapeTest::ClickToolbarButton(int command) {
-  if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
-  const auto button = toolbar().ButtonRect(command);
-  if (!button) throw HarnessError("no toolbar button " + std::to_string(command));
-  ClickOrThrow(FindToolbar(dialog()), Center(*button));
+void PxtapeTest::ClickButtonIn(HWND window, int buttonId)
+{
+    HWND control = GetDlgItem(window, buttonId);
+    if (!control)
+        throw HarnessError("no control " + std::to_string(buttonId));
+    if (!BringToForeground(window))
+        throw HarnessError("the dialog cannot be activated");
+    ClickOrThrow(control);
 }
 
-void ClickOrThrow(HWND window, std::optional<POINT> screen) {
-  const POINT target = screen ? *screen : Center(WindowRect(window));
-  if (!WaitUntilHit(window, target)) {
-    throw HarnessError("a click at (" + std::to_string(target.x) + ", " + std::to_string(target.y) +
-                       ") would reach " + DescribeWindow(WindowFromPoint(target)) + ", not " +
-                       DescribeWindow(window));
-  }
-  if (!ClickAt(target)) throw HarnessError("the mouse does not move");
+void PxtapeTest::ClickToolbarButton(int command)
+{
+    if (!BringToForeground(dialog()))
+        throw HarnessError("the main dialog cannot be activated");
+    const auto button = toolbar().ButtonRect(command);
+    if (!button)
+        throw HarnessError("no toolbar button " + std::to_string(command));
+    ClickOrThrow(FindToolbar(dialog()), Center(*button));
 }
 
-void PxtapeTest::TypeIntoField(int controlId, std::wstring_view text) {
-  ClickControl(controlId);
-  HWND field = Control(controlId);
-  if (!WaitFor([&] { return FocusedWindow(dialog()) == field; })) {
-    throw HarnessError("field " + std::to_string(controlId) + " does not take the focus");
-  }
-  PressKey(VK_END);
-  PressKeys({VK_SHIFT, VK_HOME});
-  TypeText(text);
-  const std::string wanted = ToUtf8(text);
-  if (!WaitFor([&] { return Field(controlId) == wanted; })) {
-    throw HarnessError("field " + std::to_string(controlId) + " shows \"" + Field(controlId) +
-                       "\" after typing \"" + wanted + "\"");
-  }
-}
-
-std::string PxtapeTest::HoverToolbarButton(int command) {
-  const auto button = toolbar().ButtonRect(command);
-  if (!button) throw HarnessError("no toolbar button " + std::to_string(command));
-  if (!BringToForeground(dialog())) throw HarnessError("the main dialog cannot be activated");
-  // Come from outside the toolbar, and move once more on the button: a tooltip starts
-  // its delay on a mouse move over the tool.
-  const POINT target = Center(*button);
-  if (!MoveMouseTo({target.x, button->bottom + 20}) || !MoveMouseTo({target.x - 1, target.y}) ||
-      !MoveMouseTo(target)) {
-    throw HarnessError("the mouse does not move");
-  }
-  std::string text;
-  WaitFor([&] {
-    for (HWND tip : VisibleTopLevelWindows(app().processId(), "tooltips_class32")) {
-      text = WindowText(tip);
-      if (!text.empty()) return true;
+void ClickOrThrow(HWND window, std::optional<POINT> screen)
+{
+    const POINT target = screen ? *screen : Center(WindowRect(window));
+    if (!WaitUntilHit(window, target)) {
+        throw HarnessError("a click at (" + std::to_string(target.x) + ", " +
+                           std::to_string(target.y) + ") would reach " +
+                           DescribeWindow(WindowFromPoint(target)) + ", not " +
+                           DescribeWindow(window));
     }
-    return false;
-  });
-  return text;
+    if (!ClickAt(target))
+        throw HarnessError("the mouse does not move");
 }
 
-void PxtapeTest::PressKeyIn(WORD virtualKey, HWND window) {
-  if (!BringToForeground(window ? window : dialog())) {
-    throw HarnessError("the window for the key cannot be activated");
-  }
-  PressKey(virtualKey);
+void PxtapeTest::TypeIntoField(int controlId, std::wstring_view text)
+{
+    ClickControl(controlId);
+    HWND field = Control(controlId);
+    if (!WaitFor([&] { return FocusedWindow(dialog()) == field; })) {
+        throw HarnessError("field " + std::to_string(controlId) + " does not take the focus");
+    }
+    PressKey(VK_END);
+    PressKeys({VK_SHIFT, VK_HOME});
+    TypeText(text);
+    const std::string wanted = ToUtf8(text);
+    if (!WaitFor([&] { return Field(controlId) == wanted; })) {
+        throw HarnessError("field " + std::to_string(controlId) + " shows \"" + Field(controlId) +
+                           "\" after typing \"" + wanted + "\"");
+    }
 }
 
-std::string PxtapeTest::IniText() {
-  auto text = m_app->ReadIni();
-  if (!text) throw HarnessError("no settings file " + ToUtf8(m_app->iniPath().wstring()));
-  return *text;
+std::string PxtapeTest::HoverToolbarButton(int command)
+{
+    const auto button = toolbar().ButtonRect(command);
+    if (!button)
+        throw HarnessError("no toolbar button " + std::to_string(command));
+    if (!BringToForeground(dialog()))
+        throw HarnessError("the main dialog cannot be activated");
+    // Come from outside the toolbar, and move once more on the button: a tooltip starts
+    // its delay on a mouse move over the tool.
+    const POINT target = Center(*button);
+    if (!MoveMouseTo({target.x, button->bottom + 20}) || !MoveMouseTo({target.x - 1, target.y}) ||
+        !MoveMouseTo(target)) {
+        throw HarnessError("the mouse does not move");
+    }
+    std::string text;
+    WaitFor([&] {
+        for (HWND tip : VisibleTopLevelWindows(app().processId(), "tooltips_class32")) {
+            text = WindowText(tip);
+            if (!text.empty())
+                return true;
+        }
+        return false;
+    });
+    return text;
+}
+
+void PxtapeTest::PressKeyIn(WORD virtualKey, HWND window)
+{
+    if (!BringToForeground(window ? window : dialog())) {
+        throw HarnessError("the window for the key cannot be activated");
+    }
+    PressKey(virtualKey);
+}
+
+std::string PxtapeTest::IniText()
+{
+    auto text = m_app->ReadIni();
+    if (!text)
+        throw HarnessError("no settings file " + ToUtf8(m_app->iniPath().wstring()));
+    return *text;
 }
 
 }  // namespace e2e

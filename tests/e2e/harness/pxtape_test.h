@@ -22,40 +22,40 @@
 namespace e2e {
 
 class PxtapeTest : public ::testing::Test {
- protected:
-  void SetUp() override;
+protected:
+    void SetUp() override;
 
-  // The UI language the program must run under; the ctest entry sets the locale.
-  virtual WORD ExpectedLanguage() const { return LANG_ENGLISH; }
+    // The UI language the program must run under; the ctest entry sets the locale.
+    virtual WORD ExpectedLanguage() const { return LANG_ENGLISH; }
 
-  // Starts Pxtape and waits for its main dialog (throws HarnessError if it does not come).
-  void Launch(LaunchOptions options = {});
+    // Starts Pxtape and waits for its main dialog (throws HarnessError if it does not come).
+    void Launch(LaunchOptions options = {});
 
-  PxtapeApp& app() { return *m_app; }
-  HWND dialog() { return m_app->mainDialog(); }
-  ToolbarReader toolbar();
+    PxtapeApp& app() { return *m_app; }
+    HWND dialog() { return m_app->mainDialog(); }
+    ToolbarReader toolbar();
 
-  std::string Field(int controlId) { return ControlText(dialog(), controlId); }
-  HWND Control(int controlId) { return GetDlgItem(dialog(), controlId); }
+    std::string Field(int controlId) { return ControlText(dialog(), controlId); }
+    HWND Control(int controlId) { return GetDlgItem(dialog(), controlId); }
 
-  // Clicks the middle of a control of the main dialog (after bringing it to the front).
-  void ClickControl(int controlId);
-  // The same for a button of another dialog of the program (a message box, the About box).
-  void ClickButtonIn(HWND dialog, int buttonId);
-  void ClickToolbarButton(int command);
-  // Focuses the field with a click, selects its text and types over it.
-  void TypeIntoField(int controlId, std::wstring_view text);
-  // Rests the pointer on a toolbar button and returns the text of the tooltip that
-  // shows; empty if none shows.
-  std::string HoverToolbarButton(int command);
-  // Presses a key while `window` (the main dialog by default) is in front.
-  void PressKeyIn(WORD virtualKey, HWND window = nullptr);
+    // Clicks the middle of a control of the main dialog (after bringing it to the front).
+    void ClickControl(int controlId);
+    // The same for a button of another dialog of the program (a message box, the About box).
+    void ClickButtonIn(HWND dialog, int buttonId);
+    void ClickToolbarButton(int command);
+    // Focuses the field with a click, selects its text and types over it.
+    void TypeIntoField(int controlId, std::wstring_view text);
+    // Rests the pointer on a toolbar button and returns the text of the tooltip that
+    // shows; empty if none shows.
+    std::string HoverToolbarButton(int command);
+    // Presses a key while `window` (the main dialog by default) is in front.
+    void PressKeyIn(WORD virtualKey, HWND window = nullptr);
 
-  // The settings file's text; throws HarnessError if there is none.
-  std::string IniText();
+    // The settings file's text; throws HarnessError if there is none.
+    std::string IniText();
 
- private:
-  std::unique_ptr<PxtapeApp> m_app;
+private:
+    std::unique_ptr<PxtapeApp> m_app;
 };
 
 // Clicks `window` (at its centre when no point is given) once the click would reach it;
@@ -64,16 +64,17 @@ void ClickOrThrow(HWND window, std::optional<POINT> screen = std::nullopt);
 
 // Names the cases of a parameterised test after their `name` field.
 struct CaseName {
-  template <typename Case>
-  std::string operator()(const testing::TestParamInfo<Case>& tested) const {
-    return tested.param.name;
-  }
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& tested) const
+    {
+        return tested.param.name;
+    }
 };
 
 // The same, for the tests that run the program under a Japanese UI language.
 class JapanesePxtapeTest : public PxtapeTest {
- protected:
-  WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+protected:
+    WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
 };
 
 }  // namespace e2e

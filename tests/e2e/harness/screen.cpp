@@ -11,173 +11,196 @@ namespace {
 
 constexpr wchar_t kPatternClass[] = L"PxtapeE2ePattern";
 
-Colour FromDib(uint32_t pixel) {
-  // A 32-bit DIB holds 0x00RRGGBB.
-  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+Colour FromDib(uint32_t pixel)
+{
+    // A 32-bit DIB holds 0x00RRGGBB.
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
-uint32_t ToDib(Colour colour) {
-  return (static_cast<uint32_t>(GetRValue(colour)) << 16) |
-         (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+uint32_t ToDib(Colour colour)
+{
+    return (static_cast<uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
-
-bool Inside(const RECT& rect, LONG x, LONG y) {
-  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+bool Inside(const RECT& rect, LONG x, LONG y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
 }  // namespace
 
-BITMAPINFO TopDownInfo(LONG width, LONG height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
+BITMAPINFO TopDownInfo(LONG width, LONG height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
 }
 
-Colour PatternAt(LONG x, LONG y) {
-  return RGB((x * 3 + y) & 0xFF, (y * 5 + x / 8) & 0xFF, ((x ^ y) * 7 + 0x40) & 0xFF);
+Colour PatternAt(LONG x, LONG y)
+{
+    return RGB((x * 3 + y) & 0xFF, (y * 5 + x / 8) & 0xFF, ((x ^ y) * 7 + 0x40) & 0xFF);
 }
 
-RECT ScreenRect() {
-  return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+RECT ScreenRect()
+{
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-RECT PictureRect() {
-  RECT picture = ScreenRect();
-  --picture.bottom;
-  return picture;
+RECT PictureRect()
+{
+    RECT picture = ScreenRect();
+    --picture.bottom;
+    return picture;
 }
-
 
 // ---------------------------------------------------------------------------
 
-ScreenShot ScreenShot::Take(const RECT& area) {
-  ScreenShot shot;
-  shot.m_area = area;
-  const LONG width = area.right - area.left;
-  const LONG height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return shot;
-  shot.m_pixels.assign(static_cast<size_t>(width) * height, 0);
+ScreenShot ScreenShot::Take(const RECT& area)
+{
+    ScreenShot shot;
+    shot.m_area = area;
+    const LONG width = area.right - area.left;
+    const LONG height = area.bottom - area.top;
+    if (width <= 0 || height <= 0)
+        return shot;
+    shot.m_pixels.assign(static_cast<size_t>(width) * height, 0);
 
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  const BITMAPINFO info = TopDownInfo(width, height);
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dib && bits) {
-    HGDIOBJ previous = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* source = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < shot.m_pixels.size(); ++i) shot.m_pixels[i] = source[i] & 0xFFFFFF;
-    SelectObject(memory, previous);
-    DeleteObject(dib);
-  }
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return shot;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    const BITMAPINFO info = TopDownInfo(width, height);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib && bits) {
+        HGDIOBJ previous = SelectObject(memory, dib);
+        BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* source = static_cast<const uint32_t*>(bits);
+        for (size_t i = 0; i < shot.m_pixels.size(); ++i)
+            shot.m_pixels[i] = source[i] & 0xFFFFFF;
+        SelectObject(memory, previous);
+        DeleteObject(dib);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
 }
 
-ScreenShot ScreenShot::TakeAll() { return Take(PictureRect()); }
-
-ScreenShot ScreenShot::TakeClient(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  return Take(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+ScreenShot ScreenShot::TakeAll()
+{
+    return Take(PictureRect());
 }
 
-bool ScreenShot::Contains(LONG x, LONG y) const { return Inside(m_area, x, y); }
+ScreenShot ScreenShot::TakeClient(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return Take(RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+}
 
-Colour ScreenShot::At(LONG x, LONG y) const {
-  const LONG width = m_area.right - m_area.left;
-  return FromDib(m_pixels[static_cast<size_t>(y - m_area.top) * width + (x - m_area.left)]);
+bool ScreenShot::Contains(LONG x, LONG y) const
+{
+    return Inside(m_area, x, y);
+}
+
+Colour ScreenShot::At(LONG x, LONG y) const
+{
+    const LONG width = m_area.right - m_area.left;
+    return FromDib(m_pixels[static_cast<size_t>(y - m_area.top) * width + (x - m_area.left)]);
 }
 
 // ---------------------------------------------------------------------------
 
 struct PatternWindow::Thread {
-  std::thread thread;
-  DWORD id = 0;
-  std::vector<uint32_t> picture;
-  RECT screen{};
+    std::thread thread;
+    DWORD id = 0;
+    std::vector<uint32_t> picture;
+    RECT screen{};
 };
 
 namespace {
 
-LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    const auto* picture =
-        reinterpret_cast<const std::vector<uint32_t>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    RECT client{};
-    GetClientRect(window, &client);
-    if (picture) {
-      const BITMAPINFO info = TopDownInfo(client.right, client.bottom);
-      SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom,
-                        picture->data(), &info, DIB_RGB_COLORS);
+LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        const auto* picture = reinterpret_cast<const std::vector<uint32_t>*>(
+            GetWindowLongPtrW(window, GWLP_USERDATA));
+        RECT client{};
+        GetClientRect(window, &client);
+        if (picture) {
+            const BITMAPINFO info = TopDownInfo(client.right, client.bottom);
+            SetDIBitsToDevice(dc, 0, 0, client.right, client.bottom, 0, 0, 0, client.bottom,
+                              picture->data(), &info, DIB_RGB_COLORS);
+        }
+        EndPaint(window, &paint);
+        return 0;
     }
-    EndPaint(window, &paint);
-    return 0;
-  }
-  if (message == WM_ERASEBKGND) return 1;
-  return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_ERASEBKGND)
+        return 1;
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>()) {
-  Thread& thread = *m_thread;
-  thread.screen = PictureRect();
-  const LONG width = thread.screen.right;
-  const LONG height = thread.screen.bottom;
-  thread.picture.resize(static_cast<size_t>(width) * height);
-  for (LONG y = 0; y < height; ++y) {
-    for (LONG x = 0; x < width; ++x) {
-      thread.picture[static_cast<size_t>(y) * width + x] = ToDib(PatternAt(x, y));
+PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>())
+{
+    Thread& thread = *m_thread;
+    thread.screen = PictureRect();
+    const LONG width = thread.screen.right;
+    const LONG height = thread.screen.bottom;
+    thread.picture.resize(static_cast<size_t>(width) * height);
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            thread.picture[static_cast<size_t>(y) * width + x] = ToDib(PatternAt(x, y));
+        }
     }
-  }
 
-  HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  thread.thread = std::thread([this, created, width, height] {
-    m_thread->id = GetCurrentThreadId();
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &PatternProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kPatternClass;
-    RegisterClassW(&windowClass);
-    // An application window is one the window manager stacks with the program's;
-    // disabled and not to be activated, it never takes the focus. Layered and
-    // transparent, the pointer passes through it: under Wine its place in the system's
-    // z-order follows the window manager's restacking for a moment whenever the
-    // program maps a window, and a click meant for the program would land on it.
-    HWND window = CreateWindowExW(
-        WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_LAYERED | WS_EX_TRANSPARENT, kPatternClass,
-        L"Pattern", WS_POPUP | WS_DISABLED, 0, 0, width, height, nullptr, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
-    SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_thread->picture));
-    ShowWindow(window, SW_SHOWNA);
-    m_window = window;
-    SetEvent(created);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    DestroyWindow(window);
-  });
-  WaitForSingleObject(created, 10000);
-  CloseHandle(created);
+    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread.thread = std::thread([this, created, width, height] {
+        m_thread->id = GetCurrentThreadId();
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &PatternProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kPatternClass;
+        RegisterClassW(&windowClass);
+        // An application window is one the window manager stacks with the program's;
+        // disabled and not to be activated, it never takes the focus. Layered and
+        // transparent, the pointer passes through it: under Wine its place in the system's
+        // z-order follows the window manager's restacking for a moment whenever the
+        // program maps a window, and a click meant for the program would land on it.
+        HWND window =
+            CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_LAYERED | WS_EX_TRANSPARENT,
+                            kPatternClass, L"Pattern", WS_POPUP | WS_DISABLED, 0, 0, width, height,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_thread->picture));
+        ShowWindow(window, SW_SHOWNA);
+        m_window = window;
+        SetEvent(created);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageW(&msg);
+        DestroyWindow(window);
+    });
+    WaitForSingleObject(created, 10000);
+    CloseHandle(created);
 }
 
-PatternWindow::~PatternWindow() {
-  if (m_thread->id) PostThreadMessageW(m_thread->id, WM_QUIT, 0, 0);
-  if (m_thread->thread.joinable()) m_thread->thread.join();
+PatternWindow::~PatternWindow()
+{
+    if (m_thread->id)
+        PostThreadMessageW(m_thread->id, WM_QUIT, 0, 0);
+    if (m_thread->thread.joinable())
+        m_thread->thread.join();
 }
 
 namespace {
@@ -185,74 +208,86 @@ namespace {
 constexpr wchar_t kOtherApplicationClass[] = L"PxtapeE2eOtherApplication";
 
 // Notes the activation in the flag its creation names.
-LRESULT CALLBACK OtherApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
-    auto* activated =
-        reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (activated) *activated = true;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
+LRESULT CALLBACK OtherApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    } else if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+        auto* activated =
+            reinterpret_cast<std::atomic<bool>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (activated)
+            *activated = true;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-OtherApplicationWindow::OtherApplicationWindow(bool topMost) {
-  HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  m_thread = std::thread([this, created, topMost] {
-    m_threadId = GetCurrentThreadId();
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = &OtherApplicationProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    windowClass.lpszClassName = kOtherApplicationClass;
-    RegisterClassW(&windowClass);
-    // A top-most one never takes the activation: shown without it, the window manager
-    // still gives a new window its focus a moment later, and that could come between
-    // the press and the release of the next click meant for the program.
-    const DWORD exStyle = topMost ? WS_EX_TOPMOST | WS_EX_NOACTIVATE : 0;
-    HWND window = CreateWindowExW(exStyle, kOtherApplicationClass, L"Other application",
-                                  WS_OVERLAPPEDWINDOW, 40, 700, 240, 120, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), &m_activated);
-    if (topMost) {
-      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      ShowWindow(window, SW_SHOWNOACTIVATE);
-    } else {
-      ShowWindow(window, SW_SHOW);
-      SetForegroundWindow(window);
-    }
-    m_window = window;
-    SetEvent(created);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    DestroyWindow(window);
-  });
-  WaitForSingleObject(created, 10000);
-  CloseHandle(created);
+OtherApplicationWindow::OtherApplicationWindow(bool topMost)
+{
+    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this, created, topMost] {
+        m_threadId = GetCurrentThreadId();
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &OtherApplicationProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+        windowClass.lpszClassName = kOtherApplicationClass;
+        RegisterClassW(&windowClass);
+        // A top-most one never takes the activation: shown without it, the window manager
+        // still gives a new window its focus a moment later, and that could come between
+        // the press and the release of the next click meant for the program.
+        const DWORD exStyle = topMost ? WS_EX_TOPMOST | WS_EX_NOACTIVATE : 0;
+        HWND window = CreateWindowExW(exStyle, kOtherApplicationClass, L"Other application",
+                                      WS_OVERLAPPEDWINDOW, 40, 700, 240, 120, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), &m_activated);
+        if (topMost) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ShowWindow(window, SW_SHOWNOACTIVATE);
+        } else {
+            ShowWindow(window, SW_SHOW);
+            SetForegroundWindow(window);
+        }
+        m_window = window;
+        SetEvent(created);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageW(&msg);
+        DestroyWindow(window);
+    });
+    WaitForSingleObject(created, 10000);
+    CloseHandle(created);
 }
 
-OtherApplicationWindow::~OtherApplicationWindow() {
-  if (m_threadId) PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
-  if (m_thread.joinable()) m_thread.join();
+OtherApplicationWindow::~OtherApplicationWindow()
+{
+    if (m_threadId)
+        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
-bool OtherApplicationWindow::WaitUntilActivated() const {
-  return WaitFor([&] { return m_activated.load(); });
+bool OtherApplicationWindow::WaitUntilActivated() const
+{
+    return WaitFor([&] { return m_activated.load(); });
 }
 
-bool PatternWindow::WaitUntilShown(const RECT& except) const {
-  return WaitFor([&] {
-    const ScreenShot shot = ScreenShot::TakeAll();
-    const RECT area = shot.area();
-    for (LONG y = area.top; y < area.bottom; y += 7) {
-      for (LONG x = area.left; x < area.right; x += 7) {
-        if (!Inside(except, x, y) && shot.At(x, y) != PatternAt(x, y)) return false;
-      }
-    }
-    return true;
-  });
+bool PatternWindow::WaitUntilShown(const RECT& except) const
+{
+    return WaitFor([&] {
+        const ScreenShot shot = ScreenShot::TakeAll();
+        const RECT area = shot.area();
+        for (LONG y = area.top; y < area.bottom; y += 7) {
+            for (LONG x = area.left; x < area.right; x += 7) {
+                if (!Inside(except, x, y) && shot.At(x, y) != PatternAt(x, y))
+                    return false;
+            }
+        }
+        return true;
+    });
 }
 
 }  // namespace e2e

@@ -25,20 +25,20 @@ Colour PatternAt(LONG x, LONG y);
 
 // A copy of the pixels of a screen rectangle.
 class ScreenShot {
- public:
-  static ScreenShot Take(const RECT& area);
-  static ScreenShot TakeAll();
-  // A window's client area.
-  static ScreenShot TakeClient(HWND window);
+public:
+    static ScreenShot Take(const RECT& area);
+    static ScreenShot TakeAll();
+    // A window's client area.
+    static ScreenShot TakeClient(HWND window);
 
-  const RECT& area() const { return m_area; }
-  bool Contains(LONG x, LONG y) const;
-  // The pixel at a screen point inside area().
-  Colour At(LONG x, LONG y) const;
+    const RECT& area() const { return m_area; }
+    bool Contains(LONG x, LONG y) const;
+    // The pixel at a screen point inside area().
+    Colour At(LONG x, LONG y) const;
 
- private:
-  RECT m_area{};
-  std::vector<uint32_t> m_pixels;
+private:
+    RECT m_area{};
+    std::vector<uint32_t> m_pixels;
 };
 
 // The screen size as the system reports it.
@@ -53,43 +53,43 @@ RECT PictureRect();
 // activated: the window manager would otherwise give it the focus whenever a window of
 // the program hides, and so end measurement mode behind the test's back.
 class PatternWindow {
- public:
-  PatternWindow();
-  ~PatternWindow();
-  PatternWindow(const PatternWindow&) = delete;
-  PatternWindow& operator=(const PatternWindow&) = delete;
+public:
+    PatternWindow();
+    ~PatternWindow();
+    PatternWindow(const PatternWindow&) = delete;
+    PatternWindow& operator=(const PatternWindow&) = delete;
 
-  HWND window() const { return m_window; }
-  // Waits until the screen outside `except` shows the picture (every 7th pixel).
-  bool WaitUntilShown(const RECT& except) const;
+    HWND window() const { return m_window; }
+    // Waits until the screen outside `except` shows the picture (every 7th pixel).
+    bool WaitUntilShown(const RECT& except) const;
 
- private:
-  struct Thread;
-  std::unique_ptr<Thread> m_thread;
-  HWND m_window = nullptr;
+private:
+    struct Thread;
+    std::unique_ptr<Thread> m_thread;
+    HWND m_window = nullptr;
 };
 
 // An ordinary captioned window of the driver, shown and activated on creation: another
 // application taking the activation from the program. A top-most one stays above every
 // window that is not and never takes the activation, as a clock kept on top does.
 class OtherApplicationWindow {
- public:
-  explicit OtherApplicationWindow(bool topMost = false);
-  ~OtherApplicationWindow();
-  OtherApplicationWindow(const OtherApplicationWindow&) = delete;
-  OtherApplicationWindow& operator=(const OtherApplicationWindow&) = delete;
+public:
+    explicit OtherApplicationWindow(bool topMost = false);
+    ~OtherApplicationWindow();
+    OtherApplicationWindow(const OtherApplicationWindow&) = delete;
+    OtherApplicationWindow& operator=(const OtherApplicationWindow&) = delete;
 
-  HWND window() const { return m_window; }
-  // Waits until the window has had the activation. The program may take it back at
-  // once (the window manager focuses a window that is mapped anew), so the foreground
-  // window now tells nothing.
-  bool WaitUntilActivated() const;
+    HWND window() const { return m_window; }
+    // Waits until the window has had the activation. The program may take it back at
+    // once (the window manager focuses a window that is mapped anew), so the foreground
+    // window now tells nothing.
+    bool WaitUntilActivated() const;
 
- private:
-  std::thread m_thread;
-  DWORD m_threadId = 0;
-  HWND m_window = nullptr;
-  std::atomic<bool> m_activated{false};
+private:
+    std::thread m_thread;
+    DWORD m_threadId = 0;
+    HWND m_window = nullptr;
+    std::atomic<bool> m_activated{false};
 };
 
 }  // namespace e2e

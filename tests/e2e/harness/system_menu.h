@@ -11,13 +11,13 @@
 namespace e2e {
 
 struct SystemMenuItem {
-  UINT id = 0;
-  bool separator = false;
-  bool grayed = false;
-  std::string text{};  // with its & mnemonic and any tab-separated accelerator
+    UINT id = 0;
+    bool separator = false;
+    bool grayed = false;
+    std::string text{};  // with its & mnemonic and any tab-separated accelerator
 
-  friend bool operator==(const SystemMenuItem&, const SystemMenuItem&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const SystemMenuItem& item);
+    friend bool operator==(const SystemMenuItem&, const SystemMenuItem&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const SystemMenuItem& item);
 };
 
 // GetSystemMenu of another process's window gives NULL under Wine, so the probe DLL

@@ -21,10 +21,11 @@ bool WaitFor(const std::function<bool()>& ready, Millis timeout = kStateTimeout)
 // Polls until `find` gives a value that tests true (a window handle, an optional), or
 // the timeout has passed; returns the last value found.
 template <typename Find>
-auto WaitForValue(Find find, Millis timeout = kStateTimeout) {
-  decltype(find()) found{};
-  WaitFor([&] { return static_cast<bool>(found = find()); }, timeout);
-  return found;
+auto WaitForValue(Find find, Millis timeout = kStateTimeout)
+{
+    decltype(find()) found{};
+    WaitFor([&] { return static_cast<bool>(found = find()); }, timeout);
+    return found;
 }
 
 }  // namespace e2e

@@ -48,10 +48,10 @@ HWND FocusedWindow(HWND anyWindowOfThread);
 
 // A message box or another simple dialog as the user sees it.
 struct DialogContent {
-  std::string caption;
-  std::vector<std::string> texts;    // visible static texts, in child order
-  std::vector<std::string> buttons;  // visible push buttons' texts, in child order
-  bool hasIcon = false;              // a visible SS_ICON static that shows an icon
+    std::string caption;
+    std::vector<std::string> texts;    // visible static texts, in child order
+    std::vector<std::string> buttons;  // visible push buttons' texts, in child order
+    bool hasIcon = false;              // a visible SS_ICON static that shows an icon
 };
 DialogContent ReadDialog(HWND dialog);
 

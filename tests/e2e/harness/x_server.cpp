@@ -28,22 +28,24 @@ constexpr Millis kUnixTimeout{10000};
 
 // What a Unix command printed, and the status it ended with.
 struct UnixResult {
-  std::string output;
-  int status = -1;
+    std::string output;
+    int status = -1;
 };
 
 // Writes `text` to `file` whole: under another name first, then renamed into place,
 // so that a reader never sees half of it.
-bool WriteWhole(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::path part = file;
-  part += L".part";
-  {
-    std::ofstream out(part, std::ios::binary);
-    if (!(out << text)) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(part, file, error);
-  return !error;
+bool WriteWhole(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::path part = file;
+    part += L".part";
+    {
+        std::ofstream out(part, std::ios::binary);
+        if (!(out << text))
+            return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(part, file, error);
+    return !error;
 }
 
 // A Unix shell that runs the driver's commands, started once: a process started through
@@ -55,22 +57,23 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& text) {
 // when the driver removes its `alive` file, or ten minutes after the driver last touched
 // it should the driver have died.
 class UnixRunner {
- public:
-  UnixRunner() {
-    std::random_device random;
-    const uint64_t token = (uint64_t{random()} << 32) | random();
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(token));
-    m_unixFolder = std::string("/tmp/pxtape-e2e-runner-") + text;
-    // Wine maps the root of the Unix file system to drive Z:.
-    m_folder = L"Z:" + std::filesystem::path(m_unixFolder).make_preferred().wstring();
-    std::filesystem::create_directories(m_folder);
-    WriteWhole(m_folder / L"alive", "");
-    // The script goes in a file of its own: a command line through Wine would have to
-    // quote it twice over.
-    const std::string script =
-        "cd " + m_unixFolder + " || exit 1\n"
-        R"sh(while [ -e alive ] && [ -n "$(find alive -mmin -10)" ]; do
+public:
+    UnixRunner()
+    {
+        std::random_device random;
+        const uint64_t token = (uint64_t{random()} << 32) | random();
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(token));
+        m_unixFolder = std::string("/tmp/pxtape-e2e-runner-") + text;
+        // Wine maps the root of the Unix file system to drive Z:.
+        m_folder = L"Z:" + std::filesystem::path(m_unixFolder).make_preferred().wstring();
+        std::filesystem::create_directories(m_folder);
+        WriteWhole(m_folder / L"alive", "");
+        // The script goes in a file of its own: a command line through Wine would have to
+        // quote it twice over.
+        const std::string script = "cd " + m_unixFolder +
+                                   " || exit 1\n"
+                                   R"sh(while [ -e alive ] && [ -n "$(find alive -mmin -10)" ]; do
   for r in *.cmd; do
     [ -e "$r" ] || break
     b=${r%.cmd}
@@ -80,155 +83,178 @@ class UnixRunner {
   done
   sleep 0.01
 done
-cd / && rm -rf )sh" + m_unixFolder + "\n";
-    if (!WriteWhole(m_folder / L"runner.sh", script)) {
-      throw HarnessError("cannot write the Unix runner's script");
+cd / && rm -rf )sh" + m_unixFolder +
+                                   "\n";
+        if (!WriteWhole(m_folder / L"runner.sh", script)) {
+            throw HarnessError("cannot write the Unix runner's script");
+        }
+        if (!RunUnixShell("/bin/sh " + m_unixFolder + "/runner.sh")) {
+            throw HarnessError("cannot start the Unix runner: error " +
+                               std::to_string(GetLastError()));
+        }
     }
-    if (!RunUnixShell("/bin/sh " + m_unixFolder + "/runner.sh")) {
-      throw HarnessError("cannot start the Unix runner: error " + std::to_string(GetLastError()));
+
+    ~UnixRunner()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(m_folder / L"alive", ignored);
     }
-  }
 
-  ~UnixRunner() {
-    std::error_code ignored;
-    std::filesystem::remove(m_folder / L"alive", ignored);
-  }
+    UnixRunner(const UnixRunner&) = delete;
+    UnixRunner& operator=(const UnixRunner&) = delete;
 
-  UnixRunner(const UnixRunner&) = delete;
-  UnixRunner& operator=(const UnixRunner&) = delete;
-
-  // Runs `command` and waits until it has ended; nothing if it does not end in time.
-  std::optional<UnixResult> Run(const std::wstring& command) {
-    const std::lock_guard<std::mutex> guard(m_lock);
-    char name[16];
-    std::snprintf(name, sizeof name, "%06u", ++m_sequence);
-    const std::filesystem::path base = m_folder / name;
-    std::filesystem::path request = base, status = base, output = base;
-    request += L".cmd";
-    status += L".status";
-    output += L".out";
-    WriteWhole(m_folder / L"alive", "");
-    if (!WriteWhole(request, ToUtf8(command) + "\n")) {
-      throw HarnessError("cannot write a request for the Unix runner");
+    // Runs `command` and waits until it has ended; nothing if it does not end in time.
+    std::optional<UnixResult> Run(const std::wstring& command)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        char name[16];
+        std::snprintf(name, sizeof name, "%06u", ++m_sequence);
+        const std::filesystem::path base = m_folder / name;
+        std::filesystem::path request = base, status = base, output = base;
+        request += L".cmd";
+        status += L".status";
+        output += L".out";
+        WriteWhole(m_folder / L"alive", "");
+        if (!WriteWhole(request, ToUtf8(command) + "\n")) {
+            throw HarnessError("cannot write a request for the Unix runner");
+        }
+        std::optional<std::string> statusText;
+        WaitFor([&] { return (statusText = ReadFileText(status)).has_value(); }, kUnixTimeout);
+        std::optional<UnixResult> result;
+        if (statusText) {
+            result = UnixResult{ReadFileText(output).value_or(""), std::atoi(statusText->c_str())};
+        }
+        std::error_code ignored;
+        std::filesystem::remove(status, ignored);
+        std::filesystem::remove(output, ignored);
+        return result;
     }
-    std::optional<std::string> statusText;
-    WaitFor([&] { return (statusText = ReadFileText(status)).has_value(); }, kUnixTimeout);
-    std::optional<UnixResult> result;
-    if (statusText) {
-      result = UnixResult{ReadFileText(output).value_or(""), std::atoi(statusText->c_str())};
-    }
-    std::error_code ignored;
-    std::filesystem::remove(status, ignored);
-    std::filesystem::remove(output, ignored);
-    return result;
-  }
 
- private:
-  std::string m_unixFolder;
-  std::filesystem::path m_folder;
-  std::mutex m_lock;
-  unsigned m_sequence = 0;
+private:
+    std::string m_unixFolder;
+    std::filesystem::path m_folder;
+    std::mutex m_lock;
+    unsigned m_sequence = 0;
 };
 
 // Runs `command` through /bin/sh and waits until it has ended; nothing if it does not
 // end in time.
-std::optional<UnixResult> RunUnix(const std::wstring& command) {
-  static UnixRunner runner;
-  return runner.Run(command);
+std::optional<UnixResult> RunUnix(const std::wstring& command)
+{
+    static UnixRunner runner;
+    return runner.Run(command);
 }
 
-bool UnderWine() {
-  static const bool wine = [] {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-  }();
-  return wine;
+bool UnderWine()
+{
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return wine;
 }
 
 // The X window Wine made for a top-level window (a property of Wine's own).
-uintptr_t XWindowOf(HWND window) {
-  const auto id = reinterpret_cast<uintptr_t>(GetPropW(window, L"__wine_x11_whole_window"));
-  if (!id) throw HarnessError("no X window for " + DescribeWindow(window));
-  return id;
+uintptr_t XWindowOf(HWND window)
+{
+    const auto id = reinterpret_cast<uintptr_t>(GetPropW(window, L"__wine_x11_whole_window"));
+    if (!id)
+        throw HarnessError("no X window for " + DescribeWindow(window));
+    return id;
 }
 
-std::optional<std::string> XWindowInfo(HWND window) {
-  const auto result = RunUnix(L"/usr/bin/xwininfo -id " + std::to_wstring(XWindowOf(window)));
-  if (!result || result->status != 0) return std::nullopt;
-  return result->output;
+std::optional<std::string> XWindowInfo(HWND window)
+{
+    const auto result = RunUnix(L"/usr/bin/xwininfo -id " + std::to_wstring(XWindowOf(window)));
+    if (!result || result->status != 0)
+        return std::nullopt;
+    return result->output;
 }
 
 // The number after `label` in xwininfo's report.
-std::optional<long> InfoNumber(const std::string& info, const std::string& label) {
-  const size_t at = info.find(label);
-  if (at == std::string::npos) return std::nullopt;
-  return std::strtol(info.c_str() + at + label.size(), nullptr, 10);
+std::optional<long> InfoNumber(const std::string& info, const std::string& label)
+{
+    const size_t at = info.find(label);
+    if (at == std::string::npos)
+        return std::nullopt;
+    return std::strtol(info.c_str() + at + label.size(), nullptr, 10);
 }
 
-bool Viewable(const std::string& info) {
-  return info.find("Map State: IsViewable") != std::string::npos;
+bool Viewable(const std::string& info)
+{
+    return info.find("Map State: IsViewable") != std::string::npos;
 }
 
 }  // namespace
 
-bool RunUnixShell(const std::string& script) {
-  std::wstring commandLine = L"start.exe /unix /bin/sh -c \"" + FromUtf8(script) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                      nullptr, nullptr, &startup, &process)) {
-    return false;
-  }
-  WaitForSingleObject(process.hProcess, static_cast<DWORD>(kUnixTimeout.count()));
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+bool RunUnixShell(const std::string& script)
+{
+    std::wstring commandLine = L"start.exe /unix /bin/sh -c \"" + FromUtf8(script) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process)) {
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, static_cast<DWORD>(kUnixTimeout.count()));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
-void RunXdotool(const std::wstring& arguments) {
-  const auto result = RunUnix(L"/usr/bin/xdotool " + arguments);
-  if (!result) throw HarnessError("xdotool " + ToUtf8(arguments) + " did not end");
-  if (result->status != 0) {
-    throw HarnessError("xdotool " + ToUtf8(arguments) + " failed with status " +
-                       std::to_string(result->status));
-  }
+void RunXdotool(const std::wstring& arguments)
+{
+    const auto result = RunUnix(L"/usr/bin/xdotool " + arguments);
+    if (!result)
+        throw HarnessError("xdotool " + ToUtf8(arguments) + " did not end");
+    if (result->status != 0) {
+        throw HarnessError("xdotool " + ToUtf8(arguments) + " failed with status " +
+                           std::to_string(result->status));
+    }
 }
 
-bool IsOnXScreen(HWND window) {
-  if (!UnderWine()) return true;
-  // Once X has shown a window it stays shown until Wine hides it, and a window that
-  // becomes top-level again (the main dialog after measurement mode) gets a new X
-  // window: what was seen is kept per X window, which spares a Unix process a check.
-  static std::mutex lock;
-  static std::set<std::pair<HWND, uintptr_t>> shown;
-  const std::pair<HWND, uintptr_t> key{window, XWindowOf(window)};
-  const std::lock_guard<std::mutex> guard(lock);
-  if (!IsWindowVisible(window)) {
-    shown.erase(key);
-    return false;
-  }
-  if (shown.contains(key)) return true;
-  const auto info = XWindowInfo(window);
-  if (!info || !Viewable(*info)) return false;
-  shown.insert(key);
-  return true;
+bool IsOnXScreen(HWND window)
+{
+    if (!UnderWine())
+        return true;
+    // Once X has shown a window it stays shown until Wine hides it, and a window that
+    // becomes top-level again (the main dialog after measurement mode) gets a new X
+    // window: what was seen is kept per X window, which spares a Unix process a check.
+    static std::mutex lock;
+    static std::set<std::pair<HWND, uintptr_t>> shown;
+    const std::pair<HWND, uintptr_t> key{window, XWindowOf(window)};
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!IsWindowVisible(window)) {
+        shown.erase(key);
+        return false;
+    }
+    if (shown.contains(key))
+        return true;
+    const auto info = XWindowInfo(window);
+    if (!info || !Viewable(*info))
+        return false;
+    shown.insert(key);
+    return true;
 }
 
-bool IsPlacedAsXHasIt(HWND window) {
-  if (!UnderWine()) return true;
-  const auto info = XWindowInfo(window);
-  if (!info || !Viewable(*info)) return false;
-  // Wine's X window leaves out the caption and the frame that the window manager
-  // draws: the window's rectangle less what those styles alone add to it.
-  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-  const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
-  RECT frame{0, 0, 0, 0};
-  AdjustWindowRectEx(&frame, style & (WS_CAPTION | WS_THICKFRAME), FALSE,
-                     exStyle & WS_EX_DLGMODALFRAME);
-  const RECT outer = WindowRect(window);
-  return InfoNumber(*info, "Absolute upper-left X:") == outer.left - frame.left &&
-         InfoNumber(*info, "Absolute upper-left Y:") == outer.top - frame.top;
+bool IsPlacedAsXHasIt(HWND window)
+{
+    if (!UnderWine())
+        return true;
+    const auto info = XWindowInfo(window);
+    if (!info || !Viewable(*info))
+        return false;
+    // Wine's X window leaves out the caption and the frame that the window manager
+    // draws: the window's rectangle less what those styles alone add to it.
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style & (WS_CAPTION | WS_THICKFRAME), FALSE,
+                       exStyle & WS_EX_DLGMODALFRAME);
+    const RECT outer = WindowRect(window);
+    return InfoNumber(*info, "Absolute upper-left X:") == outer.left - frame.left &&
+           InfoNumber(*info, "Absolute upper-left Y:") == outer.top - frame.top;
 }
 
 }  // namespace e2e
