@@ -6,6 +6,7 @@
 
 #include "harness/pxtape_test.h"
 #include "harness/text.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 namespace {
@@ -228,11 +229,17 @@ TEST_F(TwoCopies, RunTogetherAndEachWritesAWholeFileAsItCloses)
     ASSERT_TRUE(WaitFor([&] { return WindowRect(second.dialog()).left == first.right + 20; }));
     // ... and X has it there too, or the click below still finds the second one.
     ASSERT_TRUE(WaitUntilSteady(second.dialog())) << "the second copy does not settle";
-    // The second copy is in front now. A click into one of the first one's read-only
-    // fields brings it forward: an Alt press, the harness's way, would open the second
-    // one's menu, and a press on the background starts a move of the window.
-    ASSERT_TRUE(ClickAt(Center(WindowRect(Control(IDC_PIXEL_X)))));
-    ASSERT_TRUE(WaitFor([&] { return IsForeground(dialog()); }))
+    // The window manager puts the new copy in front. Once X's focus and Wine's agree on
+    // it, a click through X into one of the first copy's read-only fields brings that
+    // one forward: the window manager sees the click and moves the focus, which a click
+    // inside Wine would leave behind, to be undone by X. An Alt press, the harness's
+    // usual way, would open the second copy's menu, and a press on the background starts
+    // a move of the window.
+    ASSERT_TRUE(WaitFor([&] {
+        return IsForeground(second.dialog()) && HasXFocus(second.dialog());
+    })) << "the second copy does not come in front";
+    ASSERT_TRUE(XClickAt(Center(WindowRect(Control(IDC_PIXEL_X)))));
+    ASSERT_TRUE(WaitFor([&] { return IsForeground(dialog()) && HasXFocus(dialog()); }))
         << "the first copy is not in front";
     EXPECT_EQ("4", ControlText(second.dialog(), IDC_USER_UNIT));
 
@@ -241,8 +248,8 @@ TEST_F(TwoCopies, RunTogetherAndEachWritesAWholeFileAsItCloses)
     ASSERT_TRUE(WaitFor([&] { return IsTopMost(dialog()); }));
 
     // The copy that closes writes every setting it holds.
-    // A click on its Exit button, which activates it as it clicks.
-    ASSERT_TRUE(ClickAt(Center(WindowRect(GetDlgItem(second.dialog(), IDOK)))));
+    // A click through X on its Exit button, which activates it as it clicks.
+    ASSERT_TRUE(XClickAt(Center(WindowRect(GetDlgItem(second.dialog(), IDOK)))));
     ASSERT_EQ(std::optional<DWORD>(0), second.WaitForExitCode());
     std::string ini = IniText();
     EXPECT_EQ("4.000000", IniValue(ini, "MainDlg", "UserUnit").value_or("<none>"));

@@ -16,17 +16,6 @@ constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
 
-std::wstring At(POINT screen)
-{
-    return L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y);
-}
-
-bool CursorAt(POINT screen)
-{
-    POINT now{};
-    return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
-}
-
 bool Inside(const RECT& rect, LONG x, LONG y)
 {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
@@ -117,8 +106,7 @@ bool MeasureModeTest::WaitForIdle()
 
 bool MeasureModeTest::MoveTo(POINT screen)
 {
-    RunXdotool(At(screen));
-    return WaitFor([&] { return CursorAt(screen); });
+    return XMoveMouseTo(screen);
 }
 
 bool MeasureModeTest::PressAt(POINT screen, const wchar_t* xdotoolClick)
@@ -128,10 +116,7 @@ bool MeasureModeTest::PressAt(POINT screen, const wchar_t* xdotoolClick)
     if (!WaitFor([&] { return ProgramWindowsOnXScreen(); })) {
         throw HarnessError("a window of the program does not come onto the X screen");
     }
-    if (!MoveTo(screen))
-        return false;
-    RunXdotool(xdotoolClick);
-    return true;
+    return XClickAt(screen, xdotoolClick);
 }
 
 bool MeasureModeTest::ProgramWindowsOnXScreen()

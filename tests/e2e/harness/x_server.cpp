@@ -214,6 +214,23 @@ void RunXdotool(const std::wstring& arguments)
     }
 }
 
+bool XMoveMouseTo(POINT screen)
+{
+    RunXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
+    return WaitFor([&] {
+        POINT now{};
+        return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+    });
+}
+
+bool XClickAt(POINT screen, const wchar_t* button)
+{
+    if (!XMoveMouseTo(screen))
+        return false;
+    RunXdotool(button);
+    return true;
+}
+
 bool IsOnXScreen(HWND window)
 {
     if (!UnderWine())
@@ -236,6 +253,15 @@ bool IsOnXScreen(HWND window)
         return false;
     shown.insert(key);
     return true;
+}
+
+bool HasXFocus(HWND window)
+{
+    if (!UnderWine())
+        return true;
+    const auto result = RunUnix(L"/usr/bin/xdotool getwindowfocus");
+    return result && result->status == 0 &&
+           std::strtoull(result->output.c_str(), nullptr, 10) == XWindowOf(window);
 }
 
 bool IsPlacedAsXHasIt(HWND window)

@@ -19,10 +19,24 @@ bool RunUnixShell(const std::string& script);
 // HarnessError if it does not end or fails.
 void RunXdotool(const std::wstring& arguments);
 
+// Pointer input through the X server (xdotool, that is XTest), as a user's comes: the
+// window manager sees it too, so a click that activates another top-level window
+// activates it in X and in Wine alike. SendInput's input stays inside Wine, whose
+// activation X's focus events may then undo. Each waits until the system reports the
+// pointer at the point; XClickAt returns false if it never gets there.
+bool XMoveMouseTo(POINT screen);
+// `button` is xdotool's: L"click 1" for a left click, L"click 3" for a right one.
+bool XClickAt(POINT screen, const wchar_t* button = L"click 1");
+
 // True once the X window of the top-level window `window` is viewable: the window
 // manager has put it (in its frame) on the screen. True away from Wine, where there
 // is no X server.
 bool IsOnXScreen(HWND window);
+
+// True while the X input focus is on the top-level window `window`: the window manager
+// has given it the focus, and no focus change of X's for it is still on its way to Wine.
+// True away from Wine.
+bool HasXFocus(HWND window);
 
 // True once the top-level window `window` is on the X screen and Wine has its place
 // from X: the window manager may place a new window elsewhere than asked (openbox pulls
