@@ -29,7 +29,7 @@ public:
     CImageList(const CImageList&) = delete;
     CImageList& operator=(const CImageList&) = delete;
 
-    HIMAGELIST get() const { return m_list; }
+    HIMAGELIST GetSafeHandle() const { return m_list; }
     operator HIMAGELIST() const { return m_list; }
     explicit operator bool() const { return m_list != nullptr; }
 

@@ -36,9 +36,9 @@ public:
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;
 
-    HDC hdc() const { return m_dc; }
+    HDC GetSafeHdc() const { return m_dc; }
     operator HDC() const { return m_dc; }
-    const PAINTSTRUCT& paint() const { return m_paint; }
+    const PAINTSTRUCT& GetPaintStruct() const { return m_paint; }
 
 private:
     void Release()
@@ -79,7 +79,7 @@ public:
     WindowDeviceContext(const WindowDeviceContext&) = delete;
     WindowDeviceContext& operator=(const WindowDeviceContext&) = delete;
 
-    HDC hdc() const { return m_dc; }
+    HDC GetSafeHdc() const { return m_dc; }
     operator HDC() const { return m_dc; }
 
 private:
@@ -116,7 +116,7 @@ public:
     CMemoryDC(const CMemoryDC&) = delete;
     CMemoryDC& operator=(const CMemoryDC&) = delete;
 
-    HDC hdc() const { return m_dc; }
+    HDC GetSafeHdc() const { return m_dc; }
     operator HDC() const { return m_dc; }
 
 private:
@@ -152,7 +152,7 @@ public:
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
 
-    Handle get() const { return m_handle; }
+    Handle GetSafeHandle() const { return m_handle; }
     operator Handle() const { return m_handle; }
     explicit operator bool() const { return m_handle != nullptr; }
 
@@ -192,7 +192,7 @@ public:
     bool CreateCompatibleBitmap(HDC dc, int width, int height)
     {
         Attach(::CreateCompatibleBitmap(dc, width, height));
-        return get() != nullptr;
+        return GetSafeHandle() != nullptr;
     }
 };
 

@@ -123,7 +123,7 @@ bool CToolBar::LoadToolBar(UINT resourceId)
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
     SendMessage(TB_SETBUTTONSIZE, 0,
                 MAKELPARAM(imageWidth + kButtonMargin, imageHeight + kButtonMargin));
-    TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(m_bitmap.get())};
+    TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(m_bitmap.GetSafeHandle())};
     if (images > 0 && SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(images),
                                   reinterpret_cast<LPARAM>(&bitmap)) == -1)
         return false;

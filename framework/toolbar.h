@@ -31,7 +31,7 @@ public:
     // 0 released, any other value pressed.
     void SetCheck(int check = 1);
 
-    UINT id() const { return m_nID; }
+    UINT GetID() const { return m_nID; }
     bool EnableChanged() const { return m_enableChanged; }
 
 private:

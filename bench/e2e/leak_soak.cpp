@@ -58,9 +58,9 @@ public:
           m_app(Options(ini, m_trace))
     {
         m_app.Start();
-        m_dialog = m_app.mainDialog();
+        m_dialog = m_app.MainDialog();
         m_process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE,
-                                m_app.processId());
+                                m_app.ProcessId());
         if (!m_process)
             throw HarnessError("cannot open the program's process");
     }
@@ -72,8 +72,8 @@ public:
     Soak(const Soak&) = delete;
     Soak& operator=(const Soak&) = delete;
 
-    HWND dialog() const { return m_dialog; }
-    const PxtapeApp& app() const { return m_app; }
+    HWND Dialog() const { return m_dialog; }
+    const PxtapeApp& App() const { return m_app; }
 
     // Runs `cycle` `last` times and reports before the first and after each cycle named
     // in `points`.
@@ -109,7 +109,7 @@ private:
         char marker[200];
         std::snprintf(marker, sizeof marker,
                       "pxtape-soak pid=%04lx case=%s cycle=%d gdi=%ld memory=%zu",
-                      m_app.processId(), m_name.c_str(), cycle, reading.gdi, reading.memory);
+                      m_app.ProcessId(), m_name.c_str(), cycle, reading.gdi, reading.memory);
         HANDLE event = CreateEventA(nullptr, TRUE, FALSE, marker);
         if (event)
             CloseHandle(event);
@@ -168,7 +168,7 @@ private:
     long TracedGdiCount() const
     {
         char prefix[16];
-        std::snprintf(prefix, sizeof prefix, "%04lx:", m_app.processId());
+        std::snprintf(prefix, sizeof prefix, "%04lx:", m_app.ProcessId());
         std::ifstream file(m_trace, std::ios::binary);
         const uintmax_t size = TraceSize();
         const uintmax_t tail = std::min<uintmax_t>(size, 256 * 1024);
@@ -217,26 +217,26 @@ void PressStart(HWND dialog)
 
 HWND Overlay(const PxtapeApp& app)
 {
-    for (HWND window : e2e::VisibleTopLevelWindows(app.processId(), kOverlayClass))
+    for (HWND window : e2e::VisibleTopLevelWindows(app.ProcessId(), kOverlayClass))
         return window;
     return nullptr;
 }
 
 void MeasureCycle(const Soak& soak, bool zoom)
 {
-    PressStart(soak.dialog());
+    PressStart(soak.Dialog());
     Check(e2e::WaitFor([&] {
-              const HWND overlay = Overlay(soak.app());
-              return overlay && GetAncestor(soak.dialog(), GA_PARENT) == overlay &&
+              const HWND overlay = Overlay(soak.App());
+              return overlay && GetAncestor(soak.Dialog(), GA_PARENT) == overlay &&
                      (!zoom ||
-                      e2e::FindTopLevel(soak.app().processId(), kDialogClass, kZoomCaption));
+                      e2e::FindTopLevel(soak.App().ProcessId(), kDialogClass, kZoomCaption));
           }),
           "measurement mode does not start");
-    PressStart(soak.dialog());
+    PressStart(soak.Dialog());
     Check(e2e::WaitFor([&] {
-              return !Overlay(soak.app()) &&
-                     GetAncestor(soak.dialog(), GA_PARENT) == GetDesktopWindow() &&
-                     IsWindowVisible(soak.dialog());
+              return !Overlay(soak.App()) &&
+                     GetAncestor(soak.Dialog(), GA_PARENT) == GetDesktopWindow() &&
+                     IsWindowVisible(soak.Dialog());
           }),
           "measurement mode does not end");
 }
@@ -245,7 +245,7 @@ void MeasureCycle(const Soak& soak, bool zoom)
 HWND WaitForNewPopup(const Soak& soak, const std::vector<HWND>& known)
 {
     return e2e::WaitForValue([&]() -> HWND {
-        for (HWND popup : soak.app().Popups()) {
+        for (HWND popup : soak.App().Popups()) {
             if (std::find(known.begin(), known.end(), popup) == known.end())
                 return popup;
         }
@@ -263,7 +263,7 @@ void Close(HWND dialog, int button)
 HWND OpenFromSystemMenu(const Soak& soak, UINT command)
 {
     // Posted: the command runs a modal dialog, and a sent one would wait for its end.
-    PostMessageW(soak.dialog(), WM_SYSCOMMAND, command, 0);
+    PostMessageW(soak.Dialog(), WM_SYSCOMMAND, command, 0);
     const HWND popup = WaitForNewPopup(soak, {});
     Check(popup != nullptr, "the dialog does not open");
     return popup;

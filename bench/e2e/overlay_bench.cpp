@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,7 @@ LPARAM Packed(LONG x, LONG y)
 HWND WaitForOverlay(const PxtapeApp& app)
 {
     return e2e::WaitForValue([&]() -> HWND {
-        for (HWND window : e2e::VisibleTopLevelWindows(app.processId(), kOverlayClass))
+        for (HWND window : e2e::VisibleTopLevelWindows(app.ProcessId(), kOverlayClass))
             return window;
         return nullptr;
     });
@@ -152,7 +151,7 @@ struct Run {
     explicit Run(const std::string& ini) : app({.ini = ini})
     {
         app.Start();
-        dialog = app.mainDialog();
+        dialog = app.MainDialog();
     }
     PxtapeApp app;
     HWND dialog = nullptr;
@@ -198,7 +197,7 @@ int Bench(int moves)
             PressStart(run.dialog);
             HWND overlay = WaitForOverlay(run.app);
             HWND zoom = e2e::WaitForValue(
-                [&] { return e2e::FindTopLevel(run.app.processId(), "#32770", "ZOOM"); });
+                [&] { return e2e::FindTopLevel(run.app.ProcessId(), "#32770", "ZOOM"); });
             if (!overlay || !zoom)
                 throw e2e::HarnessError("no overlay or zoom window");
             perMove.push_back(TimeMoves(run.dialog, overlay, moves, round));

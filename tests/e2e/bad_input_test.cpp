@@ -81,13 +81,13 @@ class PastedText : public PxtapeTest, public testing::WithParamInterface<PastedC
 protected:
     HWND OpenSetup()
     {
-        if (!OpenSystemMenu(dialog()))
+        if (!OpenSystemMenu(Dialog()))
             throw HarnessError("the system menu does not open");
         // Setup is the item above About at the end of the menu.
         PressKey(VK_END);
         PressKey(VK_UP);
         PressKey(VK_RETURN);
-        HWND setup = app().WaitForPopup(kSetupCaption);
+        HWND setup = App().WaitForPopup(kSetupCaption);
         if (!setup)
             throw HarnessError("no Setup dialog");
         return setup;
@@ -122,27 +122,27 @@ TEST_P(PastedText, IsRefusedWithAMessageAndNothingStoredChanges)
 {
     const PastedCase& c = GetParam();
     Launch({.ini = kStored});
-    const HWND window = c.inSetup ? OpenSetup() : dialog();
+    const HWND window = c.inSetup ? OpenSetup() : Dialog();
     PasteInto(window, c.field, std::wstring(kPastedLength, c.character));
     ClickButtonIn(window, c.inSetup ? IDOK : IDC_USER_UNIT_SET);
 
-    const HWND box = app().WaitForPopup(kAppCaption);
+    const HWND box = App().WaitForPopup(kAppCaption);
     ASSERT_TRUE(box) << "no message";
     EXPECT_EQ(c.message, MessageText(box));
     PressKeyIn(VK_RETURN, box);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "the message stays";
     EXPECT_TRUE(IsWindowVisible(window)) << "the dialog closed";
-    EXPECT_EQ(std::optional<std::string>(kStored), app().ReadIni())
+    EXPECT_EQ(std::optional<std::string>(kStored), App().ReadIni())
         << "the file changed while running";
 
     if (c.inSetup) {
         ClickButtonIn(window, IDCANCEL);
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }));
-        ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(dialog()) != FALSE; }));
+        ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(Dialog()) != FALSE; }));
     }
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
-    EXPECT_EQ(std::optional<DWORD>(0), app().ExitCode());
+    ASSERT_TRUE(App().WaitForExit());
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
     const std::string ini = IniText();
     EXPECT_EQ("4.000000", IniValue(ini, "MainDlg", "UserUnit").value_or("<none>"));
     EXPECT_EQ("200", IniValue(ini, "MainDlg", "WaitTime").value_or("<none>"));
@@ -199,7 +199,7 @@ public:
     SecondCopy(const SecondCopy&) = delete;
     SecondCopy& operator=(const SecondCopy&) = delete;
 
-    HWND dialog() const { return m_dialog; }
+    HWND Dialog() const { return m_dialog; }
     std::optional<DWORD> WaitForExitCode() const
     {
         if (WaitForSingleObject(m_process.hProcess, static_cast<DWORD>(kStateTimeout.count())) !=
@@ -221,14 +221,14 @@ class TwoCopies : public PxtapeTest {};
 TEST_F(TwoCopies, RunTogetherAndEachWritesAWholeFileAsItCloses)
 {
     Launch({.ini = kStored});
-    SecondCopy second(app().exePath());
+    SecondCopy second(App().ExePath());
     // Both open where the file says: move the second aside, off the first.
-    const RECT first = WindowRect(dialog());
-    SetWindowPos(second.dialog(), nullptr, first.right + 20, first.top, 0, 0,
+    const RECT first = WindowRect(Dialog());
+    SetWindowPos(second.Dialog(), nullptr, first.right + 20, first.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
-    ASSERT_TRUE(WaitFor([&] { return WindowRect(second.dialog()).left == first.right + 20; }));
+    ASSERT_TRUE(WaitFor([&] { return WindowRect(second.Dialog()).left == first.right + 20; }));
     // ... and X has it there too, or the click below still finds the second one.
-    ASSERT_TRUE(WaitUntilSteady(second.dialog())) << "the second copy does not settle";
+    ASSERT_TRUE(WaitUntilSteady(second.Dialog())) << "the second copy does not settle";
     // The window manager puts the new copy in front. Once X's focus and Wine's agree on
     // it, a click through X into one of the first copy's read-only fields brings that
     // one forward: the window manager sees the click and moves the focus, which a click
@@ -236,20 +236,20 @@ TEST_F(TwoCopies, RunTogetherAndEachWritesAWholeFileAsItCloses)
     // usual way, would open the second copy's menu, and a press on the background starts
     // a move of the window.
     ASSERT_TRUE(WaitFor([&] {
-        return IsForeground(second.dialog()) && HasXFocus(second.dialog());
+        return IsForeground(second.Dialog()) && HasXFocus(second.Dialog());
     })) << "the second copy does not come in front";
     ASSERT_TRUE(XClickAt(Center(WindowRect(Control(IDC_PIXEL_X)))));
-    ASSERT_TRUE(WaitFor([&] { return IsForeground(dialog()) && HasXFocus(dialog()); }))
+    ASSERT_TRUE(WaitFor([&] { return IsForeground(Dialog()) && HasXFocus(Dialog()); }))
         << "the first copy is not in front";
-    EXPECT_EQ("4", ControlText(second.dialog(), IDC_USER_UNIT));
+    EXPECT_EQ("4", ControlText(second.Dialog(), IDC_USER_UNIT));
 
     ClickToolbarButton(ID_DRAW_CIRCLE);
     ClickToolbarButton(ID_TOPMOST);
-    ASSERT_TRUE(WaitFor([&] { return IsTopMost(dialog()); }));
+    ASSERT_TRUE(WaitFor([&] { return IsTopMost(Dialog()); }));
 
     // The copy that closes writes every setting it holds.
     // A click through X on its Exit button, which activates it as it clicks.
-    ASSERT_TRUE(XClickAt(Center(WindowRect(GetDlgItem(second.dialog(), IDOK)))));
+    ASSERT_TRUE(XClickAt(Center(WindowRect(GetDlgItem(second.Dialog(), IDOK)))));
     ASSERT_EQ(std::optional<DWORD>(0), second.WaitForExitCode());
     std::string ini = IniText();
     EXPECT_EQ("4.000000", IniValue(ini, "MainDlg", "UserUnit").value_or("<none>"));
@@ -257,10 +257,10 @@ TEST_F(TwoCopies, RunTogetherAndEachWritesAWholeFileAsItCloses)
     EXPECT_EQ("0", IniValue(ini, "MainDlg", "TopMost").value_or("<none>"));
     EXPECT_EQ("61", IniValue(ini, "ZoomDlg", "Width").value_or("<none>"));
 
-    EXPECT_TRUE(toolbar().IsChecked(ID_DRAW_CIRCLE)) << "the running copy lost the user's choice";
+    EXPECT_TRUE(Toolbar().IsChecked(ID_DRAW_CIRCLE)) << "the running copy lost the user's choice";
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
-    EXPECT_EQ(std::optional<DWORD>(0), app().ExitCode());
+    ASSERT_TRUE(App().WaitForExit());
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
     ini = IniText();
     EXPECT_EQ("4.000000", IniValue(ini, "MainDlg", "UserUnit").value_or("<none>"));
     EXPECT_EQ("2", IniValue(ini, "MainDlg", "Shape").value_or("<none>"));

@@ -15,7 +15,7 @@ protected:
     void ExpectMainDialogTexts(const UiTexts& texts)
     {
         this->Launch();
-        EXPECT_EQ("Pixtape", WindowText(this->dialog()));
+        EXPECT_EQ("Pixtape", WindowText(this->Dialog()));
         EXPECT_EQ(texts.exitButton, this->Field(IDOK));
         EXPECT_EQ(texts.distButton, this->Field(IDC_UNIT_FROM_DIST));
         EXPECT_EQ("X", this->Field(IDC_UNIT_FROM_X));
@@ -27,7 +27,7 @@ protected:
     {
         this->Launch();
         this->ClickControl(IDC_UNIT_FROM_DIST);
-        HWND box = this->app().WaitForPopup();
+        HWND box = this->App().WaitForPopup();
         ASSERT_NE(nullptr, box) << "no message box";
         EXPECT_EQ(std::vector<std::string>{texts.setOverZero}, ReadDialog(box).texts);
     }

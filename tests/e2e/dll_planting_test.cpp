@@ -174,17 +174,17 @@ protected:
 
     void OpenSetupAndItsColorDialog()
     {
-        ASSERT_NE(nullptr, OpenSystemMenu(dialog())) << "the system menu does not open";
+        ASSERT_NE(nullptr, OpenSystemMenu(Dialog())) << "the system menu does not open";
         // Setup is the item above About, the last one.
         PressKey(VK_END);
         PressKey(VK_UP);
         PressKey(VK_RETURN);
-        HWND setup = app().WaitForPopup(kSetupCaption);
+        HWND setup = App().WaitForPopup(kSetupCaption);
         ASSERT_NE(nullptr, setup) << "no Setup dialog";
 
         ClickButtonIn(setup, IDC_PEN_COLOR);
         HWND colors = WaitForValue([&]() -> HWND {
-            for (HWND popup : app().Popups()) {
+            for (HWND popup : App().Popups()) {
                 if (GetDlgItem(popup, kColorBasicBox))
                     return popup;
             }
@@ -195,18 +195,18 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !IsWindow(colors); })) << "the colour dialog stays";
 
         ClickButtonIn(setup, IDCANCEL);
-        ASSERT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the Setup dialog stays";
+        ASSERT_TRUE(WaitFor([&] { return App().Popups().empty(); })) << "the Setup dialog stays";
     }
 
     void OpenAndCloseAboutBox()
     {
-        ASSERT_NE(nullptr, OpenSystemMenu(dialog())) << "the system menu does not open";
+        ASSERT_NE(nullptr, OpenSystemMenu(Dialog())) << "the system menu does not open";
         PressKey(VK_END);
         PressKey(VK_RETURN);
-        HWND about = app().WaitForPopup(kEnglish.aboutCaption);
+        HWND about = App().WaitForPopup(kEnglish.aboutCaption);
         ASSERT_NE(nullptr, about) << "no About box";
         ClickButtonIn(about, IDOK);
-        ASSERT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the About box stays";
+        ASSERT_TRUE(WaitFor([&] { return App().Popups().empty(); })) << "the About box stays";
     }
 };
 
@@ -214,20 +214,20 @@ TEST_P(DllPlanting, NoCopyRunsInAWholeSessionAndTheSessionGoesAsUsual)
 {
     LaunchWithPlantedCopies();
     ASSERT_NO_FATAL_FAILURE(
-        ExpectACopyLoadedHereToRecordItself(app().exeFolder().parent_path() / L"control"));
+        ExpectACopyLoadedHereToRecordItself(App().ExeFolder().parent_path() / L"control"));
 
     ASSERT_NO_FATAL_FAILURE(MeasureAndLeave(true));
     ClickToolbarButton(ID_USE_ZOOM);
-    ASSERT_TRUE(WaitFor([&] { return !toolbar().IsChecked(ID_USE_ZOOM); })) << "zoom stays on";
+    ASSERT_TRUE(WaitFor([&] { return !Toolbar().IsChecked(ID_USE_ZOOM); })) << "zoom stays on";
     ASSERT_NO_FATAL_FAILURE(MeasureAndLeave(false));
     ASSERT_NO_FATAL_FAILURE(OpenSetupAndItsColorDialog());
     ASSERT_NO_FATAL_FAILURE(OpenAndCloseAboutBox());
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit()) << "the program does not end";
+    ASSERT_TRUE(App().WaitForExit()) << "the program does not end";
     EXPECT_EQ("0", IniValue(IniText(), "MainDlg", "ZoomDlg").value_or("<none>"));
 
     const std::filesystem::path folder =
-        GetParam().place == Place::BesideTheProgram ? app().exeFolder() : app().workingDirectory();
+        GetParam().place == Place::BesideTheProgram ? App().ExeFolder() : App().WorkingDirectory();
     EXPECT_EQ(std::nullopt, LoadRecord(folder)) << "planted copies ran in the program";
 }
 

@@ -99,7 +99,7 @@ std::string BandProblems(const ScreenShot& shot, const std::vector<Figure>& figu
     const double reach = penSize / 2.0 + 1.5;
     long wrong = 0, stray = 0;
     std::ostringstream text;
-    const RECT area = shot.area();
+    const RECT area = shot.Area();
     for (LONG y = area.top; y < area.bottom; ++y) {
         for (LONG x = area.left; x < area.right; ++x) {
             if (Inside(except, x, y))
@@ -156,8 +156,8 @@ TEST_F(Capture, ShowsTheScreenAsItWasWithoutTheMainDialog)
         << Describe(PatternMismatches(shot, DialogRect()));
 
     // Where the dialog lay, the overlay shows the picture from under it, not the dialog.
-    SetWindowPos(dialog(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitFor([&] { return WindowRect(dialog()).left == 40; }));
+    SetWindowPos(Dialog(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitFor([&] { return WindowRect(Dialog()).left == 40; }));
     const ScreenShot moved = WaitForScreen(
         [&](const ScreenShot& s) { return PatternMismatches(s, DialogRect()).count == 0; });
     const Mismatches under = PatternMismatches(moved, DialogRect());
@@ -280,7 +280,7 @@ TEST_P(PolyLine, SumsTheSegmentsAndCleansUpWhenFinished)
         << Describe(PatternMismatches(after, dialogRect));
     EXPECT_TRUE(WaitForValues(GetParam().dx, GetParam().dy, "110")) << Values();
     EXPECT_TRUE(OnOverlay()) << "finishing the poly-line ended measurement mode";
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     EXPECT_TRUE(WaitFor([&] { return bar.IsEnabled(ID_DRAW_LINE); }))
         << "the shape is still in progress";
 }
@@ -345,14 +345,14 @@ TEST_P(Leaving, PutsTheDialogBackAtItsPlaceVisible)
     if (c.midShape) {
         EXPECT_EQ("3, 4, 5", Values()) << "the values of the last mouse event";
     }
-    EXPECT_FALSE(IsTopMost(dialog()));
-    ToolbarReader bar = toolbar();
+    EXPECT_FALSE(IsTopMost(Dialog()));
+    ToolbarReader bar = Toolbar();
     for (int command : kShapeCommands) {
         EXPECT_TRUE(WaitFor([&] { return bar.IsEnabled(command); })) << "button " << command;
     }
     // The program goes on: another measurement mode starts.
     if (c.how == Leave::OtherApplication) {
-        ASSERT_TRUE(BringToForeground(dialog()));
+        ASSERT_TRUE(BringToForeground(Dialog()));
     }
     EnterMeasureMode();
 }
@@ -380,7 +380,7 @@ TEST_F(MeasureMode, RightPressDuringALineDoesNothing)
     // The right press moved the pointer first: the band follows, the mode stays.
     ASSERT_TRUE(WaitForValues("6", "8", "10")) << Values();
     EXPECT_TRUE(OnOverlay());
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     EXPECT_FALSE(bar.IsEnabled(ID_DRAW_LINE)) << "the line is no longer in progress";
     ASSERT_TRUE(Click({106, 108}));
     EXPECT_TRUE(WaitFor([&] { return bar.IsEnabled(ID_DRAW_LINE); }));
@@ -391,7 +391,7 @@ TEST_F(MeasureMode, ShapeButtonsAreLockedFromTheAnchorToTheEnd)
 {
     LaunchOverPattern(MeasureIni("Shape=1\r\n"));
     EnterMeasureMode();
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     for (int command : kShapeCommands)
         EXPECT_TRUE(bar.IsEnabled(command)) << "before, " << command;
 
@@ -415,9 +415,9 @@ TEST_F(MeasureMode, ShapeButtonsAreLockedFromTheAnchorToTheEnd)
 TEST_F(MeasureMode, TopMostToggledDuringTheModeAppliesWhenItEnds)
 {
     LaunchOverPattern();
-    ASSERT_FALSE(IsTopMost(dialog()));
+    ASSERT_FALSE(IsTopMost(Dialog()));
     EnterMeasureMode();
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     const auto button = bar.ButtonRect(ID_TOPMOST);
     ASSERT_TRUE(button);
     ASSERT_TRUE(Click(Center(*button)));
@@ -426,7 +426,7 @@ TEST_F(MeasureMode, TopMostToggledDuringTheModeAppliesWhenItEnds)
 
     ASSERT_TRUE(RightClick({300, 200}));
     ASSERT_TRUE(WaitForIdle());
-    EXPECT_TRUE(WaitFor([&] { return IsTopMost(dialog()); })) << "not top-most after the mode";
+    EXPECT_TRUE(WaitFor([&] { return IsTopMost(Dialog()); })) << "not top-most after the mode";
 }
 
 TEST_F(MeasureMode, ExitDuringTheModeSavesTheSettingsAndLeavesNoWindow)
@@ -434,7 +434,7 @@ TEST_F(MeasureMode, ExitDuringTheModeSavesTheSettingsAndLeavesNoWindow)
     LaunchOverPattern(MeasureIni("Shape=2\r\n"));
     EnterMeasureMode();
     ASSERT_TRUE(Click(Center(WindowRect(Control(IDOK)))));
-    ASSERT_TRUE(app().WaitForExit()) << "the program still runs";
+    ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
     const std::string ini = IniText();
     EXPECT_EQ(std::to_string(kDialogPlace.x), IniValue(ini, "MainDlg", "DlgX").value_or("<none>"));
     EXPECT_EQ(std::to_string(kDialogPlace.y), IniValue(ini, "MainDlg", "DlgY").value_or("<none>"));
@@ -445,7 +445,7 @@ TEST_F(MeasureMode, SetupIsGreyedOnlyDuringTheMode)
 {
     LaunchOverPattern();
     auto setupGreyed = [&]() -> std::optional<bool> {
-        const auto items = ReadSystemMenu(dialog());
+        const auto items = ReadSystemMenu(Dialog());
         if (!items)
             return std::nullopt;
         for (const SystemMenuItem& item : *items) {
@@ -458,15 +458,15 @@ TEST_F(MeasureMode, SetupIsGreyedOnlyDuringTheMode)
     // The state is set when the menu opens: open it with a right press on the caption.
     const RECT outer = DialogRect();
     RECT client{};
-    GetClientRect(dialog(), &client);
+    GetClientRect(Dialog(), &client);
     POINT clientOrigin{0, 0};
-    ClientToScreen(dialog(), &clientOrigin);
+    ClientToScreen(Dialog(), &clientOrigin);
     ASSERT_TRUE(RightClick({(outer.left + outer.right) / 2, (outer.top + clientOrigin.y) / 2}));
-    ASSERT_TRUE(WaitForValue([&] { return FindTopLevel(app().processId(), "#32768"); }))
+    ASSERT_TRUE(WaitForValue([&] { return FindTopLevel(App().ProcessId(), "#32768"); }))
         << "the system menu does not open";
     EXPECT_EQ(std::optional<bool>(true), setupGreyed());
     PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitFor([&] { return !FindTopLevel(app().processId(), "#32768"); }));
+    ASSERT_TRUE(WaitFor([&] { return !FindTopLevel(App().ProcessId(), "#32768"); }));
     EXPECT_TRUE(OnOverlay());
 }
 

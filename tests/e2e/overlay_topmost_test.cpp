@@ -50,8 +50,8 @@ TEST_P(OverlayTopMost, CoversAnotherProgramsTopMostWindow)
     const TopMostCase& c = GetParam();
     LaunchOverPattern(TopMostIni(c.zoom));
     OtherApplicationWindow other(true);
-    ASSERT_TRUE(IsTopMost(other.window()));
-    const RECT covered = WindowRect(other.window());
+    ASSERT_TRUE(IsTopMost(other.Window()));
+    const RECT covered = WindowRect(other.Window());
 
     const HWND overlay = EnterMeasureMode();
     if (c.zoom) {

@@ -47,12 +47,12 @@ TEST_P(IniName, IsWrittenBesideTheExecutableNotInTheWorkingDirectory)
 {
     Launch({.exeName = GetParam().exeName, .otherWorkingDirectory = true});
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
 
     std::vector<std::wstring> expected{GetParam().exeName, GetParam().iniName};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(AsText(expected), AsText(FileNames(app().exeFolder())));
-    EXPECT_EQ("", AsText(FileNames(app().workingDirectory())));
+    EXPECT_EQ(AsText(expected), AsText(FileNames(App().ExeFolder())));
+    EXPECT_EQ("", AsText(FileNames(App().WorkingDirectory())));
 }
 
 TEST_P(IniName, IsReadFromBesideTheExecutableNotFromTheWorkingDirectory)
@@ -93,7 +93,7 @@ TEST_F(FirstStart, ShowsZeroValuesAndTheUnitOne)
 TEST_F(FirstStart, ToolbarChecksOnlyLine)
 {
     Launch();
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_DRAW_LINE); })) << "Line is not checked";
     for (int command : {ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE, ID_TOPMOST, ID_USE_ZOOM}) {
         EXPECT_FALSE(bar.IsChecked(command)) << "button " << command;
@@ -102,15 +102,15 @@ TEST_F(FirstStart, ToolbarChecksOnlyLine)
          {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE, ID_TOPMOST, ID_USE_ZOOM}) {
         EXPECT_TRUE(bar.IsEnabled(command)) << "button " << command;
     }
-    EXPECT_FALSE(IsTopMost(dialog()));
+    EXPECT_FALSE(IsTopMost(Dialog()));
 }
 
 TEST_F(FirstStart, ExitWritesEverySettingInSaveOrder)
 {
     Launch();
-    const RECT seen = WindowRect(dialog());
+    const RECT seen = WindowRect(Dialog());
     ClickControl(IDOK);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
 
     const std::vector<std::string> expected{"[ZoomDlg]",
                                             "DlgX=10",
@@ -166,7 +166,7 @@ class StoredPlace : public PxtapeTest {};
 TEST_F(StoredPlace, PutsTheDialogThere)
 {
     Launch({.ini = "[MainDlg]\r\nDlgX=200\r\nDlgY=150\r\n"});
-    const RECT rect = WindowRect(dialog());
+    const RECT rect = WindowRect(Dialog());
     EXPECT_EQ(200, rect.left);
     EXPECT_EQ(150, rect.top);
 }
@@ -175,7 +175,7 @@ TEST_F(StoredPlace, IsWrittenBackUnchangedWhenTheDialogDidNotMove)
 {
     Launch({.ini = "[MainDlg]\r\nDlgX=200\r\nDlgY=150\r\n"});
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     const std::string ini = IniText();
     EXPECT_EQ("200", IniValue(ini, "MainDlg", "DlgX").value_or("<none>"));
     EXPECT_EQ("150", IniValue(ini, "MainDlg", "DlgY").value_or("<none>"));
@@ -186,20 +186,20 @@ class StoredFlags : public PxtapeTest {};
 TEST_F(StoredFlags, AnyNonZeroTopMostGivesATopMostDialogAndIsWrittenAsOne)
 {
     Launch({.ini = "[MainDlg]\r\nTopMost=5\r\n"});
-    EXPECT_TRUE(IsTopMost(dialog()));
-    ToolbarReader bar = toolbar();
+    EXPECT_TRUE(IsTopMost(Dialog()));
+    ToolbarReader bar = Toolbar();
     EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_TOPMOST); })) << "TopMost is not checked";
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ("1", IniValue(IniText(), "MainDlg", "TopMost").value_or("<none>"));
 }
 
 TEST_F(StoredFlags, ZoomUseChecksTheZoomButton)
 {
     Launch({.ini = "[MainDlg]\r\nZoomDlg=1\r\n"});
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); })) << "Zoom is not checked";
-    EXPECT_TRUE(app().Popups().empty()) << "a window opened without measurement mode";
+    EXPECT_TRUE(App().Popups().empty()) << "a window opened without measurement mode";
 }
 
 struct ShapeCase {
@@ -214,7 +214,7 @@ class StoredShape : public PxtapeTest, public testing::WithParamInterface<ShapeC
 TEST_P(StoredShape, ChecksItsButtonOnly)
 {
     Launch({.ini = std::string("[MainDlg]\r\nShape=") + GetParam().stored + "\r\n"});
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(GetParam().checkedCommand); }))
         << "button " << GetParam().checkedCommand << " is not checked";
     for (int command : {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE}) {

@@ -5,7 +5,6 @@
 // or says once that it could not, touching nothing in its folder.
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,23 +222,23 @@ TEST_P(SettingsTrouble, StartsMeasuresAndEndsWithTheSettingsSavedOrTheLossTold)
 
     PressKeyIn(VK_ESCAPE);
     if (outcome == Outcome::Told) {
-        const HWND box = app().WaitForPopup(kAppCaption);
+        const HWND box = App().WaitForPopup(kAppCaption);
         ASSERT_TRUE(box) << "no message about the unsaved settings";
         const std::wstring text = MessageText(box);
-        EXPECT_NE(text.find(app().iniPath().wstring()), std::wstring::npos)
+        EXPECT_NE(text.find(App().IniPath().wstring()), std::wstring::npos)
             << "the message does not name the file: " << ToUtf8(text);
         PressKeyIn(VK_RETURN, box);
     }
     // A second message would keep the program from ending.
-    ASSERT_TRUE(app().WaitForExit()) << "the program does not end";
-    EXPECT_EQ(std::optional<DWORD>(0), app().ExitCode());
+    ASSERT_TRUE(App().WaitForExit()) << "the program does not end";
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
     Unlock();
 
     EXPECT_EQ(sharedBefore, ReadFileText(SharedIni())) << "the Windows folder's Pxtape.ini changed";
-    const std::optional<std::string> after = app().ReadIni();
+    const std::optional<std::string> after = App().ReadIni();
     if (outcome == Outcome::Told) {
         EXPECT_EQ(m_iniBefore, after) << "the settings file changed";
-        EXPECT_EQ(AsText(m_treeBefore), AsText(Tree(app().exeFolder())));
+        EXPECT_EQ(AsText(m_treeBefore), AsText(Tree(App().ExeFolder())));
         return;
     }
     ASSERT_TRUE(after) << "no settings file beside the program";
@@ -348,12 +347,12 @@ protected:
     {
         this->Launch(kFolderInTheWay);
         this->PressKeyIn(VK_ESCAPE);
-        const HWND box = this->app().WaitForPopup(kAppCaption);
+        const HWND box = this->App().WaitForPopup(kAppCaption);
         if (!box)
             throw HarnessError("no message about the unsaved settings");
         const std::wstring text = MessageText(box);
         this->PressKeyIn(VK_RETURN, box);
-        if (!this->app().WaitForExit())
+        if (!this->App().WaitForExit())
             throw HarnessError("the program does not end after the message");
         return text;
     }
@@ -364,8 +363,8 @@ class UnsavedSettings : public UnsavedMessageTest<PxtapeTest> {};
 TEST_F(UnsavedSettings, MessageNamesTheFile)
 {
     const std::wstring text = UnsavedMessage();
-    EXPECT_EQ(L"The settings could not be saved to this file:\n" + app().iniPath().wstring(), text);
-    EXPECT_EQ(std::optional<DWORD>(0), app().ExitCode());
+    EXPECT_EQ(L"The settings could not be saved to this file:\n" + App().IniPath().wstring(), text);
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
 }
 
 class JapaneseUnsavedSettings : public UnsavedMessageTest<JapanesePxtapeTest> {};
@@ -373,8 +372,8 @@ class JapaneseUnsavedSettings : public UnsavedMessageTest<JapanesePxtapeTest> {}
 TEST_F(JapaneseUnsavedSettings, MessageNamesTheFile)
 {
     const std::wstring text = UnsavedMessage();
-    EXPECT_EQ(L"設定を次のファイルに保存できませんでした:\n" + app().iniPath().wstring(), text);
-    EXPECT_EQ(std::optional<DWORD>(0), app().ExitCode());
+    EXPECT_EQ(L"設定を次のファイルに保存できませんでした:\n" + App().IniPath().wstring(), text);
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
 }
 
 // ---------------------------------------------------------------------------
@@ -386,15 +385,15 @@ class SettingsBytes : public PxtapeTest {};
 TEST_F(SettingsBytes, ANewFileIsAnsiTextInSaveOrder)
 {
     Launch({.ini = std::nullopt});
-    const RECT seen = WindowRect(dialog());
+    const RECT seen = WindowRect(Dialog());
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ(
         "[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\nWidth=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\n"
         "GuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\n[MainDlg]\r\n"
         "UserUnit=1.000000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\nDlgX=" +
             std::to_string(seen.left) + "\r\nDlgY=" + std::to_string(seen.top) + "\r\n",
-        app().ReadIni().value_or("<none>"));
+        App().ReadIni().value_or("<none>"));
 }
 
 TEST_F(SettingsBytes, AnExistingFileKeepsWhatIsNotTheProgramsOwn)
@@ -403,14 +402,14 @@ TEST_F(SettingsBytes, AnExistingFileKeepsWhatIsNotTheProgramsOwn)
                    "Extra=keep me\r\n[Other]\nfoo=bar\n  spaced key  =  v  "
                    "\r\n[ZoomDlg]\r\nWidth=99\r\n"});
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ(
         "; a comment \xE9\r\n[mainDlg]\r\nDlgX=300\r\nDlgY=200\r\nUserUnit=2.500000\r\n"
         "Extra=keep me\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\n[Other]\r\n"
         "foo=bar\r\nspaced key=v\r\n[ZoomDlg]\r\nWidth=99\r\nDlgX=10\r\nDlgY=10\r\nHeight=41\r\n"
         "Zoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor="
         "8372223\r\n",
-        app().ReadIni().value_or("<none>"));
+        App().ReadIni().value_or("<none>"));
 }
 
 }  // namespace

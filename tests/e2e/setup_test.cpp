@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "harness/measure_mode.h"
 #include "harness/pxtape_test.h"
@@ -151,12 +150,12 @@ long FaceMismatches(HWND button, COLORREF color)
 template <typename Base>
 class SetupChecks : public Base {
 protected:
-    virtual const SetupTexts& texts() const = 0;
+    virtual const SetupTexts& Texts() const = 0;
 
     // Chooses Setup, the item above About at the end of the system menu.
     void ChooseSetupItem()
     {
-        if (!OpenSystemMenu(this->dialog()))
+        if (!OpenSystemMenu(this->Dialog()))
             throw HarnessError("the system menu does not open");
         PressKey(VK_END);
         PressKey(VK_UP);
@@ -165,7 +164,7 @@ protected:
 
     HWND WaitForSetup()
     {
-        m_setup = this->app().WaitForPopup(texts().caption);
+        m_setup = this->App().WaitForPopup(Texts().caption);
         if (!m_setup)
             throw HarnessError("no Setup dialog");
         // The dialog shows before its activation has put the focus into it.
@@ -182,7 +181,7 @@ protected:
         return WaitForSetup();
     }
 
-    HWND setup() const { return m_setup; }
+    HWND SetupWindow() const { return m_setup; }
     HWND SetupControl(int id) const { return GetDlgItem(m_setup, id); }
     std::string SetupField(int id) const { return ControlText(m_setup, id); }
     std::string HelpText() const { return ControlText(m_setup, IDC_HELP_TEXT); }
@@ -190,7 +189,7 @@ protected:
 
     HWND MessageBoxShown()
     {
-        for (HWND popup : this->app().Popups()) {
+        for (HWND popup : this->App().Popups()) {
             if (WindowText(popup) == kMessageCaption)
                 return popup;
         }
@@ -281,7 +280,7 @@ protected:
 
     void ExpectHelpTextsFollowTheFocus()
     {
-        const SetupTexts& t = texts();
+        const SetupTexts& t = Texts();
         TypeIntoSetupField(IDC_ZOOM_WIDTH, L"61");
         EXPECT_EQ(t.zoomSizeHelp, HelpText());
         struct Step {
@@ -324,11 +323,11 @@ protected:
     // Closes the main dialog and returns the settings it saved.
     SetupValues ExitAndReadValues()
     {
-        if (!WaitFor([&] { return IsWindowEnabled(this->dialog()) != FALSE; })) {
+        if (!WaitFor([&] { return IsWindowEnabled(this->Dialog()) != FALSE; })) {
             throw HarnessError("the main dialog stays disabled");
         }
         this->PressKeyIn(VK_ESCAPE);
-        if (!this->app().WaitForExit())
+        if (!this->App().WaitForExit())
             throw HarnessError("the program does not end");
         return ValuesOf(this->IniText());
     }
@@ -338,7 +337,7 @@ protected:
     HWND WaitForColorDialog()
     {
         return WaitForValue([&]() -> HWND {
-            for (HWND popup : this->app().Popups()) {
+            for (HWND popup : this->App().Popups()) {
                 if (GetDlgItem(popup, kColorBasicBox))
                     return popup;
             }
@@ -398,12 +397,12 @@ private:
 
 class SetupTest : public SetupChecks<PxtapeTest> {
 protected:
-    const SetupTexts& texts() const override { return kEnglishSetup; }
+    const SetupTexts& Texts() const override { return kEnglishSetup; }
 };
 
 class JapaneseSetupTest : public SetupChecks<JapanesePxtapeTest> {
 protected:
-    const SetupTexts& texts() const override { return kJapaneseSetup; }
+    const SetupTexts& Texts() const override { return kJapaneseSetup; }
 };
 
 // ---------------------------------------------------------------------------
@@ -427,7 +426,7 @@ TEST_F(SetupDialog, ShowsTheStoredValuesAndNoHelpText)
     EXPECT_EQ(static_cast<DWORD_PTR>(BST_CHECKED), check);
     EXPECT_EQ("", HelpText());
     EXPECT_EQ(SetupControl(IDOK), Focus());
-    EXPECT_FALSE(IsWindowEnabled(dialog())) << "the main dialog is not disabled";
+    EXPECT_FALSE(IsWindowEnabled(Dialog())) << "the main dialog is not disabled";
 }
 
 TEST_F(SetupDialog, OkWithoutChangesMakesOnlyEvenZoomSizesOdd)
@@ -458,11 +457,11 @@ TEST_P(SetupDismissed, StoresNothingThatWasTypedOrTicked)
     TypeIntoSetupField(IDC_PEN_SIZE, L"7");
     TypeIntoSetupField(IDC_WAIT_TIME, L"999");
     ClickSetupControl(IDC_GUIDE_XOR);
-    ASSERT_TRUE(WaitFor([&] { return HelpText() == texts().guideHelp; }));
+    ASSERT_TRUE(WaitFor([&] { return HelpText() == Texts().guideHelp; }));
     if (GetParam() == Dismiss::CancelButton) {
         ClickSetupControl(IDCANCEL);
     } else {
-        PressKeyIn(VK_ESCAPE, setup());
+        PressKeyIn(VK_ESCAPE, SetupWindow());
     }
     ASSERT_TRUE(WaitForSetupClosed());
     EXPECT_EQ(kStored, ExitAndReadValues());
@@ -522,7 +521,7 @@ TEST_F(SetupDialog, OkStoresTheXorTick)
     Launch({.ini = IniOf(kStored)});
     OpenSetup();
     ClickSetupControl(IDC_GUIDE_XOR);
-    ASSERT_TRUE(WaitFor([&] { return HelpText() == texts().guideHelp; }));
+    ASSERT_TRUE(WaitFor([&] { return HelpText() == Texts().guideHelp; }));
     PressSetupOk();
     ASSERT_TRUE(WaitForSetupClosed());
     SetupValues expected = kStored;
@@ -554,10 +553,10 @@ TEST_P(SetupRefuses, OkWithTheStandardMessageAndTheFocusInTheField)
     TypeIntoSetupField(c.field, c.typed);
     PressSetupOk();
     const std::string wanted =
-        c.low == 0 && c.high == 0 ? texts().integerMessage : RangeMessage(texts(), c.low, c.high);
+        c.low == 0 && c.high == 0 ? Texts().integerMessage : RangeMessage(Texts(), c.low, c.high);
     EXPECT_EQ(wanted, CloseMessage().value_or("<no message>"));
     ExpectFocusedAndSelected(c.field);
-    EXPECT_TRUE(IsWindowVisible(setup())) << "the dialog closed";
+    EXPECT_TRUE(IsWindowVisible(SetupWindow())) << "the dialog closed";
     EXPECT_EQ(ToUtf8(c.typed), SetupField(c.field));
 
     ClickSetupControl(IDCANCEL);
@@ -589,19 +588,19 @@ TEST_F(SetupDialog, ReportsOneBadFieldPerOkInExchangeOrder)
 
     // Entering another field validates what was typed so far.
     ClickSetupControl(IDC_ZOOM_WIDTH);
-    EXPECT_EQ(RangeMessage(texts(), 1, 255), CloseMessage().value_or("<no message>"));
+    EXPECT_EQ(RangeMessage(Texts(), 1, 255), CloseMessage().value_or("<no message>"));
     ExpectFocusedAndSelected(IDC_PEN_SIZE);
 
     // The same failure, still with "0", is not reported again.
     TypeIntoSetupField(IDC_ZOOM_WIDTH, L"2");
     PressSetupOk();
-    EXPECT_EQ(RangeMessage(texts(), 1, 255), CloseMessage().value_or("<no message>"));
+    EXPECT_EQ(RangeMessage(Texts(), 1, 255), CloseMessage().value_or("<no message>"));
     ExpectFocusedAndSelected(IDC_PEN_SIZE);
     EXPECT_EQ("2", SetupField(IDC_ZOOM_WIDTH)) << "the typed width was undone";
 
     TypeIntoSetupField(IDC_PEN_SIZE, L"5");
     PressSetupOk();
-    EXPECT_EQ(RangeMessage(texts(), 3, 1023), CloseMessage().value_or("<no message>"));
+    EXPECT_EQ(RangeMessage(Texts(), 3, 1023), CloseMessage().value_or("<no message>"));
     ExpectFocusedAndSelected(IDC_ZOOM_WIDTH);
 
     TypeIntoSetupField(IDC_ZOOM_WIDTH, L"7");
@@ -622,7 +621,7 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
     stored.ratio = 1;
     Launch({.ini = IniOf(stored)});
     ChooseSetupItem();
-    EXPECT_EQ(RangeMessage(texts(), 2, 255), CloseMessage().value_or("<no message>"));
+    EXPECT_EQ(RangeMessage(Texts(), 2, 255), CloseMessage().value_or("<no message>"));
     WaitForSetup();
     EXPECT_EQ("1", SetupField(IDC_ZOOM_RATIO));
 
@@ -633,7 +632,7 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
     int messages = 0;
     for (size_t step = 1; step <= std::size(tabOrder) + 4; ++step) {
         const int next = tabOrder[step % std::size(tabOrder)];
-        PressKeyIn(VK_TAB, setup());
+        PressKeyIn(VK_TAB, SetupWindow());
         WaitFor([&] { return Focus() == SetupControl(next) || MessageBoxShown(); });
         if (MessageBoxShown()) {
             ++messages;
@@ -645,16 +644,16 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
     EXPECT_EQ(0, messages) << "messages while tabbing";
 
     TypeIntoSetupField(IDC_ZOOM_WIDTH, L"71");
-    PressKeyIn(VK_TAB, setup());
+    PressKeyIn(VK_TAB, SetupWindow());
     ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(IDC_ZOOM_HEIGHT); }));
     EXPECT_EQ(nullptr, MessageBoxShown());
     EXPECT_EQ("71", SetupField(IDC_ZOOM_WIDTH)) << "the typed width was undone";
-    EXPECT_EQ(texts().zoomSizeHelp, HelpText());
+    EXPECT_EQ(Texts().zoomSizeHelp, HelpText());
 
     PressSetupOk();
-    EXPECT_EQ(RangeMessage(texts(), 2, 255), CloseMessage().value_or("<no message>"));
+    EXPECT_EQ(RangeMessage(Texts(), 2, 255), CloseMessage().value_or("<no message>"));
     ExpectFocusedAndSelected(IDC_ZOOM_RATIO);
-    EXPECT_TRUE(IsWindowVisible(setup()));
+    EXPECT_TRUE(IsWindowVisible(SetupWindow()));
 
     TypeIntoSetupField(IDC_ZOOM_RATIO, L"3");
     PressSetupOk();
@@ -692,10 +691,10 @@ TEST_F(JapaneseSetupHelp, RangeMessageIsJapanese)
     OpenSetup();
     TypeIntoSetupField(IDC_ZOOM_RATIO, L"1");
     PressSetupOk();
-    EXPECT_EQ(RangeMessage(texts(), 2, 255), CloseMessage().value_or("<no message>"));
+    EXPECT_EQ(RangeMessage(Texts(), 2, 255), CloseMessage().value_or("<no message>"));
     TypeIntoSetupField(IDC_ZOOM_RATIO, L"x");
     PressSetupOk();
-    EXPECT_EQ(texts().integerMessage, CloseMessage().value_or("<no message>"));
+    EXPECT_EQ(Texts().integerMessage, CloseMessage().value_or("<no message>"));
 }
 
 // ---------------------------------------------------------------------------
@@ -771,12 +770,12 @@ TEST_P(SetupColors, ColorDialogStartsOnTheButtonsColorAndOnlyOkKeepsANewOne)
     Launch({.ini = IniOf(kStored)});
     OpenSetup();
     const auto before = static_cast<COLORREF>(kStored.*ColorOf(c.button));
-    const std::string help = c.button == IDC_PEN_COLOR ? texts().penColorHelp : texts().guideHelp;
+    const std::string help = c.button == IDC_PEN_COLOR ? Texts().penColorHelp : Texts().guideHelp;
 
     ClickSetupControl(c.button);
     HWND colors = WaitForColorDialog();
     ASSERT_NE(nullptr, colors) << "no colour dialog";
-    EXPECT_EQ(setup(), GetWindow(colors, GW_OWNER)) << "not owned by the Setup dialog";
+    EXPECT_EQ(SetupWindow(), GetWindow(colors, GW_OWNER)) << "not owned by the Setup dialog";
     EXPECT_EQ(before, ShownColor(colors)) << "the colour dialog starts on another colour";
     EXPECT_EQ("", HelpText()) << "the help text changed before the colour dialog closed";
 
@@ -821,7 +820,7 @@ INSTANTIATE_TEST_SUITE_P(
 // XOR the chosen colour, as wide as the chosen size. Both are saved at exit.
 class SetupPen : public SetupChecks<MeasureModeTest> {
 protected:
-    const SetupTexts& texts() const override { return kEnglishSetup; }
+    const SetupTexts& Texts() const override { return kEnglishSetup; }
 };
 
 TEST_F(SetupPen, ChosenOnOkIsTheNextOverlaysPenAndIsSaved)

@@ -74,7 +74,7 @@ IconPixels ProgramIcon(const std::filesystem::path& exe, int iconId)
 // True when the icon lies somewhere on the shot, every one of its pixels in place.
 bool Shows(const ScreenShot& shot, const IconPixels& icon)
 {
-    const RECT area = shot.area();
+    const RECT area = shot.Area();
     for (LONG top = area.top; top + icon.height <= area.bottom; ++top) {
         for (LONG left = area.left; left + icon.width <= area.right; ++left) {
             size_t i = 0;
@@ -101,8 +101,8 @@ protected:
 TEST_F(StartIcon, IsTheIdleIconThenTheMeasuringIconThenTheIdleIconAgain)
 {
     LaunchOverPattern();
-    const IconPixels idle = ProgramIcon(app().exePath(), IDI_IDLE);
-    const IconPixels measuring = ProgramIcon(app().exePath(), IDI_MEASURING);
+    const IconPixels idle = ProgramIcon(App().ExePath(), IDI_IDLE);
+    const IconPixels measuring = ProgramIcon(App().ExePath(), IDI_MEASURING);
     EXPECT_TRUE(ButtonShows(idle)) << "before measurement mode";
     EnterMeasureMode();
     EXPECT_TRUE(ButtonShows(measuring)) << "during measurement mode";

@@ -89,23 +89,23 @@ TEST_P(StoredMainPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
     const MainPlaceCase& c = GetParam();
     Launch({.ini = "[MainDlg]\r\nDlgX=" + std::to_string(c.x) + "\r\nDlgY=" + std::to_string(c.y) +
                    "\r\n"});
-    ASSERT_TRUE(WaitUntilSteady(dialog())) << "the main dialog keeps moving";
+    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
 
-    const RECT bar = TitleBar(dialog());
+    const RECT bar = TitleBar(Dialog());
     EXPECT_EQ("", GripProblem(bar));
     if (c.opens == Opens::AsStored) {
         EXPECT_EQ(c.x, bar.left);
         EXPECT_EQ(c.y, bar.top);
     } else if (c.opens == Opens::Centred) {
         const RECT area = WorkArea();
-        const RECT outer = WindowRect(dialog());
+        const RECT outer = WindowRect(Dialog());
         EXPECT_EQ(area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
                   outer.left);
         EXPECT_EQ(area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2, outer.top);
     }
 
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     const auto saved = SavedCorner(IniText(), "MainDlg");
     ASSERT_TRUE(saved) << "no place saved";
     EXPECT_EQ("", GripProblem(BarAt(bar, *saved)));
@@ -154,7 +154,7 @@ TEST_P(StoredZoomPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
     EXPECT_EQ(c.opensAt.y, bar.top);
 
     ASSERT_TRUE(Click(Center(WindowRect(Control(IDOK)))));
-    ASSERT_TRUE(app().WaitForExit()) << "the program still runs";
+    ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
     const auto saved = SavedCorner(IniText(), "ZoomDlg");
     ASSERT_TRUE(saved) << "no zoom place saved";
     EXPECT_EQ(c.opensAt.x, saved->x);

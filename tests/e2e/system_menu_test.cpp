@@ -15,7 +15,7 @@ protected:
     void ExpectSetupAndAboutLast(const UiTexts& texts)
     {
         this->Launch();
-        const auto items = ReadSystemMenu(this->dialog());
+        const auto items = ReadSystemMenu(this->Dialog());
         ASSERT_TRUE(items) << "the system menu cannot be read (is pxprobe.dll beside the driver?)";
         ASSERT_GE(items->size(), 3u);
         const std::vector<SystemMenuItem> last(items->end() - 3, items->end());
@@ -33,10 +33,10 @@ protected:
     {
         this->Launch();
         // The About item is the last one: End selects it, Enter chooses it.
-        ASSERT_NE(nullptr, OpenSystemMenu(this->dialog())) << "the system menu does not open";
+        ASSERT_NE(nullptr, OpenSystemMenu(this->Dialog())) << "the system menu does not open";
         PressKey(VK_END);
         PressKey(VK_RETURN);
-        HWND about = this->app().WaitForPopup(texts.aboutCaption);
+        HWND about = this->App().WaitForPopup(texts.aboutCaption);
         ASSERT_NE(nullptr, about) << "no About box";
         const DialogContent content = ReadDialog(about);
         EXPECT_NE(content.texts.end(),
@@ -45,9 +45,9 @@ protected:
         EXPECT_TRUE(content.hasIcon);
 
         this->ClickButtonIn(about, IDOK);
-        EXPECT_TRUE(WaitFor([&] { return this->app().Popups().empty(); })) << "the About box stays";
-        EXPECT_TRUE(this->app().IsRunning());
-        EXPECT_TRUE(IsWindowVisible(this->dialog()));
+        EXPECT_TRUE(WaitFor([&] { return this->App().Popups().empty(); })) << "the About box stays";
+        EXPECT_TRUE(this->App().IsRunning());
+        EXPECT_TRUE(IsWindowVisible(this->Dialog()));
     }
 };
 
@@ -75,16 +75,16 @@ TEST_F(JapaneseSystemMenu, AboutOpensTheAboutBoxAndOkClosesIt)
 TEST_F(SystemMenu, AboutChangesNoSetting)
 {
     Launch({.ini = "[MainDlg]\r\nUserUnit=4.000000\r\nShape=2\r\n"});
-    ASSERT_NE(nullptr, OpenSystemMenu(dialog()));
+    ASSERT_NE(nullptr, OpenSystemMenu(Dialog()));
     PressKey(VK_END);
     PressKey(VK_RETURN);
-    HWND about = app().WaitForPopup(kEnglish.aboutCaption);
+    HWND about = App().WaitForPopup(kEnglish.aboutCaption);
     ASSERT_NE(nullptr, about);
     PressKeyIn(VK_ESCAPE, about);
-    ASSERT_TRUE(WaitFor([&] { return app().Popups().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return App().Popups().empty(); }));
     EXPECT_EQ("4", Field(IDC_USER_UNIT));
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     const std::string ini = IniText();
     EXPECT_EQ("4.000000", IniValue(ini, "MainDlg", "UserUnit").value_or("<none>"));
     EXPECT_EQ("2", IniValue(ini, "MainDlg", "Shape").value_or("<none>"));

@@ -23,7 +23,7 @@ class ShapeButtons : public PxtapeTest, public testing::WithParamInterface<Shape
 TEST_P(ShapeButtons, ClickChecksTheButtonAndUnchecksTheOthers)
 {
     Launch({.ini = std::string("[MainDlg]\r\nShape=") + GetParam().storedShape + "\r\n"});
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     ClickToolbarButton(GetParam().clicked);
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(GetParam().clicked); }))
         << "button " << GetParam().clicked << " is not checked after the click";
@@ -33,7 +33,7 @@ TEST_P(ShapeButtons, ClickChecksTheButtonAndUnchecksTheOthers)
         }
     }
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ(GetParam().savedShape, IniValue(IniText(), "MainDlg", "Shape").value_or("<none>"));
 }
 
@@ -54,7 +54,7 @@ protected:
     {
         std::string names;
         for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-            if (GetWindow(window, GW_OWNER) == dialog() && IsTopMost(window)) {
+            if (GetWindow(window, GW_OWNER) == Dialog() && IsTopMost(window)) {
                 names += (names.empty() ? "" : ", ") + ClassName(window);
             }
         }
@@ -65,26 +65,26 @@ protected:
 TEST_F(ToolbarToggles, TopMostAppliesAtOnceBothWays)
 {
     Launch();
-    ToolbarReader bar = toolbar();
-    ASSERT_FALSE(IsTopMost(dialog()));
+    ToolbarReader bar = Toolbar();
+    ASSERT_FALSE(IsTopMost(Dialog()));
 
     ClickToolbarButton(ID_TOPMOST);
-    EXPECT_TRUE(WaitFor([&] { return IsTopMost(dialog()); }))
+    EXPECT_TRUE(WaitFor([&] { return IsTopMost(Dialog()); }))
         << "not top-most after one click; top-most windows it owns: " << OwnedTopMostWindows();
     EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_TOPMOST); }));
 
     ClickToolbarButton(ID_TOPMOST);
-    EXPECT_TRUE(WaitFor([&] { return !IsTopMost(dialog()); })) << "still top-most after two";
+    EXPECT_TRUE(WaitFor([&] { return !IsTopMost(Dialog()); })) << "still top-most after two";
     EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(ID_TOPMOST); }));
 }
 
 TEST_F(ToolbarToggles, ZoomTogglesItsCheckAndOpensNoWindow)
 {
     Launch();
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     ClickToolbarButton(ID_USE_ZOOM);
     EXPECT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); })) << "not checked after a click";
-    EXPECT_TRUE(app().Popups().empty()) << "a window opened without measurement mode";
+    EXPECT_TRUE(App().Popups().empty()) << "a window opened without measurement mode";
 
     ClickToolbarButton(ID_USE_ZOOM);
     EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(ID_USE_ZOOM); })) << "checked after two";
@@ -93,13 +93,13 @@ TEST_F(ToolbarToggles, ZoomTogglesItsCheckAndOpensNoWindow)
 TEST_F(ToolbarToggles, FlagsAreSavedAtExit)
 {
     Launch();
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     ClickToolbarButton(ID_USE_ZOOM);
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); }));
     ClickToolbarButton(ID_TOPMOST);
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_TOPMOST); }));
     ClickControl(IDOK);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     const std::string ini = IniText();
     EXPECT_EQ("1", IniValue(ini, "MainDlg", "ZoomDlg").value_or("<none>"));
     EXPECT_EQ("1", IniValue(ini, "MainDlg", "TopMost").value_or("<none>"));

@@ -33,7 +33,7 @@ TEST_P(RejectedUnit, ShowsTheMessageThenSetsTheUnitToOne)
         TypeIntoField(IDC_USER_UNIT, GetParam().typedUnit);
     ClickControl(GetParam().button);
 
-    HWND box = app().WaitForPopup();
+    HWND box = App().WaitForPopup();
     ASSERT_NE(nullptr, box) << "no message box";
     const DialogContent content = ReadDialog(box);
     EXPECT_EQ("Pxtape", content.caption);
@@ -42,7 +42,7 @@ TEST_P(RejectedUnit, ShowsTheMessageThenSetsTheUnitToOne)
     EXPECT_FALSE(content.hasIcon);
 
     ClickButtonIn(box, IDOK);
-    EXPECT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the message stays";
+    EXPECT_TRUE(WaitFor([&] { return App().Popups().empty(); })) << "the message stays";
     EXPECT_TRUE(WaitFor([&] { return Field(IDC_USER_UNIT) == "1"; }))
         << "unit field: " << Field(IDC_USER_UNIT);
     for (int field : {IDC_USER_X, IDC_USER_Y, IDC_USER_DIST}) {
@@ -64,7 +64,7 @@ TEST_F(RejectedUnitCaption, IsTheExecutablesName)
 {
     Launch({.exeName = L"ruler.old.exe"});
     ClickControl(IDC_UNIT_FROM_X);
-    HWND box = app().WaitForPopup();
+    HWND box = App().WaitForPopup();
     ASSERT_NE(nullptr, box) << "no message box";
     EXPECT_EQ("ruler.old", WindowText(box));
 }
@@ -106,7 +106,7 @@ TEST_P(TypedUnit, IsSavedByExitAndEnterButNotByEscape)
     Launch({.ini = kUnitFour});
     TypeIntoField(IDC_USER_UNIT, GetParam().typed);
     CloseDialog(GetParam().close);
-    ASSERT_TRUE(app().WaitForExit()) << "the dialog did not close";
+    ASSERT_TRUE(App().WaitForExit()) << "the dialog did not close";
     EXPECT_EQ(GetParam().saved, IniValue(IniText(), "MainDlg", "UserUnit").value_or("<none>"));
 }
 
@@ -128,7 +128,7 @@ TEST_P(NonNumericUnit, KeepsTheDialogOpenWithAMessage)
     TypeIntoField(IDC_USER_UNIT, GetParam().typed);
     CloseDialog(GetParam().close);
 
-    HWND box = app().WaitForPopup();
+    HWND box = App().WaitForPopup();
     ASSERT_NE(nullptr, box) << "no message box";
     const DialogContent content = ReadDialog(box);
     EXPECT_EQ("Pxtape", content.caption);
@@ -137,16 +137,16 @@ TEST_P(NonNumericUnit, KeepsTheDialogOpenWithAMessage)
     EXPECT_EQ(std::vector<std::string>{"OK"}, content.buttons);
 
     PressKeyIn(VK_RETURN, box);
-    EXPECT_TRUE(WaitFor([&] { return app().Popups().empty(); })) << "the message stays";
-    EXPECT_TRUE(app().IsRunning());
-    EXPECT_TRUE(IsWindowVisible(dialog()));
-    EXPECT_TRUE(WaitFor([&] { return FocusedWindow(dialog()) == Control(IDC_USER_UNIT); }))
+    EXPECT_TRUE(WaitFor([&] { return App().Popups().empty(); })) << "the message stays";
+    EXPECT_TRUE(App().IsRunning());
+    EXPECT_TRUE(IsWindowVisible(Dialog()));
+    EXPECT_TRUE(WaitFor([&] { return FocusedWindow(Dialog()) == Control(IDC_USER_UNIT); }))
         << "the focus is not in the unit field";
-    EXPECT_EQ(kUnitFour, app().ReadIni().value_or("<none>"))
+    EXPECT_EQ(kUnitFour, App().ReadIni().value_or("<none>"))
         << "the settings file changed while the program ran";
 
     PressKeyIn(VK_ESCAPE);
-    ASSERT_TRUE(app().WaitForExit());
+    ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ("4.000000", IniValue(IniText(), "MainDlg", "UserUnit").value_or("<none>"));
 }
 

@@ -1,7 +1,6 @@
 // The zoom window of measurement mode: where it opens and how big, what it shows of
 // the frozen picture and its guide cross, the mouse passed through it to the overlay,
 // and its place remembered whichever way it goes.
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -62,7 +61,7 @@ Colour ExpectedZoomPixel(LONG x, LONG y, const POINT* cursor, bool guideXor)
 // Empty when the zoom window's client area shows what it must.
 std::string ZoomProblems(const ScreenShot& shot, const POINT* cursor, bool guideXor)
 {
-    const RECT area = shot.area();
+    const RECT area = shot.Area();
     long wrong = 0;
     std::ostringstream text;
     for (LONG y = area.top; y < area.bottom; ++y) {
@@ -104,7 +103,7 @@ protected:
 
     void ClickZoomButton()
     {
-        const auto button = toolbar().ButtonRect(ID_USE_ZOOM);
+        const auto button = Toolbar().ButtonRect(ID_USE_ZOOM);
         if (!button)
             throw HarnessError("no zoom button");
         if (!Click(Center(*button)))
@@ -197,7 +196,7 @@ TEST_F(ZoomMouse, ALeftPressFinishesALineAtThePointUnderIt)
     const std::string dx = std::to_string(onZoom.x - 400), dy = std::to_string(onZoom.y - 300);
     EXPECT_TRUE(WaitFor([&] { return Field(IDC_PIXEL_X) == dx && Field(IDC_PIXEL_Y) == dy; }))
         << Values();
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     EXPECT_TRUE(WaitFor([&] { return bar.IsEnabled(ID_DRAW_LINE); })) << "the line goes on";
     EXPECT_TRUE(OnOverlay());
 }
@@ -221,7 +220,7 @@ TEST_F(ZoomMouse, ARightPressDoesNothingDuringAPolyLine)
     const std::string movedDx = std::to_string(onZoom.x + 1 - 400);
     EXPECT_TRUE(WaitFor([&] { return Field(IDC_PIXEL_X) == movedDx && Field(IDC_PIXEL_Y) == dy; }))
         << Values();
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     EXPECT_TRUE(
         WaitFor([&] { return !bar.IsEnabled(ID_DRAW_LINE) && !bar.IsEnabled(ID_DRAW_POLYLINE); }));
     EXPECT_TRUE(OnOverlay());
@@ -244,7 +243,7 @@ class ZoomClosing : public ZoomWindowTest, public testing::WithParamInterface<Cl
 TEST_P(ZoomClosing, ByTheUserTurnsZoomOffAndKeepsMeasuring)
 {
     HWND zoom = OpenZoom(ZoomIni(false));
-    ToolbarReader bar = toolbar();
+    ToolbarReader bar = Toolbar();
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_USE_ZOOM); }));
     if (GetParam().how == CloseBy::CloseBox) {
         // What the close box sends; the window manager draws the box itself.
@@ -255,7 +254,7 @@ TEST_P(ZoomClosing, ByTheUserTurnsZoomOffAndKeepsMeasuring)
     EXPECT_TRUE(WaitFor([&] { return !ZoomWindow(); })) << "the zoom window stays";
     EXPECT_TRUE(WaitFor([&] { return !bar.IsChecked(ID_USE_ZOOM); })) << "zoom still on";
     EXPECT_TRUE(OnOverlay()) << "measurement mode ended";
-    EXPECT_TRUE(app().IsRunning());
+    EXPECT_TRUE(App().IsRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ZoomClosing,
@@ -320,7 +319,7 @@ TEST_P(ZoomPlace, AMovedWindowComesBackThereAndIsSaved)
     }
 
     ASSERT_TRUE(Click(Center(WindowRect(Control(IDOK)))));
-    ASSERT_TRUE(app().WaitForExit()) << "the program still runs";
+    ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
     const std::string ini = IniText();
     EXPECT_EQ("300", IniValue(ini, "ZoomDlg", "DlgX").value_or("<none>"));
     EXPECT_EQ("200", IniValue(ini, "ZoomDlg", "DlgY").value_or("<none>"));

@@ -234,7 +234,7 @@ IniFileProfile::IniFileProfile(std::string_view bytes)
     }
 }
 
-const IniFileProfile::Key* IniFileProfile::find(const char* section, const char* key) const
+const IniFileProfile::Key* IniFileProfile::Find(const char* section, const char* key) const
 {
     for (const Section& s : m_sections) {
         if (!SameName(s.name, section))
@@ -250,7 +250,7 @@ const IniFileProfile::Key* IniFileProfile::find(const char* section, const char*
 
 int32_t IniFileProfile::getInt(const char* section, const char* key, int32_t defaultValue)
 {
-    const Key* found = find(section, key);
+    const Key* found = Find(section, key);
     const std::u16string copy =
         found && found->value ? CopyEntry(*found->value, kIntegerBuffer) : u"";
     if (copy.empty())
@@ -260,7 +260,7 @@ int32_t IniFileProfile::getInt(const char* section, const char* key, int32_t def
 
 std::string IniFileProfile::getString(const char* section, const char* key)
 {
-    const Key* found = find(section, key);
+    const Key* found = Find(section, key);
     if (!found || !found->value)
         return {};
     return Narrow(CopyEntry(*found->value, kTextBuffer));

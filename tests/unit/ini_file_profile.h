@@ -55,7 +55,7 @@ private:
         std::vector<Key> keys;
     };
 
-    const Key* find(const char* section, const char* key) const;
+    const Key* Find(const char* section, const char* key) const;
 
     // The first holds the keys before any section header; its name is empty.
     std::vector<Section> m_sections;

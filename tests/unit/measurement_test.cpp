@@ -28,10 +28,10 @@ struct ViewEvent {
 
 class RecordingView final : public MeasurementView {
 public:
-    void refresh() override { record(ViewEvent::Refresh); }
-    void reportInvalidUnit() override { record(ViewEvent::Report); }
+    void refresh() override { Record(ViewEvent::Refresh); }
+    void reportInvalidUnit() override { Record(ViewEvent::Report); }
 
-    int count(ViewEvent::Kind kind) const
+    int Count(ViewEvent::Kind kind) const
     {
         int n = 0;
         for (const ViewEvent& e : events)
@@ -43,7 +43,7 @@ public:
     std::vector<ViewEvent> events;
 
 private:
-    void record(ViewEvent::Kind kind)
+    void Record(ViewEvent::Kind kind)
     {
         events.push_back(
             {kind, watched->userUnit, watched->userDx, watched->userDy, watched->userDist});
@@ -310,11 +310,11 @@ TEST_F(MeasurementTest, PolyLineAddsCommittedSegmentsToTheLength)
     record.update({3, 10}, true);
     EXPECT_EQ(record.origin, (Point{3, 10}));
     EXPECT_EQ(record.polylineBase, 11.0);
-    EXPECT_EQ(view.count(ViewEvent::Refresh), 3);
+    EXPECT_EQ(view.Count(ViewEvent::Refresh), 3);
 
     record.start({50, 50});
     EXPECT_EQ(record.polylineBase, 0.0);
-    EXPECT_EQ(view.count(ViewEvent::Refresh), 3);
+    EXPECT_EQ(view.Count(ViewEvent::Refresh), 3);
 }
 
 TEST_F(MeasurementTest, ShapeIsReadAtEveryUpdate)
@@ -370,7 +370,7 @@ void PrintTo(const CalibrationCase& c, std::ostream* os)
 class MeasurementCalibration : public MeasurementTest,
                                public ::testing::WithParamInterface<CalibrationCase> {
 protected:
-    void run(Calibration operation)
+    void Run(Calibration operation)
     {
         switch (operation) {
         case Calibration::FromDx:
@@ -397,7 +397,7 @@ TEST_P(MeasurementCalibration, SetsTheUnitOrReportsAndFallsBackToOne)
     record.pixelDist = c.pixelDist;
     record.userUnit = c.unitBefore;
 
-    run(c.operation);
+    Run(c.operation);
 
     EXPECT_DOUBLE_EQ(record.userUnit, c.unitAfter);
     EXPECT_DOUBLE_EQ(record.userDx, c.pixelDx / c.unitAfter);
@@ -468,7 +468,7 @@ TEST_F(MeasurementTest, CalibrationFromDistUsesTheWholePolyLine)
 
     EXPECT_EQ(record.userUnit, 11.0);
     EXPECT_EQ(record.userDist, 1.0);
-    EXPECT_EQ(view.count(ViewEvent::Report), 0);
+    EXPECT_EQ(view.Count(ViewEvent::Report), 0);
 }
 
 }  // namespace

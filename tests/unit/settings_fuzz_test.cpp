@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -328,14 +327,14 @@ class Draw {
 public:
     explicit Draw(uint32_t seed) : m_engine(seed) {}
 
-    uint32_t below(uint32_t n) { return n == 0 ? 0 : m_engine() % n; }
-    bool percent(uint32_t p) { return below(100) < p; }
+    uint32_t Below(uint32_t n) { return n == 0 ? 0 : m_engine() % n; }
+    bool Percent(uint32_t p) { return Below(100) < p; }
     template <typename T, size_t N>
-    const T& pick(const T (&items)[N])
+    const T& Pick(const T (&items)[N])
     {
-        return items[below(N)];
+        return items[Below(N)];
     }
-    uint32_t raw() { return m_engine(); }
+    uint32_t Raw() { return m_engine(); }
 
 private:
     std::mt19937 m_engine;
@@ -418,41 +417,41 @@ std::string GarbageText(Draw& draw, size_t length)
 {
     std::string text;
     for (size_t i = 0; i < length; ++i)
-        text.push_back(draw.percent(20) ? static_cast<char>(draw.below(256))
-                                        : kTextBytes[draw.below(kTextBytes.size())]);
+        text.push_back(draw.Percent(20) ? static_cast<char>(draw.Below(256))
+                                        : kTextBytes[draw.Below(kTextBytes.size())]);
     return text;
 }
 
 std::string RandomValue(Draw& draw)
 {
-    switch (draw.below(7)) {
+    switch (draw.Below(7)) {
     case 0:
-        return std::to_string(static_cast<int32_t>(draw.raw()));
+        return std::to_string(static_cast<int32_t>(draw.Raw()));
     case 1:
-        return std::to_string(static_cast<int64_t>((uint64_t{draw.raw()} << 32) | draw.raw()));
+        return std::to_string(static_cast<int64_t>((uint64_t{draw.Raw()} << 32) | draw.Raw()));
     case 2: {
         // Any bit pattern of a double, written out: infinities, NaNs and
         // exponents far beyond single precision among them.
-        const uint64_t bits = (uint64_t{draw.raw()} << 32) | draw.raw();
+        const uint64_t bits = (uint64_t{draw.Raw()} << 32) | draw.Raw();
         double value;
         std::memcpy(&value, &bits, sizeof value);
         char text[64];
-        std::snprintf(text, sizeof text, draw.percent(50) ? "%.17g" : "%f", value);
+        std::snprintf(text, sizeof text, draw.Percent(50) ? "%.17g" : "%f", value);
         return text;
     }
     case 3:
-        return GarbageText(draw, draw.below(40));
+        return GarbageText(draw, draw.Below(40));
     case 4:
-        return std::string(draw.pick(kNastyValues)) + GarbageText(draw, draw.below(3));
+        return std::string(draw.Pick(kNastyValues)) + GarbageText(draw, draw.Below(3));
     default:
-        return std::string(draw.pick(kNastyValues));
+        return std::string(draw.Pick(kNastyValues));
     }
 }
 
 std::string KeyName(Draw& draw)
 {
-    std::string key = draw.pick(kKeys);
-    switch (draw.below(12)) {
+    std::string key = draw.Pick(kKeys);
+    switch (draw.Below(12)) {
     case 0:
         for (char& c : key)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -471,7 +470,7 @@ std::string KeyName(Draw& draw)
         key += "2";
         break;
     case 5:
-        key = GarbageText(draw, draw.below(12));
+        key = GarbageText(draw, draw.Below(12));
         break;
     default:
         break;
@@ -481,8 +480,8 @@ std::string KeyName(Draw& draw)
 
 std::string SectionLine(Draw& draw)
 {
-    const std::string name = draw.pick(kSections);
-    switch (draw.below(10)) {
+    const std::string name = draw.Pick(kSections);
+    switch (draw.Below(10)) {
     case 0:
         return "[ " + name + " ]";
     case 1:
@@ -503,7 +502,7 @@ std::string SectionLine(Draw& draw)
 std::string LineEnd(Draw& draw)
 {
     constexpr std::string_view kEnds[] = {"\r\n", "\r\n", "\n", "\r", "\n\r"};
-    return std::string(draw.pick(kEnds));
+    return std::string(draw.Pick(kEnds));
 }
 
 // Sections and keys of the program, with nasty values; every fourth file
@@ -511,13 +510,13 @@ std::string LineEnd(Draw& draw)
 std::string WellFormedText(Draw& draw, size_t longValue = 0)
 {
     std::string text;
-    const uint32_t sections = 1 + draw.below(5);
+    const uint32_t sections = 1 + draw.Below(5);
     for (uint32_t s = 0; s < sections; ++s) {
-        if (!(s == 0 && draw.percent(10)))
+        if (!(s == 0 && draw.Percent(10)))
             text += SectionLine(draw) + LineEnd(draw);
-        const uint32_t keys = draw.below(12);
+        const uint32_t keys = draw.Below(12);
         for (uint32_t k = 0; k < keys; ++k) {
-            switch (draw.below(20)) {
+            switch (draw.Below(20)) {
             case 0:
                 text += KeyName(draw);  // no '='
                 break;
@@ -525,8 +524,8 @@ std::string WellFormedText(Draw& draw, size_t longValue = 0)
                 text += LineEnd(draw);  // an empty line
                 break;
             default:
-                text += KeyName(draw) + (draw.percent(10) ? " = " : "=") +
-                        (longValue && draw.percent(30) ? GarbageText(draw, longValue)
+                text += KeyName(draw) + (draw.Percent(10) ? " = " : "=") +
+                        (longValue && draw.Percent(30) ? GarbageText(draw, longValue)
                                                        : RandomValue(draw));
             }
             text += LineEnd(draw);
@@ -558,8 +557,8 @@ std::string Utf8File(Draw& draw)
     std::string text = "\xEF\xBB\xBF";
     for (const char c : WellFormedText(draw)) {
         text.push_back(c);
-        if (draw.percent(3))
-            text += draw.percent(50) ? "\xE8\xA8\xAD" : "\xC3";
+        if (draw.Percent(3))
+            text += draw.Percent(50) ? "\xE8\xA8\xAD" : "\xC3";
     }
     return text;
 }
@@ -569,11 +568,11 @@ std::string Utf16FileOf(Draw& draw)
     std::u16string text;
     for (const char c : WellFormedText(draw)) {
         text.push_back(static_cast<unsigned char>(c));
-        if (draw.percent(3))
-            text.push_back(static_cast<char16_t>(draw.raw()));
+        if (draw.Percent(3))
+            text.push_back(static_cast<char16_t>(draw.Raw()));
     }
-    std::string bytes = Utf16File(text, draw.percent(50));
-    if (draw.percent(10))
+    std::string bytes = Utf16File(text, draw.Percent(50));
+    if (draw.Percent(10))
         bytes.push_back('\x0A');
     return bytes;
 }
@@ -583,13 +582,13 @@ std::string LongFile(Draw& draw)
     std::string text = WellFormedText(draw, 10000);
     // A line of 10,000 characters without a line end, at the start or the end.
     const std::string line = GarbageText(draw, 10000);
-    return draw.percent(50) ? line + LineEnd(draw) + text : text + line;
+    return draw.Percent(50) ? line + LineEnd(draw) + text : text + line;
 }
 
 std::string GarbageFile(Draw& draw)
 {
-    const size_t length = draw.percent(5) ? 0 : draw.below(4096);
-    return draw.percent(50) ? GarbageText(draw, length)
+    const size_t length = draw.Percent(5) ? 0 : draw.Below(4096);
+    return draw.Percent(50) ? GarbageText(draw, length)
                             : WellFormedText(draw) + GarbageText(draw, length);
 }
 

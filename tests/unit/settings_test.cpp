@@ -38,7 +38,7 @@ public:
         }
     };
 
-    void set(const std::string& section, const std::string& key, const std::string& value)
+    void Set(const std::string& section, const std::string& key, const std::string& value)
     {
         m_values[{section, key}] = value;
     }
@@ -46,7 +46,7 @@ public:
     int32_t getInt(const char* section, const char* key, int32_t defaultValue) override
     {
         reads.emplace_back(section, key);
-        const std::optional<std::string> text = find(section, key);
+        const std::optional<std::string> text = Find(section, key);
         if (!text)
             return defaultValue;
         return static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10));
@@ -55,21 +55,21 @@ public:
     std::string getString(const char* section, const char* key) override
     {
         reads.emplace_back(section, key);
-        return find(section, key).value_or("");
+        return Find(section, key).value_or("");
     }
 
     bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        return write({Write::Int, section, key, std::to_string(value)});
+        return Record({Write::Int, section, key, std::to_string(value)});
     }
 
     bool writeString(const char* section, const char* key, const char* text) override
     {
-        return write({Write::Text, section, key, text});
+        return Record({Write::Text, section, key, text});
     }
 
     // The write of that key, if there was one.
-    std::optional<Write> writeOf(const std::string& section, const std::string& key) const
+    std::optional<Write> WriteOf(const std::string& section, const std::string& key) const
     {
         for (const Write& w : writes) {
             if (w.section == section && w.key == key)
@@ -85,16 +85,16 @@ public:
     std::vector<Write> writes;
 
 private:
-    bool write(const Write& w)
+    bool Record(const Write& w)
     {
         writes.push_back(w);
         if (refused && refused->first == w.section && refused->second == w.key)
             return false;
-        set(w.section, w.key, w.value);
+        Set(w.section, w.key, w.value);
         return true;
     }
 
-    std::optional<std::string> find(const std::string& section, const std::string& key) const
+    std::optional<std::string> Find(const std::string& section, const std::string& key) const
     {
         const auto it = m_values.find({section, key});
         if (it == m_values.end())
@@ -109,12 +109,12 @@ private:
 // from, and the monitors its stored place must be reachable on.
 struct FakeDialog {
     // What the main dialog passes to the save: nothing while it is minimized.
-    std::optional<Rect> window() const
+    std::optional<Rect> Window() const
     {
         return minimized ? std::nullopt : std::optional<Rect>(rect);
     }
     // Goes where the main dialog goes when it opens with `settings`.
-    void open(const Settings& settings)
+    void Open(const Settings& settings)
     {
         if (const std::optional<Point> place = settings.dialogPlace(SizeOf(rect), 26, monitors))
             moves.push_back(*place);
@@ -145,22 +145,22 @@ struct Stored {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void store(const std::vector<Stored>& entries)
+    void Store(const std::vector<Stored>& entries)
     {
         for (const Stored& e : entries)
-            profile.set(e.section, e.key, e.value);
+            profile.Set(e.section, e.key, e.value);
     }
 
-    void load()
+    void Load()
     {
         settings = Settings::load(profile);
-        dialog.open(settings);
+        dialog.Open(settings);
     }
 
-    bool save(double unit)
+    bool Save(double unit)
     {
         settings.userUnit = unit;
-        return settings.save(profile, dialog.window());
+        return settings.save(profile, dialog.Window());
     }
 
     FakeProfile profile;
@@ -187,8 +187,8 @@ class SettingsLoad : public SettingsTest, public ::testing::WithParamInterface<L
 
 TEST_P(SettingsLoad, AppliesTheLoadRules)
 {
-    store(GetParam().entries);
-    load();
+    Store(GetParam().entries);
+    Load();
     EXPECT_EQ(settings, GetParam().expected);
     EXPECT_EQ(dialog.moves, GetParam().moves);
 }
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
 {
-    load();
+    Load();
     const std::vector<std::pair<std::string, std::string>> expected{
         {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"}, {"ZoomDlg", "Width"},
         {"ZoomDlg", "Height"},        {"ZoomDlg", "Zoom"},           {"ZoomDlg", "DlgX"},
@@ -321,8 +321,8 @@ class SettingsUnit : public SettingsTest, public ::testing::WithParamInterface<U
 TEST_P(SettingsUnit, ScansTheTextThroughSinglePrecision)
 {
     if (GetParam().text)
-        profile.set("MainDlg", "UserUnit", *GetParam().text);
-    load();
+        profile.Set("MainDlg", "UserUnit", *GetParam().text);
+    Load();
     EXPECT_EQ(settings.userUnit, GetParam().unit);
 }
 
@@ -360,8 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, UnitOfAnInchShowsWithItsSinglePrecisionDigits)
 {
-    profile.set("MainDlg", "UserUnit", "2.540000");
-    load();
+    profile.Set("MainDlg", "UserUnit", "2.540000");
+    Load();
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.15g", settings.userUnit);
     EXPECT_STREQ(shown, "2.53999996185303");
@@ -389,7 +389,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
                         .guideXor = 2};
     dialog.rect = {300, 200, 520, 330};
 
-    save(2.54);
+    Save(2.54);
 
     const std::vector<FakeProfile::Write> expected{
         IntWrite("ZoomDlg", "DlgX", 20),
@@ -417,7 +417,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
 TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)
 {
     dialog.minimized = true;
-    save(1.0);
+    Save(1.0);
 
     ASSERT_EQ(profile.writes.size(), 14u);
     EXPECT_EQ(profile.writes.back(), IntWrite("MainDlg", "WaitTime", 100));
@@ -447,7 +447,7 @@ TEST_P(SettingsSaveResult, IsFalseWhenAnyWriteIsRefusedAndEveryKeyIsStillTried)
     if (c.section)
         profile.refused = std::make_pair(std::string(c.section), std::string(c.key));
     dialog.minimized = c.minimized;
-    EXPECT_EQ(save(2.54), c.saved);
+    EXPECT_EQ(Save(2.54), c.saved);
     EXPECT_EQ(profile.writes.size(), c.minimized ? 14u : 16u);
 }
 
@@ -479,10 +479,10 @@ class SettingsPosition : public SettingsTest, public ::testing::WithParamInterfa
 TEST_P(SettingsPosition, SavesTheSmallerEdges)
 {
     dialog.rect = GetParam().window;
-    save(1.0);
+    Save(1.0);
     ASSERT_EQ(profile.writes.size(), 16u);
-    EXPECT_EQ(profile.writeOf("MainDlg", "DlgX"), IntWrite("MainDlg", "DlgX", GetParam().dlgX));
-    EXPECT_EQ(profile.writeOf("MainDlg", "DlgY"), IntWrite("MainDlg", "DlgY", GetParam().dlgY));
+    EXPECT_EQ(profile.WriteOf("MainDlg", "DlgX"), IntWrite("MainDlg", "DlgX", GetParam().dlgX));
+    EXPECT_EQ(profile.WriteOf("MainDlg", "DlgY"), IntWrite("MainDlg", "DlgY", GetParam().dlgY));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -508,8 +508,8 @@ class SettingsUnitText : public SettingsTest, public ::testing::WithParamInterfa
 
 TEST_P(SettingsUnitText, IsFixedPointWithSixDecimals)
 {
-    save(GetParam().unit);
-    EXPECT_EQ(profile.writeOf("MainDlg", "UserUnit"),
+    Save(GetParam().unit);
+    EXPECT_EQ(profile.WriteOf("MainDlg", "UserUnit"),
               TextWrite("MainDlg", "UserUnit", GetParam().text));
 }
 
@@ -527,8 +527,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, SaveFormatsTheLargestUnitInFull)
 {
-    save(std::numeric_limits<double>::max());
-    const std::optional<FakeProfile::Write> unit = profile.writeOf("MainDlg", "UserUnit");
+    Save(std::numeric_limits<double>::max());
+    const std::optional<FakeProfile::Write> unit = profile.WriteOf("MainDlg", "UserUnit");
     ASSERT_TRUE(unit);
     const std::string& text = unit->value;
     EXPECT_EQ(text.size(), 309u + 7u);
@@ -557,15 +557,15 @@ class SettingsClamp : public SettingsTest, public ::testing::WithParamInterface<
 TEST_P(SettingsClamp, AreUsableWhileTheSaveWritesBackWhatWasRead)
 {
     const ClampCase& c = GetParam();
-    store(c.entries);
-    load();
+    Store(c.entries);
+    Load();
     EXPECT_EQ(settings.clampedPenSize(), c.penSize);
     EXPECT_EQ(settings.clampedWaitTime(), c.waitTime);
     EXPECT_EQ(settings.clampedZoom(), c.zoom);
 
-    save(1.0);
+    Save(1.0);
     for (const Stored& e : c.entries) {
-        const std::optional<FakeProfile::Write> written = profile.writeOf(e.section, e.key);
+        const std::optional<FakeProfile::Write> written = profile.WriteOf(e.section, e.key);
         ASSERT_TRUE(written) << e.key;
         EXPECT_EQ(written->value, e.value);
     }
@@ -624,8 +624,8 @@ class SettingsUnitRoundTrip : public SettingsTest,
 
 TEST_P(SettingsUnitRoundTrip, ComesBackThroughTheFile)
 {
-    save(GetParam().saved);
-    load();
+    Save(GetParam().saved);
+    Load();
     EXPECT_EQ(settings.userUnit, GetParam().loaded);
 }
 
@@ -642,19 +642,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsTest, TopMostFiveIsSavedBackAsOne)
 {
-    profile.set("MainDlg", "TopMost", "5");
-    load();
-    settings.save(profile, dialog.window());
-    EXPECT_EQ(profile.writeOf("MainDlg", "TopMost"), IntWrite("MainDlg", "TopMost", 1));
+    profile.Set("MainDlg", "TopMost", "5");
+    Load();
+    settings.save(profile, dialog.Window());
+    EXPECT_EQ(profile.WriteOf("MainDlg", "TopMost"), IntWrite("MainDlg", "TopMost", 1));
 }
 
 TEST_F(SettingsTest, ColoursSurviveAsSignedIntegers)
 {
     settings.penColor = 0xFF000000;
     settings.guideColor = 0xFFFFFFFF;
-    save(1.0);
-    EXPECT_EQ(profile.writeOf("ZoomDlg", "GuideColor"), IntWrite("ZoomDlg", "GuideColor", -1));
-    EXPECT_EQ(profile.writeOf("PseudoDesktop", "PenColor"),
+    Save(1.0);
+    EXPECT_EQ(profile.WriteOf("ZoomDlg", "GuideColor"), IntWrite("ZoomDlg", "GuideColor", -1));
+    EXPECT_EQ(profile.WriteOf("PseudoDesktop", "PenColor"),
               IntWrite("PseudoDesktop", "PenColor", -16777216));
 
     const Settings loaded = Settings::load(profile);
@@ -678,11 +678,11 @@ TEST_F(SettingsTest, ASavedFileRestoresEverySetting)
                         .guideColor = 0x0000FF,
                         .guideXor = 1};
     dialog.rect = {40, 50, 260, 180};
-    save(25.0);
+    Save(25.0);
 
     const Settings loaded = Settings::load(profile);
     FakeDialog reopened;
-    reopened.open(loaded);
+    reopened.Open(loaded);
 
     Settings expected = settings;
     expected.dlgX = 40;

@@ -183,7 +183,7 @@ protected:
 
     // Replays `calls` on a twin of the record as it is now and returns the
     // twin's refreshes; the twin's final state goes to `after`.
-    std::vector<Snapshot> replay(const std::vector<MeasurementCall>& calls, ShapeKind twinShape,
+    std::vector<Snapshot> Replay(const std::vector<MeasurementCall>& calls, ShapeKind twinShape,
                                  Snapshot& after) const
     {
         SnapshotView twinView;
@@ -205,7 +205,7 @@ protected:
         return twinView.snapshots;
     }
 
-    void clearLogs()
+    void ClearLogs()
     {
         log.clear();
         view.snapshots.clear();
@@ -409,7 +409,7 @@ Call BandCall(ShapeKind s, Point start, Point p)
 class ShapeTrackerTransition : public ShapeTrackerTest,
                                public ::testing::WithParamInterface<TransitionParam> {
 protected:
-    bool deliver(Event event, Point p)
+    bool Deliver(Event event, Point p)
     {
         switch (event) {
         case Event::LeftDown:
@@ -443,12 +443,12 @@ TEST_P(ShapeTrackerTransition, DrawsAndMeasuresAsTheStateTableSays)
     record.pixelDx = 11;
     record.pixelDy = 22;
     record.pixelDist = 33.0;
-    clearLogs();
+    ClearLogs();
 
     Snapshot expectedAfter{};
-    const std::vector<Snapshot> expectedRefreshes = replay(row.measurement, shape, expectedAfter);
+    const std::vector<Snapshot> expectedRefreshes = Replay(row.measurement, shape, expectedAfter);
 
-    const bool result = deliver(row.event, kPoint);
+    const bool result = Deliver(row.event, kPoint);
 
     EXPECT_EQ(log, row.log);
     EXPECT_EQ(view.snapshots, expectedRefreshes);
@@ -460,7 +460,7 @@ TEST_P(ShapeTrackerTransition, DrawsAndMeasuresAsTheStateTableSays)
 
     if (row.draggingAfter) {
         // The next move erases the band through the point the tracker keeps.
-        clearLogs();
+        ClearLogs();
         const Point probe{7, 9};
         tracker.mouseMove(probe, shape);
         ASSERT_EQ(log.size(), 3u);
@@ -581,7 +581,7 @@ TEST_F(ShapeTrackerTest, PolyLineFinishedByARightPressIncludesTheOpenSegment)
     tracker.mouseMove(p1, shape);
     tracker.leftDown(p1, shape);
     tracker.mouseMove(q, shape);
-    clearLogs();
+    ClearLogs();
 
     EXPECT_FALSE(tracker.rightDown(q, shape));
 

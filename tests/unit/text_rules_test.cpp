@@ -1,9 +1,7 @@
 #include "framework/text_rules.h"
 
 #include <cstdio>
-#include <limits>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include <gtest/gtest.h>
 

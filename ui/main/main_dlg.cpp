@@ -69,7 +69,7 @@ constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessage
 CMainDlg::CMainDlg(Settings& settings, CWnd* parent)
     : CDialog(IDD_MAIN, parent),
       m_settings(settings),
-      m_measurement(settings.shape, *this),
+      m_measurement(settings.shape, m_view),
       m_hIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
 {
 }
@@ -181,12 +181,12 @@ bool CMainDlg::ContinueModal()
 // ---------------------------------------------------------------------------
 // The measurement's view
 
-void CMainDlg::refresh()
+void CMainDlg::ShowValues()
 {
     UpdateData(false);
 }
 
-void CMainDlg::reportInvalidUnit()
+void CMainDlg::ReportInvalidUnit()
 {
     MessageBox(LoadResourceString(IDS_SET_OVER_ZERO).c_str(), nullptr, MB_OK);
 }
@@ -218,7 +218,7 @@ void CMainDlg::OnPaint()
         return;
     }
     CPaintDC dc(m_hWnd);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.hdc()), 0);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
     const int iconWidth = ::GetSystemMetrics(SM_CXICON);
     const int iconHeight = ::GetSystemMetrics(SM_CYICON);
     RECT client{};
@@ -412,7 +412,7 @@ void CMainDlg::EnterMeasureMode()
     ShowWindow(SW_SHOW);
 }
 
-void CMainDlg::overlayClosing()
+void CMainDlg::OnOverlayClosing()
 {
     m_pPseudoDesktop = nullptr;
     SetParent(::GetDesktopWindow());
@@ -420,13 +420,13 @@ void CMainDlg::overlayClosing()
     ApplyTopMost();
 }
 
-void CMainDlg::zoomClosedByUser()
+void CMainDlg::OnZoomClosedByUser()
 {
     m_settings.zoomEnabled = 0;
     UpdateData(false);
 }
 
-void CMainDlg::storeZoomPlace(Point topLeft)
+void CMainDlg::StoreZoomPlace(Point topLeft)
 {
     m_settings.zoomX = topLeft.x;
     m_settings.zoomY = topLeft.y;

@@ -17,7 +17,7 @@
 class CCmdUI;
 class CPseudoDesktopWnd;
 
-class CMainDlg : public CDialog, private MeasurementView, private OverlayHost {
+class CMainDlg : public CDialog, private OverlayHost {
 public:
     // `settings` is the process's record; the dialog loads it when it opens
     // and saves it when its window is destroyed.
@@ -37,19 +37,27 @@ protected:
     static const MessageMap kMessageMap;
 
 private:
-    // MeasurementView
-    void refresh() override;
-    void reportInvalidUnit() override;
+    // The measurement reports to the dialog through this view, in the
+    // measurement's own terms.
+    class FieldsView final : public MeasurementView {
+    public:
+        explicit FieldsView(CMainDlg& dialog) : m_dialog(dialog) {}
+        void refresh() override { m_dialog.ShowValues(); }
+        void reportInvalidUnit() override { m_dialog.ReportInvalidUnit(); }
+
+    private:
+        CMainDlg& m_dialog;
+    };
 
     // OverlayHost
-    const Settings& settings() const override { return m_settings; }
-    Measurement& measurement() override { return m_measurement; }
+    const Settings& GetSettings() const override { return m_settings; }
+    Measurement& GetMeasurement() override { return m_measurement; }
     // Returns this dialog to the desktop with its top-most state.
-    void overlayClosing() override;
+    void OnOverlayClosing() override;
     // Clears the zoom-use flag; the zoom button shows it at the toolbar's
     // next refresh.
-    void zoomClosedByUser() override;
-    void storeZoomPlace(Point topLeft) override;
+    void OnZoomClosedByUser() override;
+    void StoreZoomPlace(Point topLeft) override;
 
     // ---- Message handlers, in the order of the message map -----------------
     void OnSysCommand(UINT command, POINT screenPoint);
@@ -76,6 +84,9 @@ private:
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
 
+    // Shows the measurement's values in the fields.
+    void ShowValues();
+    void ReportInvalidUnit();
     // Goes to the place the settings hold, when there is one to go to.
     void MoveToStoredPlace();
     void DoSetup();
@@ -90,6 +101,7 @@ private:
     Settings& m_settings;
     CStatic m_toolbarPos;
     CButton m_startButton;
+    FieldsView m_view{*this};
     Measurement m_measurement;
     CDialogToolBar m_toolBar;
     // The overlay while measurement mode is on; it deletes itself.

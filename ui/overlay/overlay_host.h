@@ -10,17 +10,17 @@ class OverlayHost {
 public:
     // Read as they are now: the pen when the overlay opens, the shape at
     // every mouse event, the zoom settings whenever a zoom window opens.
-    virtual const Settings& settings() const = 0;
+    virtual const Settings& GetSettings() const = 0;
     // The record the shapes are measured into.
-    virtual Measurement& measurement() = 0;
+    virtual Measurement& GetMeasurement() = 0;
     // The overlay is about to destroy its window: the host takes back what
     // it put on the overlay, for the overlay's children go with it.
-    virtual void overlayClosing() = 0;
+    virtual void OnOverlayClosing() = 0;
     // The user closed the zoom window: zooming goes off.
-    virtual void zoomClosedByUser() = 0;
+    virtual void OnZoomClosedByUser() = 0;
     // Where the zoom window's top-left corner was when it went; the next one
     // opens there.
-    virtual void storeZoomPlace(Point topLeft) = 0;
+    virtual void StoreZoomPlace(Point topLeft) = 0;
 
 protected:
     ~OverlayHost() = default;

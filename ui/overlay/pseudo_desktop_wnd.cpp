@@ -14,18 +14,6 @@ constexpr UINT WM_ZOOM_CLOSED = WM_APP + 2;
 // CWnd's generic creation adds WS_CHILD, which stays; the caption bits go.
 constexpr DWORD kCaptionBits = WS_BORDER | WS_DLGFRAME;
 
-// Keeps m_drawDC pointing at the event's device context while it lasts.
-class DrawingScope {
-public:
-    DrawingScope(HDC& slot, HDC dc) : m_slot(slot) { m_slot = dc; }
-    ~DrawingScope() { m_slot = nullptr; }
-    DrawingScope(const DrawingScope&) = delete;
-    DrawingScope& operator=(const DrawingScope&) = delete;
-
-private:
-    HDC& m_slot;
-};
-
 }  // namespace
 
 constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
@@ -45,10 +33,11 @@ constinit const MessageMap CPseudoDesktopWnd::kMessageMap{&CWnd::kMessageMap, kM
 
 CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
     : m_host(host),
-      m_pPen(std::make_unique<CPen>(PS_SOLID, host.settings().clampedPenSize(),
-                                    static_cast<COLORREF>(host.settings().penColor))),
+      m_pPen(std::make_unique<CPen>(PS_SOLID, host.GetSettings().clampedPenSize(),
+                                    static_cast<COLORREF>(host.GetSettings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
-      m_tracker(*this, host.measurement())
+      m_canvas(*this),
+      m_tracker(m_canvas, host.GetMeasurement())
 {
 }
 
@@ -147,7 +136,7 @@ void CPseudoDesktopWnd::OnPaint()
 
 ShapeKind CPseudoDesktopWnd::CurrentShape() const
 {
-    return m_host.settings().shape;
+    return m_host.GetSettings().shape;
 }
 
 template <class TrackerEvent>
@@ -156,7 +145,7 @@ auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
     const CClientDC dc(m_hWnd);
     const SelectionGuard pen(dc, *m_pPen);
     const RasterOpGuard xorMode(dc, R2_XORPEN);
-    const DrawingScope drawing(m_drawDC, dc);
+    const OverlayCanvas::Drawing drawing(m_canvas, dc);
     return event();
 }
 
@@ -207,51 +196,9 @@ void CPseudoDesktopWnd::Close()
     // calls again and finds the mode already ending.
     if (std::exchange(m_closing, true))
         return;
-    m_host.overlayClosing();
+    m_host.OnOverlayClosing();
     CloseZoomWindow();
     DestroyWindow();
-}
-
-// ---------------------------------------------------------------------------
-// XorCanvas
-
-void CPseudoDesktopWnd::xorLine(Point from, Point to)
-{
-    if (!m_drawDC)
-        return;
-    ::MoveToEx(m_drawDC, from.x, from.y, nullptr);
-    ::LineTo(m_drawDC, to.x, to.y);
-}
-
-void CPseudoDesktopWnd::xorRectangle(const Rect& rect)
-{
-    if (!m_drawDC)
-        return;
-    // Black XOR any colour is that colour: the interior stays as it is.
-    const CBrush black(RGB(0, 0, 0));
-    const SelectionGuard brush(m_drawDC, black);
-    ::Rectangle(m_drawDC, rect.left, rect.top, rect.right, rect.bottom);
-}
-
-void CPseudoDesktopWnd::xorCircle(Point centre, int32_t radius, Point rim)
-{
-    if (!m_drawDC)
-        return;
-    // Equal start and end points make Arc draw the whole circle.
-    ::Arc(m_drawDC, centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius,
-          rim.x, rim.y, rim.x, rim.y);
-}
-
-void CPseudoDesktopWnd::invalidate()
-{
-    InvalidateRect(nullptr, false);
-}
-
-Point CPseudoDesktopWnd::clientToScreen(Point client)
-{
-    POINT point = ToPOINT(client);
-    ClientToScreen(&point);
-    return ToPoint(point);
 }
 
 // ---------------------------------------------------------------------------
@@ -259,9 +206,9 @@ Point CPseudoDesktopWnd::clientToScreen(Point client)
 
 void CPseudoDesktopWnd::UpdateZoomWindow()
 {
-    const bool enabled = m_host.settings().zoomEnabled != 0;
+    const bool enabled = m_host.GetSettings().zoomEnabled != 0;
     if (enabled && !m_pZoomDlg) {
-        auto zoom = std::make_unique<CZoomDlg>(m_host.settings(), WM_ZOOM_CLOSED);
+        auto zoom = std::make_unique<CZoomDlg>(m_host.GetSettings(), WM_ZOOM_CLOSED);
         if (!zoom->Open(*this))
             return;
         m_pZoomDlg = std::move(zoom);
@@ -274,7 +221,7 @@ void CPseudoDesktopWnd::UpdateZoomWindow()
 
 LRESULT CPseudoDesktopWnd::OnZoomClosed(WPARAM, LPARAM)
 {
-    m_host.zoomClosedByUser();
+    m_host.OnZoomClosedByUser();
     CloseZoomWindow();
     return 0;
 }
@@ -288,5 +235,5 @@ void CPseudoDesktopWnd::CloseZoomWindow()
     // The user expects the next zoom window where this one was left.
     const Point place = zoom->Place();
     zoom->DestroyWindow();
-    m_host.storeZoomPlace(place);
+    m_host.StoreZoomPlace(place);
 }

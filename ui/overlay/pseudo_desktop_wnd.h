@@ -12,10 +12,11 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/overlay_canvas.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/zoom/zoom_dlg.h"
 
-class CPseudoDesktopWnd : public CWnd, private XorCanvas {
+class CPseudoDesktopWnd : public CWnd {
 public:
     explicit CPseudoDesktopWnd(OverlayHost& host);
 
@@ -53,14 +54,6 @@ private:
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
     LRESULT OnZoomClosed(WPARAM, LPARAM);
 
-    // XorCanvas: the figures go to the device context of the mouse event
-    // being handled.
-    void xorLine(Point from, Point to) override;
-    void xorRectangle(const Rect& rect) override;
-    void xorCircle(Point centre, int32_t radius, Point rim) override;
-    void invalidate() override;
-    Point clientToScreen(Point client) override;
-
     bool CaptureScreen();
     // Destroys the zoom window, if one is open, and stores its place.
     void CloseZoomWindow();
@@ -75,9 +68,8 @@ private:
     std::unique_ptr<CBitmap> m_pCapture;
     // The zoom window while it is open.
     std::unique_ptr<CZoomDlg> m_pZoomDlg;
+    OverlayCanvas m_canvas;
     ShapeTracker m_tracker;
-    // The device context of the mouse event now drawing, else null.
-    HDC m_drawDC = nullptr;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
     bool m_closing = false;

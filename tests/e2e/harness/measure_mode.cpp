@@ -40,34 +40,34 @@ void MeasureModeTest::LaunchOverPattern(const std::string& ini)
     // The picture first: the program's dialog then opens above it, as a program opens
     // above the desktop.
     m_pattern = std::make_unique<PatternWindow>();
-    if (!m_pattern->window())
+    if (!m_pattern->Window())
         throw HarnessError("the test picture's window was not created");
     if (!m_pattern->WaitUntilShown(RECT{}))
         throw HarnessError("the test picture does not show");
     Launch({.ini = ini});
-    if (!BringToForeground(dialog()))
+    if (!BringToForeground(Dialog()))
         throw HarnessError("the main dialog cannot be activated");
-    if (GetAncestor(WindowFromPoint(Center(DialogRect())), GA_ROOT) != dialog()) {
+    if (GetAncestor(WindowFromPoint(Center(DialogRect())), GA_ROOT) != Dialog()) {
         throw HarnessError("the main dialog lies under the test picture");
     }
 }
 
 HWND MeasureModeTest::Overlay()
 {
-    for (HWND window : VisibleTopLevelWindows(app().processId(), kOverlayClass))
+    for (HWND window : VisibleTopLevelWindows(App().ProcessId(), kOverlayClass))
         return window;
     return nullptr;
 }
 
 HWND MeasureModeTest::ZoomWindow()
 {
-    return FindTopLevel(app().processId(), kDialogClass, kZoomCaption);
+    return FindTopLevel(App().ProcessId(), kDialogClass, kZoomCaption);
 }
 
 bool MeasureModeTest::OnOverlay()
 {
     HWND overlay = Overlay();
-    return overlay && GetAncestor(dialog(), GA_PARENT) == overlay && IsWindowVisible(dialog());
+    return overlay && GetAncestor(Dialog(), GA_PARENT) == overlay && IsWindowVisible(Dialog());
 }
 
 HWND MeasureModeTest::EnterMeasureMode()
@@ -78,8 +78,8 @@ HWND MeasureModeTest::EnterMeasureMode()
         std::ostringstream state;
         state << "no overlay with the main dialog on it after the start button (overlay "
               << (Overlay() ? "shown" : "missing") << ", dialog "
-              << (IsWindowVisible(dialog()) ? "visible" : "hidden") << ", "
-              << (GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() ? "top-level" : "a child")
+              << (IsWindowVisible(Dialog()) ? "visible" : "hidden") << ", "
+              << (GetAncestor(Dialog(), GA_PARENT) == GetDesktopWindow() ? "top-level" : "a child")
               << ", under the start button: " << ClassName(under) << ")";
         throw HarnessError(state.str());
     }
@@ -100,7 +100,7 @@ bool MeasureModeTest::WaitForIdle()
     // next mode's.
     return WaitFor([&] {
         return !Overlay() && !ZoomWindow() &&
-               GetAncestor(dialog(), GA_PARENT) == GetDesktopWindow() && IsWindowVisible(dialog());
+               GetAncestor(Dialog(), GA_PARENT) == GetDesktopWindow() && IsWindowVisible(Dialog());
     });
 }
 
@@ -124,7 +124,7 @@ bool MeasureModeTest::ProgramWindowsOnXScreen()
     struct Search {
         DWORD processId;
         std::vector<HWND> windows;
-    } search{app().processId(), {}};
+    } search{App().ProcessId(), {}};
     EnumWindows(
         [](HWND window, LPARAM lParam) -> BOOL {
             auto& found = *reinterpret_cast<Search*>(lParam);
@@ -186,7 +186,7 @@ Mismatches PatternMismatches(const ScreenShot& shot, const RECT& except,
                              std::optional<RECT> alsoExcept)
 {
     Mismatches found;
-    const RECT area = shot.area();
+    const RECT area = shot.Area();
     for (LONG y = area.top; y < area.bottom; ++y) {
         for (LONG x = area.left; x < area.right; ++x) {
             if (Inside(except, x, y) || (alsoExcept && Inside(*alsoExcept, x, y)))

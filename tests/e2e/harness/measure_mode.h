@@ -52,7 +52,7 @@ protected:
     std::string Values();
 
     // The main dialog's rectangle on the screen.
-    RECT DialogRect() { return WindowRect(dialog()); }
+    RECT DialogRect() { return WindowRect(Dialog()); }
 
     // Pointer input through the X server (xdotool, that is XTest), waiting until the
     // system reports the pointer there. Wine grabs the pointer for the active full-screen
@@ -66,7 +66,7 @@ protected:
     // Waits until `holds` is true of a fresh shot of the screen; returns the last shot.
     ScreenShot WaitForScreen(const std::function<bool(const ScreenShot&)>& holds);
 
-    PatternWindow* pattern() { return m_pattern.get(); }
+    PatternWindow* Pattern() { return m_pattern.get(); }
 
 private:
     // Moves there and sends the xdotool click command once every window of the program

@@ -124,18 +124,18 @@ PxtapeApp::PxtapeApp(LaunchOptions options)
     RemoveRunFolder();
     std::filesystem::create_directories(m_exeFolder);
     std::filesystem::create_directories(m_workingDirectory);
-    std::filesystem::copy_file(SourceExecutable(), exePath(), error);
+    std::filesystem::copy_file(SourceExecutable(), ExePath(), error);
     if (error) {
         throw HarnessError("cannot copy " + ToUtf8(SourceExecutable().wstring()) + " to " +
-                           ToUtf8(exePath().wstring()) + ": " + error.message());
+                           ToUtf8(ExePath().wstring()) + ": " + error.message());
     }
-    if (m_options.ini && !WriteFileText(iniPath(), *m_options.ini)) {
-        throw HarnessError("cannot write " + ToUtf8(iniPath().wstring()));
+    if (m_options.ini && !WriteFileText(IniPath(), *m_options.ini)) {
+        throw HarnessError("cannot write " + ToUtf8(IniPath().wstring()));
     }
     if (m_options.decoyIniInWorkingDirectory) {
         if (m_workingDirectory == m_exeFolder)
             throw HarnessError("a decoy needs another folder");
-        if (!WriteFileText(m_workingDirectory / iniName(), *m_options.decoyIniInWorkingDirectory)) {
+        if (!WriteFileText(m_workingDirectory / IniName(), *m_options.decoyIniInWorkingDirectory)) {
             throw HarnessError("cannot write the decoy settings file");
         }
     }
@@ -151,7 +151,7 @@ PxtapeApp::~PxtapeApp()
         // Close it as the user would; a test that failed half-way may have left a message
         // box or a menu open, which would keep the close from coming through: then kill it.
         if (IsRunning() && m_mainDialog && Popups().empty() &&
-            !FindTopLevel(processId(), kMenuClass)) {
+            !FindTopLevel(ProcessId(), kMenuClass)) {
             PostMessageW(m_mainDialog, WM_CLOSE, 0, 0);
             WaitForExit(kCloseTimeout);
         }
@@ -182,34 +182,34 @@ bool PxtapeApp::RemoveRunFolder() const
     return !error;
 }
 
-std::filesystem::path PxtapeApp::iniName() const
+std::filesystem::path PxtapeApp::IniName() const
 {
     return std::filesystem::path(m_options.exeName).stem().wstring() + L".ini";
 }
 
-std::filesystem::path PxtapeApp::iniPath() const
+std::filesystem::path PxtapeApp::IniPath() const
 {
-    return m_exeFolder / iniName();
+    return m_exeFolder / IniName();
 }
 
 std::optional<std::string> PxtapeApp::ReadIni() const
 {
-    return ReadFileText(iniPath());
+    return ReadFileText(IniPath());
 }
 
 void PxtapeApp::Start()
 {
     if (m_options.fromUnixShell)
         return StartFromUnixShell();
-    std::wstring commandLine = L"\"" + exePath().wstring() + L"\"";
+    std::wstring commandLine = L"\"" + ExePath().wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const std::wstring environment = EnvironmentWith(m_options.environment);
-    if (!CreateProcessW(exePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+    if (!CreateProcessW(ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                         CREATE_UNICODE_ENVIRONMENT,
                         environment.empty() ? nullptr : const_cast<wchar_t*>(environment.data()),
                         m_workingDirectory.c_str(), &startup, &m_process)) {
-        throw HarnessError("cannot start " + ToUtf8(exePath().wstring()) + ": error " +
+        throw HarnessError("cannot start " + ToUtf8(ExePath().wstring()) + ": error " +
                            std::to_string(GetLastError()));
     }
     const DWORD process = m_process.dwProcessId;
@@ -290,7 +290,7 @@ std::optional<DWORD> PxtapeApp::ExitCode() const
 std::vector<HWND> PxtapeApp::Popups() const
 {
     std::vector<HWND> popups;
-    for (HWND window : VisibleTopLevelWindows(processId(), kDialogClass)) {
+    for (HWND window : VisibleTopLevelWindows(ProcessId(), kDialogClass)) {
         if (window != m_mainDialog)
             popups.push_back(window);
     }

@@ -67,15 +67,15 @@ public:
     // Starts the program and waits for its main dialog; throws HarnessError if either fails.
     void Start();
 
-    HWND mainDialog() const { return m_mainDialog; }
-    DWORD processId() const { return m_process.dwProcessId; }
+    HWND MainDialog() const { return m_mainDialog; }
+    DWORD ProcessId() const { return m_process.dwProcessId; }
 
-    const std::filesystem::path& exeFolder() const { return m_exeFolder; }
-    const std::filesystem::path& workingDirectory() const { return m_workingDirectory; }
-    std::filesystem::path exePath() const { return m_exeFolder / m_options.exeName; }
+    const std::filesystem::path& ExeFolder() const { return m_exeFolder; }
+    const std::filesystem::path& WorkingDirectory() const { return m_workingDirectory; }
+    std::filesystem::path ExePath() const { return m_exeFolder / m_options.exeName; }
     // The settings file the program should use: beside the executable, named after it.
-    std::filesystem::path iniPath() const;
-    std::filesystem::path iniName() const;
+    std::filesystem::path IniPath() const;
+    std::filesystem::path IniName() const;
     std::optional<std::string> ReadIni() const;
 
     bool IsRunning() const;

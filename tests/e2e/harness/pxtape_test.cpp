@@ -25,13 +25,13 @@ void PxtapeTest::Launch(LaunchOptions options)
 {
     m_app = std::make_unique<PxtapeApp>(std::move(options));
     m_app->Start();
-    if (!WaitUntilSteady(dialog()))
+    if (!WaitUntilSteady(Dialog()))
         throw HarnessError("the main dialog keeps moving");
 }
 
-ToolbarReader PxtapeTest::toolbar()
+ToolbarReader PxtapeTest::Toolbar()
 {
-    HWND window = FindToolbar(dialog());
+    HWND window = FindToolbar(Dialog());
     if (!window)
         throw HarnessError("the main dialog has no toolbar");
     return ToolbarReader(window);
@@ -39,7 +39,7 @@ ToolbarReader PxtapeTest::toolbar()
 
 void PxtapeTest::ClickControl(int controlId)
 {
-    ClickButtonIn(dialog(), controlId);
+    ClickButtonIn(Dialog(), controlId);
 }
 
 void PxtapeTest::ClickButtonIn(HWND window, int buttonId)
@@ -54,12 +54,12 @@ void PxtapeTest::ClickButtonIn(HWND window, int buttonId)
 
 void PxtapeTest::ClickToolbarButton(int command)
 {
-    if (!BringToForeground(dialog()))
+    if (!BringToForeground(Dialog()))
         throw HarnessError("the main dialog cannot be activated");
-    const auto button = toolbar().ButtonRect(command);
+    const auto button = Toolbar().ButtonRect(command);
     if (!button)
         throw HarnessError("no toolbar button " + std::to_string(command));
-    ClickOrThrow(FindToolbar(dialog()), Center(*button));
+    ClickOrThrow(FindToolbar(Dialog()), Center(*button));
 }
 
 void ClickOrThrow(HWND window, std::optional<POINT> screen)
@@ -79,7 +79,7 @@ void PxtapeTest::TypeIntoField(int controlId, std::wstring_view text)
 {
     ClickControl(controlId);
     HWND field = Control(controlId);
-    if (!WaitFor([&] { return FocusedWindow(dialog()) == field; })) {
+    if (!WaitFor([&] { return FocusedWindow(Dialog()) == field; })) {
         throw HarnessError("field " + std::to_string(controlId) + " does not take the focus");
     }
     PressKey(VK_END);
@@ -94,10 +94,10 @@ void PxtapeTest::TypeIntoField(int controlId, std::wstring_view text)
 
 std::string PxtapeTest::HoverToolbarButton(int command)
 {
-    const auto button = toolbar().ButtonRect(command);
+    const auto button = Toolbar().ButtonRect(command);
     if (!button)
         throw HarnessError("no toolbar button " + std::to_string(command));
-    if (!BringToForeground(dialog()))
+    if (!BringToForeground(Dialog()))
         throw HarnessError("the main dialog cannot be activated");
     // Come from outside the toolbar, and move once more on the button: a tooltip starts
     // its delay on a mouse move over the tool.
@@ -108,7 +108,7 @@ std::string PxtapeTest::HoverToolbarButton(int command)
     }
     std::string text;
     WaitFor([&] {
-        for (HWND tip : VisibleTopLevelWindows(app().processId(), "tooltips_class32")) {
+        for (HWND tip : VisibleTopLevelWindows(App().ProcessId(), "tooltips_class32")) {
             text = WindowText(tip);
             if (!text.empty())
                 return true;
@@ -120,7 +120,7 @@ std::string PxtapeTest::HoverToolbarButton(int command)
 
 void PxtapeTest::PressKeyIn(WORD virtualKey, HWND window)
 {
-    if (!BringToForeground(window ? window : dialog())) {
+    if (!BringToForeground(window ? window : Dialog())) {
         throw HarnessError("the window for the key cannot be activated");
     }
     PressKey(virtualKey);
@@ -130,7 +130,7 @@ std::string PxtapeTest::IniText()
 {
     auto text = m_app->ReadIni();
     if (!text)
-        throw HarnessError("no settings file " + ToUtf8(m_app->iniPath().wstring()));
+        throw HarnessError("no settings file " + ToUtf8(m_app->IniPath().wstring()));
     return *text;
 }
 

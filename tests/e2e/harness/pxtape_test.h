@@ -31,12 +31,12 @@ protected:
     // Starts Pxtape and waits for its main dialog (throws HarnessError if it does not come).
     void Launch(LaunchOptions options = {});
 
-    PxtapeApp& app() { return *m_app; }
-    HWND dialog() { return m_app->mainDialog(); }
-    ToolbarReader toolbar();
+    PxtapeApp& App() { return *m_app; }
+    HWND Dialog() { return m_app->MainDialog(); }
+    ToolbarReader Toolbar();
 
-    std::string Field(int controlId) { return ControlText(dialog(), controlId); }
-    HWND Control(int controlId) { return GetDlgItem(dialog(), controlId); }
+    std::string Field(int controlId) { return ControlText(Dialog(), controlId); }
+    HWND Control(int controlId) { return GetDlgItem(Dialog(), controlId); }
 
     // Clicks the middle of a control of the main dialog (after bringing it to the front).
     void ClickControl(int controlId);

@@ -279,7 +279,7 @@ bool PatternWindow::WaitUntilShown(const RECT& except) const
 {
     return WaitFor([&] {
         const ScreenShot shot = ScreenShot::TakeAll();
-        const RECT area = shot.area();
+        const RECT area = shot.Area();
         for (LONG y = area.top; y < area.bottom; y += 7) {
             for (LONG x = area.left; x < area.right; x += 7) {
                 if (!Inside(except, x, y) && shot.At(x, y) != PatternAt(x, y))

@@ -31,9 +31,9 @@ public:
     // A window's client area.
     static ScreenShot TakeClient(HWND window);
 
-    const RECT& area() const { return m_area; }
+    const RECT& Area() const { return m_area; }
     bool Contains(LONG x, LONG y) const;
-    // The pixel at a screen point inside area().
+    // The pixel at a screen point inside Area().
     Colour At(LONG x, LONG y) const;
 
 private:
@@ -59,7 +59,7 @@ public:
     PatternWindow(const PatternWindow&) = delete;
     PatternWindow& operator=(const PatternWindow&) = delete;
 
-    HWND window() const { return m_window; }
+    HWND Window() const { return m_window; }
     // Waits until the screen outside `except` shows the picture (every 7th pixel).
     bool WaitUntilShown(const RECT& except) const;
 
@@ -79,7 +79,7 @@ public:
     OtherApplicationWindow(const OtherApplicationWindow&) = delete;
     OtherApplicationWindow& operator=(const OtherApplicationWindow&) = delete;
 
-    HWND window() const { return m_window; }
+    HWND Window() const { return m_window; }
     // Waits until the window has had the activation. The program may take it back at
     // once (the window manager focuses a window that is mapped anew), so the foreground
     // window now tells nothing.

@@ -43,7 +43,7 @@ public:
     SharedReport(const SharedReport&) = delete;
     SharedReport& operator=(const SharedReport&) = delete;
 
-    probe::MenuReport* get() const { return m_report; }
+    probe::MenuReport* Get() const { return m_report; }
 
 private:
     HANDLE m_mapping;
@@ -93,7 +93,7 @@ std::optional<std::vector<SystemMenuItem>> ReadSystemMenu(HWND window)
         reinterpret_cast<void (*)()>(GetProcAddress(probeModule, probe::kHookProcName)));
 
     SharedReport shared;
-    probe::MenuReport* report = shared.get();
+    probe::MenuReport* report = shared.Get();
     if (!report)
         return std::nullopt;
     report->ready = 0;

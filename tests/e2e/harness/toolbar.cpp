@@ -45,7 +45,7 @@ public:
     RemoteBuffer(const RemoteBuffer&) = delete;
     RemoteBuffer& operator=(const RemoteBuffer&) = delete;
 
-    void* address() const { return m_address; }
+    void* Address() const { return m_address; }
     bool Read(void* target) const
     {
         SIZE_T read = 0;
@@ -77,10 +77,10 @@ std::optional<RECT> ToolbarReader::ButtonRect(int command) const
     if (index < 0)
         return std::nullopt;
     RemoteBuffer buffer(ProcessOf(m_toolbar), sizeof(RECT));
-    if (!buffer.address())
+    if (!buffer.Address())
         return std::nullopt;
     if (!Ask(m_toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index),
-             reinterpret_cast<LPARAM>(buffer.address()))) {
+             reinterpret_cast<LPARAM>(buffer.Address()))) {
         return std::nullopt;
     }
     RECT rect{};

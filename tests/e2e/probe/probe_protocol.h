@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
 #include <string>
 
 namespace probe {
