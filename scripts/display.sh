@@ -21,7 +21,8 @@ if [[ -z ${HOME-} ]]; then
   HOME=$(getent passwd "$(id -u)" | cut -d: -f6)
   export HOME
 fi
-export WINEDEBUG=-all
+# PXTAPE_WINEDEBUG names Wine debug channels to trace (e.g. +event,+cursor); none by default.
+export WINEDEBUG=${PXTAPE_WINEDEBUG:--all}
 # Mono and Gecko installers would otherwise pop up while the prefix is created.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
