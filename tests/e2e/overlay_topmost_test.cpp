@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "harness/measure_mode.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 namespace {
@@ -82,7 +83,10 @@ TEST_P(OverlayTopMost, CoversAnotherProgramsTopMostWindow)
     const ScreenShot shot =
         WaitForScreen([&](const ScreenShot& s) { return PenShowsAt(s, before, inside); });
     EXPECT_TRUE(PenShowsAt(shot, before, inside))
-        << "the line does not show where the other program's window lies";
+        << "the line does not show where the other program's window lies; beside it "
+        << (PenShowsAt(shot, before, {{covered.right + 60, y}}) ? "it shows" : "neither")
+        << ", the values are " << Values() << "\n"
+        << DescribeXStacking();
 }
 
 INSTANTIATE_TEST_SUITE_P(Zoom, OverlayTopMost,

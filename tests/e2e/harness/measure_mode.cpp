@@ -116,7 +116,28 @@ bool MeasureModeTest::PressAt(POINT screen, const wchar_t* xdotoolClick)
     if (!WaitFor([&] { return ProgramWindowsOnXScreen(); })) {
         throw HarnessError("a window of the program does not come onto the X screen");
     }
+    // The window manager takes a press on a window without the X focus for itself, to
+    // focus that window, and passes it on afterwards; Wine meanwhile grabs the pointer
+    // for the full-screen overlay it activates, and a press caught between the two is
+    // lost. The window the press is for gets the focus first, as a user's first click
+    // would give it.
+    if (const HWND target = ProgramWindowAt(screen); target && !XActivate(target)) {
+        throw HarnessError("X's focus and Wine's activation do not come to " +
+                           DescribeWindow(target) + "\n" + DescribeXStacking());
+    }
     return XClickAt(screen, xdotoolClick);
+}
+
+HWND MeasureModeTest::ProgramWindowAt(POINT screen)
+{
+    HWND window = WindowFromPoint(screen);
+    // A tooltip stands for the window it belongs to.
+    if (ClassName(window) == "tooltips_class32")
+        window = GetWindow(window, GW_OWNER);
+    const HWND root = GetAncestor(window, GA_ROOT);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(root, &processId);
+    return root && processId == App().ProcessId() ? root : nullptr;
 }
 
 bool MeasureModeTest::ProgramWindowsOnXScreen()

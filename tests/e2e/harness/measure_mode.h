@@ -73,6 +73,8 @@ private:
     // is on the X screen.
     bool PressAt(POINT screen, const wchar_t* xdotoolClick);
     bool ProgramWindowsOnXScreen();
+    // The program's top-level window a press at `screen` is for, if any.
+    HWND ProgramWindowAt(POINT screen);
 
     std::unique_ptr<PatternWindow> m_pattern;
 };

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "harness/ini_text.h"
+#include "harness/input.h"
 #include "harness/pxtape_app.h"
 #include "harness/text.h"
 #include "harness/wait.h"
@@ -260,6 +261,28 @@ bool HasXFocus(HWND window)
     const auto result = RunUnix(L"/usr/bin/xdotool getwindowfocus");
     return result && result->status == 0 &&
            std::strtoull(result->output.c_str(), nullptr, 10) == XWindowOf(window);
+}
+
+bool XActivate(HWND window)
+{
+    const auto activated = [&] { return HasXFocus(window) && IsForeground(window); };
+    if (activated())
+        return true;
+    if (UnderWine())
+        RunXdotool(L"windowactivate " + std::to_wstring(XWindowOf(window)));
+    return WaitFor(activated);
+}
+
+std::string DescribeXStacking()
+{
+    if (!UnderWine())
+        return {};
+    const auto result = RunUnix(FromUtf8(R"sh(p=/usr/bin/xprop
+for w in $($p -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+  echo "$w $($p -id $w WM_NAME | sed 's/.*= //') $($p -id $w _NET_WM_STATE | sed 's/.*: //')"
+done
+echo "focus $(/usr/bin/xdotool getwindowfocus)")sh"));
+    return result ? "X stacking, bottom first:\n" + result->output : "no X stacking";
 }
 
 bool IsPlacedAsXHasIt(HWND window)

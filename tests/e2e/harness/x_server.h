@@ -38,6 +38,15 @@ bool IsOnXScreen(HWND window);
 // True away from Wine.
 bool HasXFocus(HWND window);
 
+// Asks the window manager to activate the top-level window `window` (xdotool
+// windowactivate) unless it has the X focus already, and waits until X's focus and
+// Wine's activation are both on it. True away from Wine once it is in the foreground.
+bool XActivate(HWND window);
+
+// For a failure message: the window manager's stacking of its clients, bottom first,
+// each with its X window id, name and _NET_WM_STATE, and the X input focus.
+std::string DescribeXStacking();
+
 // True once the top-level window `window` is on the X screen and Wine has its place
 // from X: the window manager may place a new window elsewhere than asked (openbox pulls
 // one partly off the screen onto it), and Wine learns of it only afterwards.
