@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "measure/readout.h"
 #include "ui/win_geometry.h"
 
 namespace {
@@ -24,6 +25,7 @@ constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_PAINT, &CPseudoDesktopWnd::OnPaint>(),
     OnMessage<WM_ACTIVATEAPP, &CPseudoDesktopWnd::OnActivateApp>(),
     OnMessage<WM_LBUTTONDBLCLK, &CPseudoDesktopWnd::OnLButtonDblClk>(),
+    OnMessage<WM_KEYDOWN, &CPseudoDesktopWnd::OnKeyDown>(),
     OnMessage<WM_CLOSE, &CPseudoDesktopWnd::OnClose>(),
     OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
     OnPrivateMessage<WM_ZOOM_CLOSED, &CPseudoDesktopWnd::OnZoomClosed>(),
@@ -151,17 +153,30 @@ auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
 
 void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
 {
-    WithShapePen([&] { m_tracker.leftDown(ToPoint(point), CurrentShape()); });
+    // A click on the picture takes the keyboard from the main dialog lying on it.
+    if (::GetFocus() != m_hWnd)
+        ::SetFocus(m_hWnd);
+    PressAt(point);
     Default();
 }
 
+void CPseudoDesktopWnd::PressAt(POINT point)
+{
+    WithShapePen([&] { m_tracker.leftDown(ToPoint(point), CurrentShape()); });
+}
+
 void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
+{
+    TrackPointer(point);
+    Default();
+}
+
+void CPseudoDesktopWnd::TrackPointer(POINT point)
 {
     if (m_pZoomDlg)
         m_pZoomDlg->ShowCapture(*m_pCapture, point);
     if (m_tracker.isDragging())
         WithShapePen([&] { m_tracker.mouseMove(ToPoint(point), CurrentShape()); });
-    Default();
 }
 
 void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
@@ -174,6 +189,57 @@ void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
 {
     WithShapePen([&] { m_tracker.leftDoubleClick(ToPoint(point), CurrentShape()); });
     Default();
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard, while the picture has the focus
+
+void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
+{
+    switch (virtualKey) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        NudgePointer(virtualKey);
+        break;
+    case VK_RETURN:
+    case VK_SPACE:
+        PressAt(PointerPosition());
+        break;
+    case VK_ESCAPE:
+        if (!m_tracker.cancel())
+            Close();
+        break;
+    default:
+        Default();
+        break;
+    }
+}
+
+void CPseudoDesktopWnd::NudgePointer(UINT virtualKey)
+{
+    const int32_t step = ::GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+    const int32_t dx = virtualKey == VK_LEFT ? -step : (virtualKey == VK_RIGHT ? step : 0);
+    const int32_t dy = virtualKey == VK_UP ? -step : (virtualKey == VK_DOWN ? step : 0);
+    RECT covered{};
+    GetClientRect(&covered);
+    const POINT point = ToPOINT(NudgedPointer(ToPoint(PointerPosition()), dx, dy, ToRect(covered)));
+    POINT screen = point;
+    ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    // The system may or may not report the move it made itself: the move is
+    // tracked now, and a report of it repeats the same point, which changes
+    // nothing.
+    TrackPointer(point);
+}
+
+POINT CPseudoDesktopWnd::PointerPosition() const
+{
+    POINT point{};
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    return point;
 }
 
 void CPseudoDesktopWnd::OnActivateApp(bool active, DWORD)

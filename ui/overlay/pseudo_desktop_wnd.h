@@ -50,9 +50,19 @@ private:
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
+    void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
     void OnClose();
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
     LRESULT OnZoomClosed(WPARAM, LPARAM);
+
+    // What a mouse move and a left press do at a client point; the keyboard
+    // comes here too.
+    void TrackPointer(POINT point);
+    void PressAt(POINT point);
+    // The arrow keys: the pointer moves by one pixel, by ten with Shift.
+    void NudgePointer(UINT virtualKey);
+    // Where the pointer is, in client coordinates.
+    POINT PointerPosition() const;
 
     bool CaptureScreen();
     // Destroys the zoom window, if one is open, and stores its place.
