@@ -228,7 +228,7 @@ class Checker:
                      (8, BS_BITMAP | WS_TABSTOP, 0), (18, SS_SUNKEN, 0)])
 
     def strings(self):
-        ids = [101, 102, 110] + list(range(32771, 32783))
+        ids = [101, 102, 110, 111] + list(range(32771, 32783))
         for language in (ENGLISH, JAPANESE):
             strings = parse_strings(self.resources, language)
             self.expect(sorted(strings) == ids, f"strings/{language:04x}: ids {sorted(strings)}, expected {ids}")

@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
@@ -29,6 +32,12 @@ public:
     void UpdateZoomWindow();
 
     bool IsDragging() const { return m_tracker.isDragging(); }
+
+    // The picture a copy of the measurement takes: the frozen screen around
+    // the shape in progress or the last one, with a margin, the shape drawn
+    // in the pen's colour, and the label's text in a strip below. A packed
+    // DIB (BITMAPINFOHEADER, then 32-bit pixels); empty before the first shape.
+    std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
 
     // Ends measurement mode: tells the host, closes the zoom window, then
     // destroys this window and with it this object. Every way out comes here.
