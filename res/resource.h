@@ -50,6 +50,7 @@
 #define IDC_GUIDE_COLOR 1032
 #define IDC_GUIDE_XOR 1033
 #define IDC_PEN_COLOR 1034
+#define IDC_LABEL 1035
 
 // Toolbar commands
 #define ID_DRAW_LINE 32771

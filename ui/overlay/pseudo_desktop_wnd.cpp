@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "framework/win_app.h"
-
 #include "measure/readout.h"
+#include "ui/user_locale.h"
 #include "ui/win_geometry.h"
 
 namespace {
@@ -81,7 +81,8 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
                                     static_cast<COLORREF>(host.GetSettings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
       m_canvas(*this),
-      m_tracker(m_canvas, host.GetMeasurement())
+      m_tracker(m_canvas, host.GetMeasurement()),
+      m_decimalPoint(UserDecimalPoint())
 {
 }
 
@@ -171,8 +172,18 @@ void CPseudoDesktopWnd::OnPaint()
     RECT area{};
     GetClientRect(&area);
     // The whole picture, whatever the update region: it removes every XOR mark.
-    const SelectionGuard bitmap(memory, *m_pCapture);
-    ::BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, memory, 0, 0, SRCCOPY);
+    {
+        const SelectionGuard bitmap(memory, *m_pCapture);
+        ::BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, memory, 0, 0, SRCCOPY);
+    }
+    // What the label uncovers, or another window did, gets the band back, so
+    // that the next move erases it where it is drawn.
+    if (m_tracker.isDragging()) {
+        const SelectionGuard pen(dc, *m_pPen);
+        const RasterOpGuard xorMode(dc, R2_XORPEN);
+        const OverlayCanvas::Drawing drawing(m_canvas, dc);
+        m_tracker.redraw(CurrentShape());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -285,6 +296,7 @@ void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
 void CPseudoDesktopWnd::PressAt(POINT point)
 {
     WithShapePen([&] { m_tracker.leftDown(ToPoint(point), CurrentShape()); });
+    UpdateLabel(point);
 }
 
 void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
@@ -297,19 +309,38 @@ void CPseudoDesktopWnd::TrackPointer(POINT point)
 {
     if (m_pZoomDlg)
         m_pZoomDlg->ShowCapture(*m_pCapture, point);
-    if (m_tracker.isDragging())
+    if (m_tracker.isDragging()) {
         WithShapePen([&] { m_tracker.mouseMove(ToPoint(point), CurrentShape()); });
+        UpdateLabel(point);
+    }
+}
+
+void CPseudoDesktopWnd::UpdateLabel(POINT point)
+{
+    if (!m_tracker.isDragging() || !m_host.GetSettings().label) {
+        m_label.Hide();
+        return;
+    }
+    POINT screen = point;
+    ClientToScreen(&screen);
+    const std::string text =
+        LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
+                  m_host.GetMeasurement().userUnit, m_decimalPoint);
+    m_label.Show(m_hWnd, text, ToPoint(screen));
 }
 
 void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
 {
     if (WithShapePen([&] { return m_tracker.rightDown(ToPoint(point), CurrentShape()); }))
         Close();
+    else
+        UpdateLabel(point);
 }
 
 void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
 {
     WithShapePen([&] { m_tracker.leftDoubleClick(ToPoint(point), CurrentShape()); });
+    UpdateLabel(point);
     Default();
 }
 
@@ -330,7 +361,9 @@ void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
         PressAt(PointerPosition());
         break;
     case VK_ESCAPE:
-        if (!m_tracker.cancel())
+        if (m_tracker.cancel())
+            m_label.Hide();
+        else
             Close();
         break;
     default:
@@ -386,6 +419,7 @@ void CPseudoDesktopWnd::Close()
         return;
     m_host.OnOverlayClosing();
     CloseZoomWindow();
+    m_label.Destroy();
     DestroyWindow();
 }
 

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/zoom/zoom_dlg.h"
@@ -70,6 +72,9 @@ private:
     void PressAt(POINT point);
     // The arrow keys: the pointer moves by one pixel, by ten with Shift.
     void NudgePointer(UINT virtualKey);
+    // Shows the label for the shape in progress at the client point, or hides
+    // it when none is in progress or labels are off.
+    void UpdateLabel(POINT point);
     // Where the pointer is, in client coordinates.
     POINT PointerPosition() const;
 
@@ -89,6 +94,9 @@ private:
     std::unique_ptr<CZoomDlg> m_pZoomDlg;
     OverlayCanvas m_canvas;
     ShapeTracker m_tracker;
+    CMeasureLabel m_label;
+    // As the user's locale writes it, for the label.
+    std::string m_decimalPoint;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
     bool m_closing = false;
