@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "res/resource.h"
 #include "settings/ini_path.h"
 #include "ui/main/main_dlg.h"
 
@@ -25,4 +26,15 @@ BOOL CMeasureApp::InitInstance()
     dialog.DoModal();
     m_pMainWnd = nullptr;
     return FALSE;
+}
+
+bool CMeasureApp::PreTranslateMessage(MSG& msg)
+{
+    const auto held = [](int key) { return ::GetKeyState(key) < 0; };
+    if (msg.message != WM_KEYDOWN || msg.wParam != 'C' || !held(VK_CONTROL) || !held(VK_SHIFT) ||
+        held(VK_MENU) || !m_pMainWnd)
+        return false;
+    // The same command as the system menu's item.
+    m_pMainWnd->SendMessage(WM_SYSCOMMAND, IDM_COPY_MEASUREMENT, 0);
+    return true;
 }

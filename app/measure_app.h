@@ -10,6 +10,8 @@
 class CMeasureApp : public CWinApp {
 public:
     BOOL InitInstance() override;
+    // Ctrl+Shift+C copies the measurement wherever the keyboard focus is.
+    bool PreTranslateMessage(MSG& msg) override;
 
 private:
     // Every setting of the process, loaded and saved by the main dialog.

@@ -45,7 +45,8 @@ INT_PTR CDialog::DoModal()
             }
             if (got == -1)
                 break;
-            if (!WalkPreTranslateTree(msg)) {
+            CWinApp* app = GetApp();
+            if (!(app && app->PreTranslateMessage(msg)) && !WalkPreTranslateTree(msg)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageA(&msg);
             }

@@ -103,6 +103,19 @@ template <>
 struct MessageCracker<WM_RBUTTONDOWN> : MouseMessageCracker<WM_RBUTTONDOWN> {
 };
 
+// void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags): flags are the
+// high word of lParam (scan code, extended key, previous key state).
+template <>
+struct MessageCracker<WM_KEYDOWN> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        (wnd.*Handler)(static_cast<UINT>(wParam), static_cast<UINT>(LOWORD(lParam)),
+                       static_cast<UINT>(HIWORD(lParam)));
+        return 0;
+    }
+};
+
 // int OnCreate(CREATESTRUCTA* create): 0 to go on, -1 to fail the creation.
 template <>
 struct MessageCracker<WM_CREATE> {

@@ -23,6 +23,11 @@ CWinApp::~CWinApp()
         g_app = nullptr;
 }
 
+bool CWinApp::PreTranslateMessage(MSG&)
+{
+    return false;
+}
+
 void CWinApp::Start(HINSTANCE instance)
 {
     m_hInstance = instance;

@@ -27,6 +27,11 @@ public:
     // The main window while it exists; owner of modal dialogs given none.
     CWnd* m_pMainWnd = nullptr;
 
+    // Offered every message of every modal loop before any window sees it:
+    // keys that work anywhere in the program. True when it has been handled
+    // and must not be dispatched.
+    virtual bool PreTranslateMessage(MSG& msg);
+
     // The executable's file name without its extension.
     const std::string& AppName() const { return m_appName; }
 

@@ -23,6 +23,7 @@ Measurement::Measurement(const ShapeKind& shape, MeasurementView& view)
 
 void Measurement::start(Point newOrigin)
 {
+    m_beforeStart = {pixelDx, pixelDy, pixelDist, userDist, userDx, userDy, polylineBase, origin};
     origin = newOrigin;
     polylineBase = 0.0;
 }
@@ -57,6 +58,20 @@ void Measurement::update(Point end, bool commitVertex)
         polylineBase = pixelDist;
     }
 
+    m_view.refresh();
+}
+
+void Measurement::cancel()
+{
+    const Shown& before = m_beforeStart;
+    pixelDx = before.pixelDx;
+    pixelDy = before.pixelDy;
+    pixelDist = before.pixelDist;
+    userDist = before.userDist;
+    userDx = before.userDx;
+    userDy = before.userDy;
+    polylineBase = before.polylineBase;
+    origin = before.origin;
     m_view.refresh();
 }
 

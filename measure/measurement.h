@@ -22,9 +22,13 @@ public:
     // `shape` is the live setting: update() reads it at every call.
     Measurement(const ShapeKind& shape, MeasurementView& view);
 
+    // Keeps the values shown now, which cancel() brings back.
     void start(Point origin);
     void update(Point end, bool commitVertex);
     void convert();
+    // The shape begun by the last start() is dropped: every value but the
+    // unit is back as it was then, and shown.
+    void cancel();
 
     void calibrateFromDx();
     void calibrateFromDy();
@@ -47,6 +51,17 @@ public:
 
 private:
     void calibrate(double unit);
+
+    struct Shown {
+        int32_t pixelDx;
+        int32_t pixelDy;
+        double pixelDist;
+        double userDist;
+        double userDx;
+        double userDy;
+        double polylineBase;
+        Point origin;
+    } m_beforeStart{};
 
     const ShapeKind& m_shape;
     MeasurementView& m_view;

@@ -36,6 +36,9 @@ void ShapeTracker::leftDown(Point p, ShapeKind shape)
     if (!m_dragging) {
         // Anchoring draws nothing: the first move erases the degenerate
         // band through m_current == m_start.
+        m_before = Kept{m_kind, m_points, m_start, m_current};
+        m_kind = shape;
+        m_points.assign(1, p);
         m_start = p;
         m_current = p;
         m_measurement.start(m_canvas.clientToScreen(p));
@@ -47,6 +50,7 @@ void ShapeTracker::leftDown(Point p, ShapeKind shape)
         m_canvas.xorLine(m_start, m_current);
         // The committed segment stays on the overlay until the poly-line ends.
         m_canvas.xorLine(m_start, p);
+        m_points.push_back(p);
         m_start = p;
         m_current = p;
         m_measurement.update(m_canvas.clientToScreen(p), true);
@@ -56,6 +60,7 @@ void ShapeTracker::leftDown(Point p, ShapeKind shape)
     // The band erased is the one last drawn, through m_current; the
     // measurement gets the press point.
     xorBand(m_current, shape);
+    m_current = p;
     m_dragging = false;
     m_canvas.invalidate();
     m_measurement.update(m_canvas.clientToScreen(p), false);
@@ -86,6 +91,39 @@ void ShapeTracker::leftDoubleClick(Point p, ShapeKind shape)
     // the first press of the double click.
     if (m_dragging && shape == ShapeKind::PolyLine)
         finishPolyLine(p);
+}
+
+bool ShapeTracker::cancel()
+{
+    if (!m_dragging)
+        return false;
+    m_dragging = false;
+    m_kind = m_before.kind;
+    m_points = std::move(m_before.points);
+    m_start = m_before.start;
+    m_current = m_before.current;
+    m_canvas.invalidate();
+    m_measurement.cancel();
+    return true;
+}
+
+void ShapeTracker::redraw(ShapeKind shape)
+{
+    if (!m_dragging)
+        return;
+    if (shape == ShapeKind::PolyLine) {
+        for (size_t i = 1; i < m_points.size(); ++i)
+            m_canvas.xorLine(m_points[i - 1], m_points[i]);
+    }
+    xorBand(m_current, shape);
+}
+
+std::vector<Point> ShapeTracker::shapePoints() const
+{
+    std::vector<Point> points = m_points;
+    if (!points.empty())
+        points.push_back(m_current);
+    return points;
 }
 
 void ShapeTracker::xorBand(Point through, ShapeKind shape)

@@ -3,6 +3,7 @@
 // figures and measurement updates out.
 
 #include <cstdint>
+#include <vector>
 
 #include "measure/geometry.h"
 #include "measure/measurement.h"
@@ -53,7 +54,28 @@ public:
     // The second press of a double click; its first press came as leftDown.
     void leftDoubleClick(Point p, ShapeKind shape);
 
+    // Escape: the shape in progress is dropped. Its band goes with a repaint
+    // from the capture, the measurement and the last shape are back as they
+    // were before it began. False when no shape was in progress.
+    bool cancel();
+
+    // Draws the band now on the canvas once more: the committed segments of a
+    // poly-line and the band through the last point. A repaint from the
+    // capture calls it to keep what it paints over as the tracker has it.
+    void redraw(ShapeKind shape);
+
     bool isDragging() const { return m_dragging; }
+    // True once a shape has been anchored (and not cancelled back to none).
+    bool hasShape() const { return !m_points.empty(); }
+    // The shape in progress, or the last one: its kind and its points (the
+    // anchor, a poly-line's committed vertices, then the point the band runs
+    // through or the shape ended at).
+    ShapeKind shapeKind() const { return m_kind; }
+    std::vector<Point> shapePoints() const;
+    // The part of the shape the pointer is drawing: from the anchor, or from a
+    // poly-line's last vertex, to the pointer.
+    Point segmentStart() const { return m_start; }
+    Point segmentEnd() const { return m_current; }
 
 private:
     // Draws (or, drawn again, erases) the band of `shape` from m_start
@@ -67,4 +89,14 @@ private:
     Point m_start;
     // The point the band now on the canvas runs through.
     Point m_current;
+    ShapeKind m_kind = ShapeKind::Line;
+    // The anchor and a poly-line's committed vertices, in client coordinates.
+    std::vector<Point> m_points;
+    // The last shape as it was when the one in progress was anchored.
+    struct Kept {
+        ShapeKind kind = ShapeKind::Line;
+        std::vector<Point> points;
+        Point start;
+        Point current;
+    } m_before;
 };

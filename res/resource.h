@@ -17,6 +17,7 @@
 #define IDS_ABOUTBOX 101
 #define IDS_SET_OVER_ZERO 102
 #define IDS_SETTINGS_NOT_SAVED 110
+#define IDS_COPY_MEASUREMENT 111
 #define IDS_SETUP 32776
 #define IDS_HELP_ZOOM_SIZE 32777
 #define IDS_HELP_PEN_SIZE 32778
@@ -49,6 +50,7 @@
 #define IDC_GUIDE_COLOR 1032
 #define IDC_GUIDE_XOR 1033
 #define IDC_PEN_COLOR 1034
+#define IDC_LABEL 1035
 
 // Toolbar commands
 #define ID_DRAW_LINE 32771
@@ -61,3 +63,4 @@
 // System-menu commands: below 0xF000, low four bits clear
 #define IDM_ABOUTBOX 0x0010
 #define IDM_SETUP 0x0020
+#define IDM_COPY_MEASUREMENT 0x0030

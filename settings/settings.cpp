@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "settings/window_place.h"
 
@@ -164,6 +165,12 @@ void Read(ProfileStore& profile, const SettingRow& row, double& unit)
         unit = *read;
 }
 
+void Read(ProfileStore& profile, const SettingRow& row, std::string& text)
+{
+    if (std::string read = profile.getString(row.section, row.key); !read.empty())
+        text = std::move(read);
+}
+
 bool Write(ProfileStore& profile, const SettingRow& row, int32_t value)
 {
     return profile.writeInt(row.section, row.key, value);
@@ -184,6 +191,11 @@ bool Write(ProfileStore& profile, const SettingRow& row, double unit)
     // Large enough for the fixed-point text of any double.
     char text[400];
     return profile.writeString(row.section, row.key, FormatUnit(unit, text));
+}
+
+bool Write(ProfileStore& profile, const SettingRow& row, const std::string& text)
+{
+    return profile.writeString(row.section, row.key, text.c_str());
 }
 
 // ---- The table's own rules ---------------------------------------------------
@@ -207,6 +219,8 @@ constexpr bool RuleFitsField(const SettingRow& row)
         return Holds<ShapeKind>(row);
     case SettingRule::UnitText:
         return Holds<double>(row);
+    case SettingRule::Text:
+        return Holds<std::string>(row);
     }
     return false;
 }
@@ -258,9 +272,16 @@ bool Settings::save(ProfileStore& profile, std::optional<Rect> dialogWindow) con
     // Every key is written even after a failure: what does reach the file is
     // still the newest.
     bool reached = true;
+    const Settings defaults;
     for (const SettingRow& row : kSettingsTable) {
         if (row.rule == SettingRule::DialogPlace && !dialogWindow)
             continue;
+        if (row.write == SettingWrite::WhenSet) {
+            const bool isDefault = std::visit(
+                [&](auto field) { return written.*field == defaults.*field; }, row.field);
+            if (isDefault && profile.getString(row.section, row.key).empty())
+                continue;
+        }
         const auto write = [&](auto field) { return Write(profile, row, written.*field); };
         reached = std::visit(write, row.field) && reached;
     }

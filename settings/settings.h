@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "measure/geometry.h"
+#include "measure/readout.h"
 #include "measure/shape_kind.h"
 #include "measure/zoom_geometry.h"
 
@@ -57,10 +58,14 @@ struct Settings {
     // "never saved". The save takes the place from the window itself.
     int32_t dlgX = -1;
     int32_t dlgY = -1;
+    // What "Copy measurement" puts on the clipboard as text (readout.h).
+    std::string copyFormat = kDefaultCopyFormat;
 
     // [PseudoDesktop]
     int32_t penSize = 3;
     Color penColor = 0x7FBFFF;
+    // The label beside the pointer while a shape is in progress.
+    int32_t label = 1;
 
     // [ZoomDlg]
     int32_t zoomWidth = 51;
@@ -114,11 +119,21 @@ enum class SettingRule {
     // is minimized: the rectangle of a minimized window is the icon's parking
     // place, and the file keeps what it had.
     DialogPlace,
+    // A text as read; an absent or empty key leaves the default.
+    Text,
+};
+
+// Whether the save writes a row whatever it holds.
+enum class SettingWrite {
+    Always,
+    // Only when the value is not the default or the file holds the key: a file
+    // written before the setting existed stays as it was until it is changed.
+    WhenSet,
 };
 
 struct SettingRow {
     using Field = std::variant<int32_t Settings::*, Color Settings::*, ShapeKind Settings::*,
-                               double Settings::*>;
+                               double Settings::*, std::string Settings::*>;
 
     const char* section;
     const char* key;
@@ -127,6 +142,7 @@ struct SettingRow {
     // The row's place in the load, from 1: the load reads the pen first, and
     // the zoom window's place after its sizes.
     int loadStep;
+    SettingWrite write = SettingWrite::Always;
 };
 
 inline constexpr char kMainDlgSection[] = "MainDlg";
@@ -156,4 +172,8 @@ inline constexpr SettingRow kSettingsTable[] = {
     {kMainDlgSection, "WaitTime", &Settings::waitTime, SettingRule::AsRead, 14},
     {kMainDlgSection, "DlgX", &Settings::dlgX, SettingRule::DialogPlace, 15},
     {kMainDlgSection, "DlgY", &Settings::dlgY, SettingRule::DialogPlace, 16},
+    {kPseudoDesktopSection, "Label", &Settings::label, SettingRule::Flag, 17,
+     SettingWrite::WhenSet},
+    {kMainDlgSection, "CopyFormat", &Settings::copyFormat, SettingRule::Text, 18,
+     SettingWrite::WhenSet},
 };

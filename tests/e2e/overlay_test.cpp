@@ -90,11 +90,11 @@ struct Figure {
     }
 };
 
-// Empty when the screen outside `except` shows the picture with exactly the figures
-// XORed on it in `pen`: every pixel is the picture or the picture XOR pen; the changed
-// ones lie under the pen around a figure, and the pen has covered every figure.
+// Empty when the screen outside `except` and `label` shows the picture with exactly the
+// figures XORed on it in `pen`: every pixel is the picture or the picture XOR pen; the
+// changed ones lie under the pen around a figure, and the pen has covered every figure.
 std::string BandProblems(const ScreenShot& shot, const std::vector<Figure>& figures, Colour pen,
-                         LONG penSize, const RECT& except)
+                         LONG penSize, const RECT& except, const RECT& label)
 {
     const double reach = penSize / 2.0 + 1.5;
     long wrong = 0, stray = 0;
@@ -102,7 +102,7 @@ std::string BandProblems(const ScreenShot& shot, const std::vector<Figure>& figu
     const RECT area = shot.Area();
     for (LONG y = area.top; y < area.bottom; ++y) {
         for (LONG x = area.left; x < area.right; ++x) {
-            if (Inside(except, x, y))
+            if (Inside(except, x, y) || Inside(label, x, y))
                 continue;
             const Colour seen = shot.At(x, y);
             const Colour picture = PatternAt(x, y);
@@ -127,7 +127,9 @@ std::string BandProblems(const ScreenShot& shot, const std::vector<Figure>& figu
             for (LONG dy = -1; dy <= 1 && !covered; ++dy) {
                 for (LONG dx = -1; dx <= 1 && !covered; ++dx) {
                     const LONG x = p.x + dx, y = p.y + dy;
-                    covered = shot.Contains(x, y) && shot.At(x, y) == (PatternAt(x, y) ^ pen);
+                    // The label beside the pointer hides what lies under it.
+                    covered = Inside(label, x, y) ||
+                              (shot.Contains(x, y) && shot.At(x, y) == (PatternAt(x, y) ^ pen));
                 }
             }
             if (!covered && uncovered++ == 0)
@@ -203,7 +205,8 @@ TEST_P(RubberBand, ShowsLiveValuesAndXorPixelsAndLeavesThePictureClean)
                              : figure;
     std::string problems;
     WaitForScreen([&](const ScreenShot& s) {
-        problems = BandProblems(s, {drawn}, kDefaultPenColour, kDefaultPenSize, dialogRect);
+        problems =
+            BandProblems(s, {drawn}, kDefaultPenColour, kDefaultPenSize, dialogRect, LabelRect());
         return problems.empty();
     });
     EXPECT_EQ("", problems) << "band in progress";
@@ -264,7 +267,7 @@ TEST_P(PolyLine, SumsTheSegmentsAndCleansUpWhenFinished)
     WaitForScreen([&](const ScreenShot& s) {
         problems = BandProblems(
             s, {{Figure::Kind::Line, anchor, vertex}, {Figure::Kind::Line, vertex, last}},
-            kDefaultPenColour, kDefaultPenSize, dialogRect);
+            kDefaultPenColour, kDefaultPenSize, dialogRect, LabelRect());
         return problems.empty();
     });
     EXPECT_EQ("", problems) << "committed segment and band";

@@ -21,6 +21,12 @@
 
 #include <gtest/gtest.h>
 
+// GCC 12 takes the copy of a default std::string member in the designated
+// initialisers of the table below for an uninitialised read (a false alarm).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "settings/settings.h"
 #include "settings/window_place.h"
 #include "tests/unit/ini_file_profile.h"
@@ -102,6 +108,7 @@ void ExpectLoadRules(const Loaded& loaded)
         }
         case SettingRule::AsRead:
         case SettingRule::DialogPlace:
+        case SettingRule::Text:
             break;
         }
     }

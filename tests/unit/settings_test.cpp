@@ -232,6 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{
             "GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
         LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
+        LoadCase{"LabelOff", {{"PseudoDesktop", "Label", "0"}}, Settings{.label = 0}, {}},
+        LoadCase{"LabelSevenIsOn", {{"PseudoDesktop", "Label", "7"}}, Settings{}, {}},
+        LoadCase{"CopyFormatTaken",
+                 {{"MainDlg", "CopyFormat", "{dist} px"}},
+                 Settings{.copyFormat = "{dist} px"},
+                 {}},
+        LoadCase{"CopyFormatEmptyIsTheDefault", {{"MainDlg", "CopyFormat", ""}}, Settings{}, {}},
         LoadCase{
             "ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
         LoadCase{"ZoomUseSectionNotConfused", {{"ZoomDlg", "ZoomDlg", "1"}}, Settings{}, {}},
@@ -296,7 +303,7 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"ZoomDlg", "DlgY"},          {"ZoomDlg", "GuideColor"},     {"ZoomDlg", "GuideXOR"},
         {"MainDlg", "UserUnit"},      {"MainDlg", "TopMost"},        {"MainDlg", "ZoomDlg"},
         {"MainDlg", "Shape"},         {"MainDlg", "WaitTime"},       {"MainDlg", "DlgX"},
-        {"MainDlg", "DlgY"},
+        {"MainDlg", "DlgY"},          {"PseudoDesktop", "Label"},    {"MainDlg", "CopyFormat"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());
@@ -412,6 +419,35 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     };
     EXPECT_EQ(profile.writes, expected);
     EXPECT_TRUE(dialog.moves.empty());
+}
+
+TEST_F(SettingsTest, SaveWritesTheLabelAndCopyFormatOnlyWhenSet)
+{
+    // At their defaults and not in the file: a file of an older program stays as it was.
+    Save(1.0);
+    for (const FakeProfile::Write& write : profile.writes) {
+        EXPECT_NE("Label", write.key);
+        EXPECT_NE("CopyFormat", write.key);
+    }
+
+    profile.writes.clear();
+    settings.label = 0;
+    settings.copyFormat = "{angle}";
+    Save(1.0);
+    const std::vector<FakeProfile::Write> tail(profile.writes.end() - 2, profile.writes.end());
+    EXPECT_EQ(tail,
+              (std::vector<FakeProfile::Write>{IntWrite("PseudoDesktop", "Label", 0),
+                                               TextWrite("MainDlg", "CopyFormat", "{angle}")}));
+
+    // Back at the defaults, the keys now in the file are written again.
+    profile.writes.clear();
+    settings.label = 1;
+    settings.copyFormat = kDefaultCopyFormat;
+    Save(1.0);
+    const std::vector<FakeProfile::Write> again(profile.writes.end() - 2, profile.writes.end());
+    EXPECT_EQ(again, (std::vector<FakeProfile::Write>{
+                         IntWrite("PseudoDesktop", "Label", 1),
+                         TextWrite("MainDlg", "CopyFormat", "{dx}\\t{dy}\\t{dist}")}));
 }
 
 TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)

@@ -683,6 +683,76 @@ INSTANTIATE_TEST_SUITE_P(
                       RadiusCase{{kMin32, 0}, {kMax32, 0}, kMax32},
                       RadiusCase{{kMin32, kMin32}, {kMax32, kMax32}, kMax32}));
 
+// ---------------------------------------------------------------------------
+// Escape and repaints
+
+TEST(ShapeTrackerCancel, DropsTheShapeAndBringsBackTheValuesAndTheLastShape)
+{
+    std::vector<Call> log;
+    RecordingCanvas canvas(log);
+    const ShapeKind shape = ShapeKind::PolyLine;
+    SnapshotView view;
+    Measurement record(shape, view);
+    view.watched = &record;
+    record.userUnit = 2.0;
+    ShapeTracker tracker(canvas, record);
+    EXPECT_FALSE(tracker.hasShape());
+    EXPECT_FALSE(tracker.cancel());
+
+    tracker.leftDown({0, 0}, shape);
+    tracker.mouseMove({3, 4}, shape);
+    tracker.rightDown({3, 4}, shape);
+    const Snapshot finished = SnapshotOf(record);
+    EXPECT_EQ(finished, (Snapshot{3, 4, 5.0, ToScreen({0, 0}), 0.0}));
+
+    tracker.leftDown({10, 10}, shape);
+    tracker.mouseMove({20, 10}, shape);
+    tracker.leftDown({20, 10}, shape);
+    tracker.mouseMove({20, 30}, shape);
+    EXPECT_EQ(tracker.shapePoints(), (std::vector<Point>{{10, 10}, {20, 10}, {20, 30}}));
+    EXPECT_EQ(tracker.segmentStart(), (Point{20, 10}));
+
+    // A repaint draws the committed segment and the band as they are.
+    log.clear();
+    tracker.redraw(shape);
+    EXPECT_EQ(log, (std::vector<Call>{LineCall({10, 10}, {20, 10}), LineCall({20, 10}, {20, 30})}));
+
+    log.clear();
+    view.snapshots.clear();
+    EXPECT_TRUE(tracker.cancel());
+    EXPECT_FALSE(tracker.isDragging());
+    EXPECT_EQ(log, (std::vector<Call>{InvalidateCall()}));
+    EXPECT_EQ(view.snapshots, (std::vector<Snapshot>{finished}));
+    EXPECT_EQ(record.userDist, 2.5);
+    EXPECT_EQ(tracker.shapeKind(), ShapeKind::PolyLine);
+    EXPECT_EQ(tracker.shapePoints(), (std::vector<Point>{{0, 0}, {3, 4}}));
+
+    // Nothing is left to draw or to drop.
+    log.clear();
+    tracker.redraw(shape);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(tracker.cancel());
+}
+
+TEST(ShapeTrackerCancel, OfTheFirstShapeLeavesNone)
+{
+    std::vector<Call> log;
+    RecordingCanvas canvas(log);
+    const ShapeKind shape = ShapeKind::Rect;
+    SnapshotView view;
+    Measurement record(shape, view);
+    view.watched = &record;
+    ShapeTracker tracker(canvas, record);
+    tracker.leftDown({5, 5}, shape);
+    tracker.mouseMove({50, 40}, shape);
+    log.clear();
+    tracker.redraw(shape);
+    EXPECT_EQ(log, (std::vector<Call>{RectCall({5, 5, 50, 40})}));
+    EXPECT_TRUE(tracker.cancel());
+    EXPECT_FALSE(tracker.hasShape());
+    EXPECT_EQ(SnapshotOf(record), (Snapshot{0, 0, 0.0, {}, 0.0}));
+}
+
 struct NormaliseCase {
     Point a;
     Point b;

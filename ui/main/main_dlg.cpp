@@ -13,10 +13,13 @@
 #include "res/resource.h"
 #include "settings/window_place.h"
 #include "ui/about/about_dlg.h"
+#include "measure/readout.h"
+#include "ui/main/measurement_clipboard.h"
 #include "ui/main/settings_adapters.h"
 #include "ui/monitors.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
 #include "ui/setup/setup_dlg.h"
+#include "ui/user_locale.h"
 
 namespace {
 
@@ -124,6 +127,11 @@ void CMainDlg::AddSystemMenuItems()
     const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!systemMenu)
         return;
+    const std::string copy = LoadResourceString(IDS_COPY_MEASUREMENT);
+    if (!copy.empty()) {
+        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuA(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
+    }
     const std::string setup = LoadResourceString(IDS_SETUP);
     if (!setup.empty()) {
         ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
@@ -204,6 +212,9 @@ void CMainDlg::OnSysCommand(UINT command, POINT)
     }
     case IDM_SETUP:
         DoSetup();
+        break;
+    case IDM_COPY_MEASUREMENT:
+        CopyMeasurement();
         break;
     default:
         Default();
@@ -392,6 +403,28 @@ void CMainDlg::DoSetup()
     const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
     m_settings.zoomWidth = odd(m_settings.zoomWidth);
     m_settings.zoomHeight = odd(m_settings.zoomHeight);
+}
+
+// ---------------------------------------------------------------------------
+// Copying the measurement
+
+void CMainDlg::CopyMeasurement()
+{
+    const Measurement& m = m_measurement;
+    const CopyValues values{.dx = m.pixelDx,
+                            .dy = m.pixelDy,
+                            .dist = m.pixelDist,
+                            .userDx = m.userDx,
+                            .userDy = m.userDy,
+                            .userDist = m.userDist,
+                            .userUnit = m.userUnit,
+                            .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
+    const std::string decimalPoint = UserDecimalPoint();
+    const std::string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    const std::vector<uint8_t> picture =
+        m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
+                         : std::vector<uint8_t>();
+    PutOnClipboard(m_hWnd, text, picture);
 }
 
 // ---------------------------------------------------------------------------

@@ -90,6 +90,9 @@ private:
     // Goes to the place the settings hold, when there is one to go to.
     void MoveToStoredPlace();
     void DoSetup();
+    // The values as text from the copy template and, during measurement mode,
+    // the picture of the shape, onto the clipboard.
+    void CopyMeasurement();
     void AddSystemMenuItems();
     void ApplyTopMost();
     void EnterMeasureMode();

@@ -1,7 +1,13 @@
 #include "ui/overlay/pseudo_desktop_wnd.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <utility>
 
+#include "framework/win_app.h"
+#include "measure/readout.h"
+#include "ui/user_locale.h"
 #include "ui/win_geometry.h"
 
 namespace {
@@ -10,6 +16,43 @@ namespace {
 constexpr UINT WM_OPEN_ZOOM_WINDOW = WM_APP + 1;
 // Sent by the zoom window when the user closes it.
 constexpr UINT WM_ZOOM_CLOSED = WM_APP + 2;
+
+// The padding around the label's text in a copied picture.
+constexpr int kPicturePadding = 3;
+
+// The figure of a shape in the pen selected into `dc`: a line or a poly-line
+// through the points, a rectangle's outline, a circle about the first point.
+void DrawShape(HDC dc, ShapeKind shape, const std::vector<Point>& points)
+{
+    if (points.size() < 2)
+        return;
+    switch (shape) {
+    case ShapeKind::Rect: {
+        const Rect edges = normalise(points.front(), points.back());
+        const SelectionGuard hollow(dc, ::GetStockObject(NULL_BRUSH));
+        ::Rectangle(dc, edges.left, edges.top, edges.right, edges.bottom);
+        break;
+    }
+    case ShapeKind::Circle: {
+        const Point centre = points.front();
+        const Point rim = points.back();
+        const int32_t r = radius(centre, rim);
+        ::Arc(dc, centre.x - r, centre.y - r, centre.x + r, centre.y + r, rim.x, rim.y, rim.x,
+              rim.y);
+        break;
+    }
+    case ShapeKind::Line:
+    case ShapeKind::PolyLine:
+    default: {
+        std::vector<POINT> line;
+        line.reserve(points.size());
+        for (const Point p : points)
+            line.push_back(ToPOINT(p));
+        ::Polyline(dc, line.data(), static_cast<int>(line.size()));
+        break;
+    }
+    }
+}
 
 // CWnd's generic creation adds WS_CHILD, which stays; the caption bits go.
 constexpr DWORD kCaptionBits = WS_BORDER | WS_DLGFRAME;
@@ -24,6 +67,7 @@ constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_PAINT, &CPseudoDesktopWnd::OnPaint>(),
     OnMessage<WM_ACTIVATEAPP, &CPseudoDesktopWnd::OnActivateApp>(),
     OnMessage<WM_LBUTTONDBLCLK, &CPseudoDesktopWnd::OnLButtonDblClk>(),
+    OnMessage<WM_KEYDOWN, &CPseudoDesktopWnd::OnKeyDown>(),
     OnMessage<WM_CLOSE, &CPseudoDesktopWnd::OnClose>(),
     OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
     OnPrivateMessage<WM_ZOOM_CLOSED, &CPseudoDesktopWnd::OnZoomClosed>(),
@@ -37,7 +81,8 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
                                     static_cast<COLORREF>(host.GetSettings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
       m_canvas(*this),
-      m_tracker(m_canvas, host.GetMeasurement())
+      m_tracker(m_canvas, host.GetMeasurement()),
+      m_decimalPoint(UserDecimalPoint())
 {
 }
 
@@ -127,8 +172,98 @@ void CPseudoDesktopWnd::OnPaint()
     RECT area{};
     GetClientRect(&area);
     // The whole picture, whatever the update region: it removes every XOR mark.
-    const SelectionGuard bitmap(memory, *m_pCapture);
-    ::BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, memory, 0, 0, SRCCOPY);
+    {
+        const SelectionGuard bitmap(memory, *m_pCapture);
+        ::BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, memory, 0, 0, SRCCOPY);
+    }
+    // What the label uncovers, or another window did, gets the band back, so
+    // that the next move erases it where it is drawn.
+    if (m_tracker.isDragging()) {
+        const SelectionGuard pen(dc, *m_pPen);
+        const RasterOpGuard xorMode(dc, R2_XORPEN);
+        const OverlayCanvas::Drawing drawing(m_canvas, dc);
+        m_tracker.redraw(CurrentShape());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The copied picture
+
+std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
+                                                           std::string_view decimalPoint) const
+{
+    if (!m_tracker.hasShape())
+        return {};
+    const ShapeKind shape = m_tracker.shapeKind();
+    const std::vector<Point> points = m_tracker.shapePoints();
+    RECT client{};
+    GetClientRect(&client);
+    const int32_t penSize = m_host.GetSettings().clampedPenSize();
+    const Rect area = CopyArea(ShapeBounds(shape, points), kCopyMargin + penSize, ToRect(client));
+    if (area.empty())
+        return {};
+    const std::wstring label = FromUtf8(
+        LabelText(shape, m_tracker.segmentStart(), m_tracker.segmentEnd(), userUnit, decimalPoint));
+
+    const CClientDC screen(m_hWnd);
+    const CMemoryDC picture(screen);
+    const HGDIOBJ font = ::GetStockObject(DEFAULT_GUI_FONT);
+    SIZE text{};
+    {
+        const SelectionGuard textFont(picture, font);
+        ::GetTextExtentPoint32W(picture, label.c_str(), static_cast<int>(label.size()), &text);
+    }
+    const int width = std::max<int>(area.width(), text.cx + 2 * kPicturePadding);
+    const int height = area.height() + text.cy + 2 * kPicturePadding;
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(screen, width, height))
+        return {};
+    {
+        const SelectionGuard target(picture, bitmap);
+        const RECT all{0, 0, width, height};
+        const CBrush paper(RGB(255, 255, 255));
+        ::FillRect(picture, &all, paper);
+        {
+            const CMemoryDC capture(screen);
+            const SelectionGuard frozen(capture, *m_pCapture);
+            ::BitBlt(picture, 0, 0, area.width(), area.height(), capture, area.left, area.top,
+                     SRCCOPY);
+        }
+        {
+            // The shape where it lies on the screen, drawn in its pen's own colour.
+            const SavedDCState state(picture);
+            const HRGN clip = ::CreateRectRgn(0, 0, area.width(), area.height());
+            ::SelectClipRgn(picture, clip);
+            ::DeleteObject(clip);
+            ::SetViewportOrgEx(picture, -area.left, -area.top, nullptr);
+            const SelectionGuard pen(picture, *m_pPen);
+            DrawShape(picture, shape, points);
+        }
+        const SelectionGuard textFont(picture, font);
+        const SavedDCState state(picture);
+        ::SetBkMode(picture, TRANSPARENT);
+        ::SetTextColor(picture, RGB(0, 0, 0));
+        ::TextOutW(picture, kPicturePadding, area.height() + kPicturePadding, label.c_str(),
+                   static_cast<int>(label.size()));
+    }
+
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;  // bottom-up, as CF_DIB is read most widely
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    const size_t pixelBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    std::vector<uint8_t> dib(sizeof header + pixelBytes);
+    BITMAPINFO info{};
+    info.bmiHeader = header;
+    if (::GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), dib.data() + sizeof header, &info,
+                    DIB_RGB_COLORS) != height)
+        return {};
+    header.biSizeImage = static_cast<DWORD>(pixelBytes);
+    std::memcpy(dib.data(), &header, sizeof header);
+    return dib;
 }
 
 // ---------------------------------------------------------------------------
@@ -151,29 +286,115 @@ auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
 
 void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
 {
-    WithShapePen([&] { m_tracker.leftDown(ToPoint(point), CurrentShape()); });
+    // A click on the picture takes the keyboard from the main dialog lying on it.
+    if (::GetFocus() != m_hWnd)
+        ::SetFocus(m_hWnd);
+    PressAt(point);
     Default();
+}
+
+void CPseudoDesktopWnd::PressAt(POINT point)
+{
+    WithShapePen([&] { m_tracker.leftDown(ToPoint(point), CurrentShape()); });
+    UpdateLabel(point);
 }
 
 void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
 {
+    TrackPointer(point);
+    Default();
+}
+
+void CPseudoDesktopWnd::TrackPointer(POINT point)
+{
     if (m_pZoomDlg)
         m_pZoomDlg->ShowCapture(*m_pCapture, point);
-    if (m_tracker.isDragging())
+    if (m_tracker.isDragging()) {
         WithShapePen([&] { m_tracker.mouseMove(ToPoint(point), CurrentShape()); });
-    Default();
+        UpdateLabel(point);
+    }
+}
+
+void CPseudoDesktopWnd::UpdateLabel(POINT point)
+{
+    if (!m_tracker.isDragging() || !m_host.GetSettings().label) {
+        m_label.Hide();
+        return;
+    }
+    POINT screen = point;
+    ClientToScreen(&screen);
+    const std::string text =
+        LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
+                  m_host.GetMeasurement().userUnit, m_decimalPoint);
+    m_label.Show(m_hWnd, text, ToPoint(screen));
 }
 
 void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
 {
     if (WithShapePen([&] { return m_tracker.rightDown(ToPoint(point), CurrentShape()); }))
         Close();
+    else
+        UpdateLabel(point);
 }
 
 void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
 {
     WithShapePen([&] { m_tracker.leftDoubleClick(ToPoint(point), CurrentShape()); });
+    UpdateLabel(point);
     Default();
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard, while the picture has the focus
+
+void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
+{
+    switch (virtualKey) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        NudgePointer(virtualKey);
+        break;
+    case VK_RETURN:
+    case VK_SPACE:
+        PressAt(PointerPosition());
+        break;
+    case VK_ESCAPE:
+        if (m_tracker.cancel())
+            m_label.Hide();
+        else
+            Close();
+        break;
+    default:
+        Default();
+        break;
+    }
+}
+
+void CPseudoDesktopWnd::NudgePointer(UINT virtualKey)
+{
+    const int32_t step = ::GetKeyState(VK_SHIFT) < 0 ? 10 : 1;
+    const int32_t dx = virtualKey == VK_LEFT ? -step : (virtualKey == VK_RIGHT ? step : 0);
+    const int32_t dy = virtualKey == VK_UP ? -step : (virtualKey == VK_DOWN ? step : 0);
+    RECT covered{};
+    GetClientRect(&covered);
+    const POINT point = ToPOINT(NudgedPointer(ToPoint(PointerPosition()), dx, dy, ToRect(covered)));
+    POINT screen = point;
+    ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    // The system may or may not report the move it made itself: the move is
+    // tracked now, and a report of it repeats the same point, which changes
+    // nothing.
+    TrackPointer(point);
+}
+
+POINT CPseudoDesktopWnd::PointerPosition() const
+{
+    POINT point{};
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    return point;
 }
 
 void CPseudoDesktopWnd::OnActivateApp(bool active, DWORD)
@@ -198,6 +419,7 @@ void CPseudoDesktopWnd::Close()
         return;
     m_host.OnOverlayClosing();
     CloseZoomWindow();
+    m_label.Destroy();
     DestroyWindow();
 }
 

@@ -7,11 +7,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
 #include "ui/overlay/overlay_host.h"
 #include "ui/zoom/zoom_dlg.h"
@@ -29,6 +34,12 @@ public:
     void UpdateZoomWindow();
 
     bool IsDragging() const { return m_tracker.isDragging(); }
+
+    // The picture a copy of the measurement takes: the frozen screen around
+    // the shape in progress or the last one, with a margin, the shape drawn
+    // in the pen's colour, and the label's text in a strip below. A packed
+    // DIB (BITMAPINFOHEADER, then 32-bit pixels); empty before the first shape.
+    std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
 
     // Ends measurement mode: tells the host, closes the zoom window, then
     // destroys this window and with it this object. Every way out comes here.
@@ -50,9 +61,22 @@ private:
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
+    void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
     void OnClose();
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
     LRESULT OnZoomClosed(WPARAM, LPARAM);
+
+    // What a mouse move and a left press do at a client point; the keyboard
+    // comes here too.
+    void TrackPointer(POINT point);
+    void PressAt(POINT point);
+    // The arrow keys: the pointer moves by one pixel, by ten with Shift.
+    void NudgePointer(UINT virtualKey);
+    // Shows the label for the shape in progress at the client point, or hides
+    // it when none is in progress or labels are off.
+    void UpdateLabel(POINT point);
+    // Where the pointer is, in client coordinates.
+    POINT PointerPosition() const;
 
     bool CaptureScreen();
     // Destroys the zoom window, if one is open, and stores its place.
@@ -70,6 +94,9 @@ private:
     std::unique_ptr<CZoomDlg> m_pZoomDlg;
     OverlayCanvas m_canvas;
     ShapeTracker m_tracker;
+    CMeasureLabel m_label;
+    // As the user's locale writes it, for the label.
+    std::string m_decimalPoint;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
     bool m_closing = false;

@@ -54,6 +54,7 @@ void CSetupDlg::DoDataExchange(CDataExchange& dx)
     DDV_MinMaxInt(dx, m_settings.zoomWidth, 3, 1023);
     DDX_Text(dx, IDC_HELP_TEXT, m_helpText);
     DDX_Check(dx, IDC_GUIDE_XOR, m_settings.guideXor);
+    DDX_Check(dx, IDC_LABEL, m_settings.label);
 
     if (dx.Saving())
         NoteOutcome(dx);

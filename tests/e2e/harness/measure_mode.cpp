@@ -15,6 +15,7 @@ namespace {
 constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
+constexpr char kLabelClass[] = "Static";
 
 bool Inside(const RECT& rect, LONG x, LONG y)
 {
@@ -62,6 +63,17 @@ HWND MeasureModeTest::Overlay()
 HWND MeasureModeTest::ZoomWindow()
 {
     return FindTopLevel(App().ProcessId(), kDialogClass, kZoomCaption);
+}
+
+HWND MeasureModeTest::Label()
+{
+    return FindTopLevel(App().ProcessId(), kLabelClass);
+}
+
+RECT MeasureModeTest::LabelRect()
+{
+    const HWND label = Label();
+    return label ? WindowRect(label) : RECT{};
 }
 
 bool MeasureModeTest::OnOverlay()

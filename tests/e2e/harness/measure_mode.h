@@ -41,6 +41,10 @@ protected:
     HWND Overlay();
     // The zoom window of the program, if one is open.
     HWND ZoomWindow();
+    // The label beside the pointer while it shows, else null.
+    HWND Label();
+    // Its rectangle on the screen; empty when it does not show.
+    RECT LabelRect();
     // True while the main dialog lies on the overlay.
     bool OnOverlay();
     // Waits until measurement mode is over: no overlay and no zoom window, the main

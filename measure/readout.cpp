@@ -1,0 +1,232 @@
+#include "measure/readout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "measure/shape_tracker.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// to_chars' '.' replaced by the user's decimal point.
+std::string WithDecimalPoint(std::string_view text, std::string_view decimalPoint)
+{
+    std::string out;
+    out.reserve(text.size() + decimalPoint.size());
+    for (const char c : text) {
+        if (c == '.')
+            out += decimalPoint;
+        else
+            out += c;
+    }
+    return out;
+}
+
+double Length(Point from, Point to)
+{
+    const double dx = static_cast<double>(int64_t{to.x} - from.x);
+    const double dy = static_cast<double>(int64_t{to.y} - from.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int64_t Clamp64(int64_t value, int64_t low, int64_t high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+
+int32_t ToInt32(int64_t value)
+{
+    return static_cast<int32_t>(Clamp64(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+double AngleDegrees(Point from, Point to)
+{
+    const double dx = static_cast<double>(int64_t{to.x} - from.x);
+    // Screen y grows downwards; + 0.0 turns a -0 into 0, so that a line to the
+    // left is 180 and not -180.
+    const double up = -static_cast<double>(int64_t{to.y} - from.y) + 0.0;
+    if (dx == 0.0 && up == 0.0)
+        return 0.0;
+    const double degrees = std::atan2(up, dx) * 180.0 / kPi;
+    return degrees <= -180.0 ? 180.0 : degrees;
+}
+
+std::string FormatFixed(double value, int decimals, std::string_view decimalPoint)
+{
+    if (!std::isfinite(value))
+        return "0";
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0.0)
+        rounded = 0.0;  // no "-0.0"
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return "0";
+    return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
+}
+
+std::string FormatAngle(double degrees, std::string_view decimalPoint)
+{
+    const double rounded = std::round(degrees * 10.0) / 10.0;
+    return FormatFixed(rounded <= -180.0 ? 180.0 : rounded, 1, decimalPoint);
+}
+
+std::string FormatShown(double value, std::string_view decimalPoint)
+{
+    char buffer[64];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    if (result.ec != std::errc())
+        return "0";
+    return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
+}
+
+std::string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
+                      std::string_view decimalPoint)
+{
+    const bool ownUnit = userUnit > 0.0 && userUnit != 1.0;
+    const auto inUnit = [&](double pixels) {
+        return FormatFixed(pixels / userUnit, 2, decimalPoint);
+    };
+    switch (shape) {
+    case ShapeKind::Rect: {
+        const int64_t width = std::llabs(int64_t{to.x} - from.x);
+        const int64_t height = std::llabs(int64_t{to.y} - from.y);
+        std::string text = std::to_string(width) + " \u00D7 " + std::to_string(height) + " px";
+        if (ownUnit) {
+            text += " (" + inUnit(static_cast<double>(width)) + " \u00D7 " +
+                    inUnit(static_cast<double>(height)) + ")";
+        }
+        return text;
+    }
+    case ShapeKind::Circle: {
+        const double r = Length(from, to);
+        std::string text = "r " + FormatFixed(r, 1, decimalPoint) + " px";
+        if (ownUnit)
+            text += " (" + inUnit(r) + ")";
+        return text;
+    }
+    case ShapeKind::Line:
+    case ShapeKind::PolyLine:
+    default: {
+        const double length = Length(from, to);
+        std::string text = FormatFixed(length, 1, decimalPoint) + " px";
+        if (ownUnit)
+            text += " (" + inUnit(length) + ")";
+        text += "  " + FormatAngle(AngleDegrees(from, to), decimalPoint) + "\u00B0";
+        return text;
+    }
+    }
+}
+
+Rect LabelPlace(Point pointer, Size size, const Rect& monitor)
+{
+    // Above and to the right is clear of the arrow, which points up-left from
+    // below and right of its hot spot.
+    int64_t left = int64_t{pointer.x} + kLabelGap;
+    int64_t top = int64_t{pointer.y} - kLabelGap - size.height;
+    if (left + size.width > monitor.right)
+        left = int64_t{pointer.x} - kLabelGap - size.width;
+    if (top < monitor.top)
+        top = int64_t{pointer.y} + kPointerHeight;
+    // On the monitor where it fits; a monitor smaller than the label keeps
+    // the label's near edge on it.
+    left = std::max<int64_t>(std::min<int64_t>(left, int64_t{monitor.right} - size.width),
+                             monitor.left);
+    top = std::max<int64_t>(std::min<int64_t>(top, int64_t{monitor.bottom} - size.height),
+                            monitor.top);
+    return Rect{ToInt32(left), ToInt32(top), ToInt32(left + size.width),
+                ToInt32(top + size.height)};
+}
+
+Point NudgedPointer(Point pointer, int32_t dx, int32_t dy, const Rect& covered)
+{
+    if (covered.empty())
+        return pointer;
+    return Point{
+        ToInt32(Clamp64(int64_t{pointer.x} + dx, covered.left, int64_t{covered.right} - 1)),
+        ToInt32(Clamp64(int64_t{pointer.y} + dy, covered.top, int64_t{covered.bottom} - 1))};
+}
+
+std::string ExpandCopyTemplate(std::string_view format, const CopyValues& values,
+                               std::string_view decimalPoint)
+{
+    const struct {
+        std::string_view name;
+        std::string text;
+    } placeholders[] = {
+        {"{dx}", std::to_string(values.dx)},
+        {"{dy}", std::to_string(values.dy)},
+        {"{dist}", FormatShown(values.dist, decimalPoint)},
+        {"{udx}", FormatShown(values.userDx, decimalPoint)},
+        {"{udy}", FormatShown(values.userDy, decimalPoint)},
+        {"{udist}", FormatShown(values.userDist, decimalPoint)},
+        {"{unit}", FormatShown(values.userUnit, decimalPoint)},
+        {"{angle}", FormatAngle(values.angle, decimalPoint)},
+    };
+    std::string out;
+    size_t i = 0;
+    while (i < format.size()) {
+        const std::string_view rest = format.substr(i);
+        if (rest.size() >= 2 && rest[0] == '\\') {
+            const char escaped = rest[1];
+            if (escaped == 't' || escaped == 'n' || escaped == '\\') {
+                out += escaped == 't' ? "\t" : (escaped == 'n' ? "\r\n" : "\\");
+                i += 2;
+                continue;
+            }
+        }
+        bool replaced = false;
+        if (rest[0] == '{') {
+            for (const auto& placeholder : placeholders) {
+                if (rest.starts_with(placeholder.name)) {
+                    out += placeholder.text;
+                    i += placeholder.name.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += format[i++];
+    }
+    return out;
+}
+
+Rect ShapeBounds(ShapeKind shape, std::span<const Point> points)
+{
+    if (points.empty())
+        return Rect{};
+    if (shape == ShapeKind::Circle && points.size() >= 2) {
+        const int64_t r = radius(points[0], points[1]);
+        return Rect{ToInt32(points[0].x - r), ToInt32(points[0].y - r),
+                    ToInt32(points[0].x + r + 1), ToInt32(points[0].y + r + 1)};
+    }
+    int64_t left = points[0].x, top = points[0].y, right = points[0].x, bottom = points[0].y;
+    for (const Point p : points) {
+        left = std::min<int64_t>(left, p.x);
+        top = std::min<int64_t>(top, p.y);
+        right = std::max<int64_t>(right, p.x);
+        bottom = std::max<int64_t>(bottom, p.y);
+    }
+    return Rect{ToInt32(left), ToInt32(top), ToInt32(right + 1), ToInt32(bottom + 1)};
+}
+
+Rect CopyArea(const Rect& bounds, int32_t margin, const Rect& screen)
+{
+    if (bounds.empty())
+        return Rect{};
+    const Rect grown{ToInt32(int64_t{bounds.left} - margin), ToInt32(int64_t{bounds.top} - margin),
+                     ToInt32(int64_t{bounds.right} + margin),
+                     ToInt32(int64_t{bounds.bottom} + margin)};
+    const Rect clipped{std::max(grown.left, screen.left), std::max(grown.top, screen.top),
+                       std::min(grown.right, screen.right), std::min(grown.bottom, screen.bottom)};
+    return clipped.empty() ? Rect{} : clipped;
+}

@@ -1,0 +1,274 @@
+// The label beside the pointer: while a shape is in progress a small window of its own
+// says what is measured (length and angle, width x height, radius; in the user unit too
+// when that is not 1), keeps clear of the pointer and of the band under it, and goes
+// when the shape ends. The Label setting and Setup's check box turn it off.
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "harness/measure_mode.h"
+#include "harness/x_server.h"
+
+namespace e2e {
+namespace {
+
+bool Inside(const RECT& rect, LONG x, LONG y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+double SegmentDistance(double x, double y, POINT a, POINT b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+class MeasureLabel : public MeasureModeTest {
+protected:
+    // Waits for the label's text and returns the label.
+    HWND WaitForLabel(const std::string& text)
+    {
+        HWND label = nullptr;
+        WaitFor([&] {
+            label = Label();
+            return label && WindowText(label) == text;
+        });
+        return label;
+    }
+
+    // Empty when the screen outside the dialog and the label shows the picture with
+    // exactly the line from `a` to `b` XORed on it in the default pen.
+    std::string LineProblems(POINT a, POINT b, const RECT& label)
+    {
+        std::string problems;
+        const RECT dialog = DialogRect();
+        WaitForScreen([&](const ScreenShot& shot) {
+            const double reach = kDefaultPenSize / 2.0 + 1.5;
+            long wrong = 0, stray = 0;
+            std::ostringstream text;
+            const RECT area = shot.Area();
+            for (LONG y = area.top; y < area.bottom; ++y) {
+                for (LONG x = area.left; x < area.right; ++x) {
+                    if (Inside(dialog, x, y) || Inside(label, x, y))
+                        continue;
+                    const Colour seen = shot.At(x, y), picture = PatternAt(x, y);
+                    if (seen == picture)
+                        continue;
+                    if (seen != (picture ^ kDefaultPenColour)) {
+                        if (wrong++ == 0)
+                            text << "(" << x << ", " << y << ") is neither picture nor XOR; ";
+                    } else if (SegmentDistance(x, y, a, b) > reach && stray++ == 0) {
+                        text << "XOR at (" << x << ", " << y << ") off the line; ";
+                    }
+                }
+            }
+            if (wrong + stray)
+                text << wrong << " wrong, " << stray << " stray";
+            problems = text.str();
+            return problems.empty();
+        });
+        return problems;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Text and place
+
+TEST_F(MeasureLabel, SaysTheLengthAndAngleAboveRightOfThePointer)
+{
+    LaunchOverPattern();
+    EnterMeasureMode();
+    const POINT from{100, 100}, to{400, 500};
+    ASSERT_TRUE(Click(from));
+    ASSERT_TRUE(MoveTo({250, 300}));
+    ASSERT_TRUE(MoveTo(to));
+    ASSERT_TRUE(WaitForValues("300", "400", "500")) << Values();
+    const HWND label = WaitForLabel("500.0 px  -53.1\xC2\xB0");
+    ASSERT_TRUE(label) << "label: " << (Label() ? WindowText(Label()) : "none");
+    EXPECT_TRUE(IsWindowVisible(label));
+    // The picture keeps the keyboard: the label took no focus when it showed.
+    ASSERT_TRUE(Click(to));
+    ASSERT_TRUE(Click(from));
+    ASSERT_TRUE(MoveTo(to));
+    ASSERT_TRUE(WaitForLabel("500.0 px  -53.1\xC2\xB0"));
+    RunXdotool(L"key Right");
+    EXPECT_TRUE(WaitFor([&] { return Field(IDC_PIXEL_X) == "301"; })) << Values();
+    ASSERT_TRUE(MoveTo(to));
+    ASSERT_TRUE(WaitForLabel("500.0 px  -53.1\xC2\xB0"));
+
+    const RECT place = WindowRect(label);
+    EXPECT_EQ(to.x + 12, place.left);
+    EXPECT_EQ(to.y - 12, place.bottom);
+    EXPECT_FALSE(Inside(place, to.x, to.y)) << "the label covers the pointer";
+    EXPECT_EQ("", LineProblems(from, to, place)) << "the band around the label";
+    const ScreenShot shot = ScreenShot::TakeAll();
+    EXPECT_NE(PatternAt(Center(place).x, Center(place).y),
+              shot.At(Center(place).x, Center(place).y))
+        << "the label does not show";
+
+    // It follows the pointer, and what it uncovers gets the band back.
+    const POINT next{300, 420};
+    ASSERT_TRUE(MoveTo(next));
+    ASSERT_TRUE(WaitForLabel("377.4 px  -58.0\xC2\xB0"));
+    ASSERT_TRUE(WaitFor([&] { return WindowRect(label).left == next.x + 12; }));
+    EXPECT_EQ("", LineProblems(from, next, WindowRect(label))) << "after the label moved";
+
+    // It goes with the shape, and the picture is as captured.
+    ASSERT_TRUE(Click(next));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(label); })) << "the label stays";
+    const RECT dialog = DialogRect();
+    const ScreenShot after =
+        WaitForScreen([&](const ScreenShot& s) { return PatternMismatches(s, dialog).count == 0; });
+    EXPECT_EQ(0, PatternMismatches(after, dialog).count)
+        << Describe(PatternMismatches(after, dialog));
+}
+
+TEST_F(MeasureLabel, GoesToTheOtherSideNearTheScreenEdges)
+{
+    LaunchOverPattern();
+    EnterMeasureMode();
+    const RECT screen = ScreenRect();
+
+    // Near the right edge: on the left of the pointer.
+    const POINT from{screen.right - 200, 300}, right{screen.right - 5, 300};
+    ASSERT_TRUE(Click(from));
+    ASSERT_TRUE(MoveTo(right));
+    HWND label = WaitForLabel("195.0 px  0.0\xC2\xB0");
+    ASSERT_TRUE(label) << (Label() ? WindowText(Label()) : "no label");
+    RECT place = WindowRect(label);
+    EXPECT_EQ(right.x - 12, place.right);
+    EXPECT_EQ(right.y - 12, place.bottom);
+    EXPECT_EQ("", LineProblems(from, right, place)) << "at the right edge";
+
+    // In the top right corner: on the left, below the pointer's arrow.
+    const POINT corner{screen.right - 5, 4};
+    ASSERT_TRUE(MoveTo(corner));
+    label = WaitForLabel("354.5 px  56.6\xC2\xB0");
+    ASSERT_TRUE(label) << (Label() ? WindowText(Label()) : "no label");
+    ASSERT_TRUE(WaitFor([&] { return WindowRect(label).top == corner.y + 32; }));
+    place = WindowRect(label);
+    EXPECT_EQ(corner.x - 12, place.right);
+    EXPECT_GE(place.left, screen.left);
+    EXPECT_FALSE(Inside(place, corner.x, corner.y));
+    EXPECT_EQ("", LineProblems(from, corner, place)) << "in the corner";
+    ASSERT_TRUE(Click(corner));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(label); }));
+}
+
+struct TextCase {
+    const char* name;
+    const char* ini;  // lines of [MainDlg]
+    POINT from;
+    POINT to;
+    const char* text;  // UTF-8
+
+    friend void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MeasureLabelText : public MeasureLabel, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(MeasureLabelText, SaysWhatTheShapeMeasures)
+{
+    const TextCase& c = GetParam();
+    LaunchOverPattern(MeasureIni(c.ini));
+    EnterMeasureMode();
+    ASSERT_TRUE(Click(c.from));
+    ASSERT_TRUE(MoveTo(c.to));
+    EXPECT_TRUE(WaitForLabel(c.text)) << (Label() ? WindowText(Label()) : "no label");
+    ASSERT_TRUE(RightClick(c.to));
+    ASSERT_TRUE(Click(c.to));
+    EXPECT_TRUE(WaitFor([&] { return !Label() || !IsWindowVisible(Label()); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MeasureLabelText,
+    testing::Values(TextCase{"LineInAUnit",
+                             "UserUnit=2\r\n",
+                             {100, 100},
+                             {103, 104},
+                             "5.0 px (2.50)  -53.1\xC2\xB0"},
+                    TextCase{"Rect", "Shape=1\r\n", {150, 150}, {450, 550}, "300 \xC3\x97 400 px"},
+                    TextCase{"RectInAUnit",
+                             "Shape=1\r\nUserUnit=4\r\n",
+                             {450, 550},
+                             {150, 150},
+                             "300 \xC3\x97 400 px (75.00 \xC3\x97 100.00)"},
+                    TextCase{"Circle", "Shape=2\r\n", {300, 300}, {360, 380}, "r 100.0 px"}),
+    CaseName());
+
+TEST_F(MeasureLabel, ShowsThePolyLinesSegmentAndGoesWithEscape)
+{
+    LaunchOverPattern(MeasureIni("Shape=3\r\n"));
+    EnterMeasureMode();
+    ASSERT_TRUE(Click({100, 100}));
+    ASSERT_TRUE(Click({130, 140}));
+    ASSERT_TRUE(MoveTo({130, 200}));
+    ASSERT_TRUE(WaitForValues("0", "60", "110")) << Values();
+    const HWND label = WaitForLabel("60.0 px  -90.0\xC2\xB0");
+    ASSERT_TRUE(label) << (Label() ? WindowText(Label()) : "no label");
+    RunXdotool(L"key Escape");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(label); })) << "the label stays";
+    EXPECT_TRUE(OnOverlay());
+}
+
+// ---------------------------------------------------------------------------
+// Off
+
+TEST_F(MeasureLabel, IsNotShownWhenTheSettingIsOff)
+{
+    LaunchOverPattern(MeasureIni("[PseudoDesktop]\r\nLabel=0\r\n"));
+    EnterMeasureMode();
+    ASSERT_TRUE(Click({100, 100}));
+    ASSERT_TRUE(MoveTo({103, 104}));
+    // The label would have been placed in the same mouse move that showed the values.
+    ASSERT_TRUE(WaitForValues("3", "4", "5")) << Values();
+    EXPECT_EQ(nullptr, Label());
+    ASSERT_TRUE(Click({103, 104}));
+    EXPECT_EQ(nullptr, Label());
+}
+
+TEST_F(MeasureLabel, SetupsCheckBoxTurnsItOffAndTheSettingIsKept)
+{
+    Launch();
+    ASSERT_TRUE(OpenSystemMenu(Dialog()));
+    PressKey('S');
+    const HWND setup = App().WaitForPopup("Setup");
+    ASSERT_TRUE(setup) << "Setup does not open";
+    const HWND box = GetDlgItem(setup, IDC_LABEL);
+    ASSERT_TRUE(box);
+    EXPECT_EQ("Show &label beside the pointer", WindowText(box));
+    EXPECT_EQ(BST_CHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
+    ClickOrThrow(box);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    ClickButtonIn(setup, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); }));
+    ClickControl(IDOK);
+    ASSERT_TRUE(App().WaitForExit());
+    EXPECT_EQ("0", IniValue(IniText(), "PseudoDesktop", "Label").value_or("<none>"));
+}
+
+class JapaneseMeasureLabel : public MeasureLabel {
+protected:
+    WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+};
+
+TEST_F(JapaneseMeasureLabel, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
+{
+    Launch({.ini = "[PseudoDesktop]\r\nLabel=0\r\n"});
+    ASSERT_TRUE(OpenSystemMenu(Dialog()));
+    PressKey('S');
+    const HWND setup = App().WaitForPopup("設定");
+    ASSERT_TRUE(setup) << "Setup does not open";
+    const HWND box = GetDlgItem(setup, IDC_LABEL);
+    ASSERT_TRUE(box);
+    EXPECT_EQ("ポインタの横にラベルを表示(&L)", WindowText(box));
+    EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
+    ClickButtonIn(setup, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); }));
+}
+
+}  // namespace
+}  // namespace e2e

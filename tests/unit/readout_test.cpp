@@ -1,0 +1,278 @@
+#include "measure/readout.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/test_support.h"
+
+namespace {
+
+constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+
+// ---------------------------------------------------------------------------
+// The angle: as on a protractor, on a screen whose y grows downwards
+
+struct AngleCase {
+    const char* name;
+    Point from;
+    Point to;
+    const char* shown;  // one decimal
+};
+
+void PrintTo(const AngleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Angle : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(Angle, IsCounterClockwiseFromTheRightWithOneDecimal)
+{
+    const AngleCase& c = GetParam();
+    EXPECT_EQ(c.shown, FormatAngle(AngleDegrees(c.from, c.to), "."));
+    const double angle = AngleDegrees(c.from, c.to);
+    EXPECT_GT(angle, -180.0);
+    EXPECT_LE(angle, 180.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Angle,
+    ::testing::Values(AngleCase{"Right", {10, 10}, {20, 10}, "0.0"},
+                      AngleCase{"Up", {10, 10}, {10, 0}, "90.0"},
+                      AngleCase{"Left", {10, 10}, {0, 10}, "180.0"},
+                      AngleCase{"Down", {10, 10}, {10, 20}, "-90.0"},
+                      AngleCase{"UpRight", {0, 0}, {5, -5}, "45.0"},
+                      AngleCase{"DownLeft", {0, 0}, {-5, 5}, "-135.0"},
+                      AngleCase{"ThreeFourFiveDown", {100, 100}, {103, 104}, "-53.1"},
+                      AngleCase{"ThreeFourFiveUp", {100, 100}, {103, 96}, "53.1"},
+                      AngleCase{"JustBelowLeftRoundsTo180", {0, 0}, {-10000, 1}, "180.0"},
+                      AngleCase{"JustAboveRightIsPositive", {0, 0}, {10000, -1}, "0.0"},
+                      AngleCase{"JustBelowRightIsNoMinusZero", {0, 0}, {10000, 1}, "0.0"},
+                      AngleCase{"SamePoint", {7, 7}, {7, 7}, "0.0"},
+                      AngleCase{"FarApart", {kMin32, kMax32}, {kMax32, kMin32}, "45.0"}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+TEST(FormatFixed, RoundsAndTakesTheDecimalPoint)
+{
+    EXPECT_EQ("5.4", FormatFixed(5.385164807, 1, "."));
+    EXPECT_EQ("5,39", FormatFixed(5.385164807, 2, ","));
+    EXPECT_EQ("0.0", FormatFixed(-0.04, 1, "."));
+    EXPECT_EQ("-0.1", FormatFixed(-0.06, 1, "."));
+    EXPECT_EQ("500", FormatFixed(500.0, 0, ","));
+}
+
+TEST(FormatShown, IsTheFieldsFormWithTheDecimalPoint)
+{
+    EXPECT_EQ("5", FormatShown(5.0, ","));
+    EXPECT_EQ("2,5", FormatShown(2.5, ","));
+    EXPECT_EQ("5.3851648071345", FormatShown(5.385164807134504, "."));
+    EXPECT_EQ("1e-05", FormatShown(0.00001, "."));
+}
+
+// ---------------------------------------------------------------------------
+// The label's text
+
+struct LabelCase {
+    const char* name;
+    ShapeKind shape;
+    Point from;
+    Point to;
+    double unit;
+    const char* decimalPoint;
+    const char* text;  // UTF-8
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Label : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(Label, SaysWhatIsMeasured)
+{
+    const LabelCase& c = GetParam();
+    EXPECT_EQ(c.text, LabelText(c.shape, c.from, c.to, c.unit, c.decimalPoint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Label,
+    ::testing::Values(
+        LabelCase{"Line", ShapeKind::Line, {100, 100}, {103, 104}, 1.0, ".", "5.0 px  -53.1\u00B0"},
+        LabelCase{
+            "LineInUnit", ShapeKind::Line, {0, 0}, {96, 0}, 96.0, ".", "96.0 px (1.00)  0.0\u00B0"},
+        LabelCase{
+            "LineComma", ShapeKind::Line, {0, 0}, {1, 1}, 2.0, ",", "1,4 px (0,71)  -45,0\u00B0"},
+        LabelCase{"PolyLineSegment",
+                  ShapeKind::PolyLine,
+                  {130, 140},
+                  {130, 200},
+                  1.0,
+                  ".",
+                  "60.0 px  -90.0\u00B0"},
+        LabelCase{"Rect", ShapeKind::Rect, {450, 550}, {150, 150}, 1.0, ".", "300 \u00D7 400 px"},
+        LabelCase{"RectInUnit",
+                  ShapeKind::Rect,
+                  {0, 0},
+                  {48, 96},
+                  96.0,
+                  ".",
+                  "48 \u00D7 96 px (0.50 \u00D7 1.00)"},
+        LabelCase{"Circle", ShapeKind::Circle, {300, 300}, {360, 380}, 1.0, ".", "r 100.0 px"},
+        LabelCase{"CircleInUnit", ShapeKind::Circle, {0, 0}, {3, 4}, 2.0, ".", "r 5.0 px (2.50)"},
+        // A unit the load left at 0 is no unit to show.
+        LabelCase{"NoUnitAtZero", ShapeKind::Circle, {0, 0}, {3, 4}, 0.0, ".", "r 5.0 px"}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// The label's place: never over the pointer's pixel, on the monitor
+
+struct PlaceCase {
+    const char* name;
+    Point pointer;
+    Size size;
+    Rect monitor;
+    Rect expected;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LabelPlacement : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(LabelPlacement, KeepsClearOfThePointer)
+{
+    const PlaceCase& c = GetParam();
+    const Rect place = LabelPlace(c.pointer, c.size, c.monitor);
+    EXPECT_EQ(c.expected, place);
+    EXPECT_EQ(c.size, (Size{place.width(), place.height()}));
+    const bool coversPointer = c.pointer.x >= place.left && c.pointer.x < place.right &&
+                               c.pointer.y >= place.top && c.pointer.y < place.bottom;
+    EXPECT_FALSE(coversPointer);
+}
+
+constexpr Rect kMonitor{0, 0, 1280, 1024};
+constexpr Size kLabel{100, 20};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelPlacement,
+    ::testing::Values(
+        PlaceCase{"AboveRight", {400, 300}, kLabel, kMonitor, {412, 268, 512, 288}},
+        PlaceCase{"LeftNearTheRightEdge", {1250, 300}, kLabel, kMonitor, {1138, 268, 1238, 288}},
+        PlaceCase{"BelowNearTheTopEdge", {400, 10}, kLabel, kMonitor, {412, 42, 512, 62}},
+        PlaceCase{
+            "BelowLeftInTheTopRightCorner", {1279, 0}, kLabel, kMonitor, {1167, 32, 1267, 52}},
+        PlaceCase{"TopLeftCorner", {0, 0}, kLabel, kMonitor, {12, 32, 112, 52}},
+        PlaceCase{"BottomRightCorner", {1279, 1023}, kLabel, kMonitor, {1167, 991, 1267, 1011}},
+        PlaceCase{
+            "SecondMonitor", {1290, 300}, kLabel, {1280, 0, 2304, 768}, {1302, 268, 1402, 288}},
+        PlaceCase{"SecondMonitorsRightEdge",
+                  {2300, 5},
+                  kLabel,
+                  {1280, 0, 2304, 768},
+                  {2188, 37, 2288, 57}}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// Nudging
+
+TEST(NudgedPointer, MovesAndStaysOnTheCoveredScreen)
+{
+    const Rect screen{0, 0, 1024, 768};
+    EXPECT_EQ((Point{101, 100}), NudgedPointer({100, 100}, 1, 0, screen));
+    EXPECT_EQ((Point{100, 90}), NudgedPointer({100, 100}, 0, -10, screen));
+    EXPECT_EQ((Point{0, 100}), NudgedPointer({5, 100}, -10, 0, screen));
+    EXPECT_EQ((Point{1023, 767}), NudgedPointer({1020, 760}, 10, 10, screen));
+    EXPECT_EQ((Point{1023, 0}), NudgedPointer({kMax32, kMin32}, kMax32, kMin32, screen));
+}
+
+// ---------------------------------------------------------------------------
+// The copy template
+
+struct TemplateCase {
+    const char* name;
+    const char* format;
+    const char* decimalPoint;
+    const char* text;
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopyTemplate : public ::testing::TestWithParam<TemplateCase> {};
+
+constexpr CopyValues kValues{.dx = 3,
+                             .dy = -4,
+                             .dist = 5.0,
+                             .userDx = 1.5,
+                             .userDy = -2.0,
+                             .userDist = 2.5,
+                             .userUnit = 2.0,
+                             .angle = -53.13010235};
+
+TEST_P(CopyTemplate, NamesTheValues)
+{
+    const TemplateCase& c = GetParam();
+    EXPECT_EQ(c.text, ExpandCopyTemplate(c.format, kValues, c.decimalPoint));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyTemplate,
+    ::testing::Values(TemplateCase{"Default", kDefaultCopyFormat, ".", "3\t-4\t5"},
+                      TemplateCase{"UserValues", "{udx};{udy};{udist} @ {unit}", ",",
+                                   "1,5;-2;2,5 @ 2"},
+                      TemplateCase{"Angle", "{angle} deg", ".", "-53.1 deg"},
+                      TemplateCase{"AngleComma", "{angle}", ",", "-53,1"},
+                      TemplateCase{"LineEndAndBackslash", "{dx}\\n{dy}\\\\", ".", "3\r\n-4\\"},
+                      TemplateCase{"UnknownKept", "{dz} {dx", ".", "{dz} {dx"},
+                      TemplateCase{"LoneBackslashKept", "a\\x\\", ".", "a\\x\\"},
+                      TemplateCase{"Repeated", "{dx}{dx}", ".", "33"},
+                      TemplateCase{"Empty", "", ".", ""},
+                      TemplateCase{"LongerDecimalPoint", "{dist}|{udist}", "\xC2\xB7",
+                                   "5|2\xC2\xB7"
+                                   "5"}),
+    CaseName());
+
+TEST(CopyTemplate, ShowsTheDistanceAsTheDialogDoes)
+{
+    CopyValues values;
+    values.dist = 5.385164807134504;
+    EXPECT_EQ("5.3851648071345", ExpandCopyTemplate("{dist}", values, "."));
+}
+
+// ---------------------------------------------------------------------------
+// The copied picture's area
+
+TEST(CopyArea, GrowsTheShapeByTheMarginOnTheScreen)
+{
+    const Rect screen{0, 0, 1024, 768};
+    const std::vector<Point> line{{100, 100}, {200, 150}};
+    EXPECT_EQ((Rect{100, 100, 201, 151}), ShapeBounds(ShapeKind::Line, line));
+    EXPECT_EQ((Rect{84, 84, 217, 167}),
+              CopyArea(ShapeBounds(ShapeKind::Line, line), kCopyMargin, screen));
+    const std::vector<Point> back{{200, 150}, {100, 100}};
+    EXPECT_EQ((Rect{100, 100, 201, 151}), ShapeBounds(ShapeKind::Rect, back));
+    const std::vector<Point> circle{{300, 300}, {360, 380}};
+    EXPECT_EQ((Rect{200, 200, 401, 401}), ShapeBounds(ShapeKind::Circle, circle));
+    const std::vector<Point> poly{{10, 50}, {40, 5}, {30, 70}};
+    EXPECT_EQ((Rect{10, 5, 41, 71}), ShapeBounds(ShapeKind::PolyLine, poly));
+    EXPECT_EQ((Rect{0, 0, 57, 87}),
+              CopyArea(ShapeBounds(ShapeKind::PolyLine, poly), kCopyMargin, screen));
+    EXPECT_EQ((Rect{1000, 700, 1024, 768}), CopyArea({1010, 710, 1030, 780}, 10, screen));
+    EXPECT_TRUE(CopyArea(ShapeBounds(ShapeKind::Line, {}), kCopyMargin, screen).empty());
+    EXPECT_TRUE(CopyArea({2000, 2000, 2010, 2010}, 10, screen).empty());
+}
+
+}  // namespace

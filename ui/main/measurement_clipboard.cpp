@@ -1,0 +1,51 @@
+#include "ui/main/measurement_clipboard.h"
+
+#include <cstring>
+#include <string>
+
+#include "framework/win_app.h"
+
+namespace {
+
+// A movable global block holding `size` bytes from `data`; the clipboard takes
+// it over when SetClipboardData succeeds.
+HGLOBAL GlobalCopy(const void* data, size_t size)
+{
+    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block)
+        return nullptr;
+    void* target = ::GlobalLock(block);
+    if (!target) {
+        ::GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(target, data, size);
+    ::GlobalUnlock(block);
+    return block;
+}
+
+bool SetData(UINT format, const void* data, size_t size)
+{
+    const HGLOBAL block = GlobalCopy(data, size);
+    if (!block)
+        return false;
+    if (::SetClipboardData(format, block))
+        return true;
+    ::GlobalFree(block);
+    return false;
+}
+
+}  // namespace
+
+bool PutOnClipboard(HWND owner, std::string_view text, const std::vector<uint8_t>& packedDib)
+{
+    if (!::OpenClipboard(owner))
+        return false;
+    ::EmptyClipboard();
+    const std::wstring wide = FromUtf8(text);
+    bool put = SetData(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    if (!packedDib.empty())
+        put = SetData(CF_DIB, packedDib.data(), packedDib.size()) && put;
+    ::CloseClipboard();
+    return put;
+}
