@@ -287,11 +287,17 @@ protected:
             int focus;
             const char* help;
         };
-        const Step steps[] = {{IDC_ZOOM_HEIGHT, t.zoomSizeHelp}, {IDC_ZOOM_RATIO, t.zoomSizeHelp},
-                              {IDC_GUIDE_COLOR, t.zoomSizeHelp}, {IDC_GUIDE_XOR, t.zoomSizeHelp},
-                              {IDC_PEN_SIZE, t.penSizeHelp},     {IDC_PEN_COLOR, t.penSizeHelp},
-                              {IDC_WAIT_TIME, t.waitTimeHelp},   {IDOK, t.waitTimeHelp},
-                              {IDCANCEL, t.waitTimeHelp},        {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
+        const Step steps[] = {{IDC_ZOOM_HEIGHT, t.zoomSizeHelp},
+                              {IDC_ZOOM_RATIO, t.zoomSizeHelp},
+                              {IDC_GUIDE_COLOR, t.zoomSizeHelp},
+                              {IDC_GUIDE_XOR, t.zoomSizeHelp},
+                              {IDC_PEN_SIZE, t.penSizeHelp},
+                              {IDC_PEN_COLOR, t.penSizeHelp},
+                              {IDC_WAIT_TIME, t.waitTimeHelp},
+                              {IDC_LABEL, t.waitTimeHelp},
+                              {IDOK, t.waitTimeHelp},
+                              {IDCANCEL, t.waitTimeHelp},
+                              {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
         for (const Step& step : steps) {
             this->PressKeyIn(VK_TAB, m_setup);
             ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(step.focus); }))
@@ -627,7 +633,7 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
 
     const int tabOrder[] = {IDOK,           IDCANCEL,        IDC_ZOOM_WIDTH, IDC_ZOOM_HEIGHT,
                             IDC_ZOOM_RATIO, IDC_GUIDE_COLOR, IDC_GUIDE_XOR,  IDC_PEN_SIZE,
-                            IDC_PEN_COLOR,  IDC_WAIT_TIME};
+                            IDC_PEN_COLOR,  IDC_WAIT_TIME,   IDC_LABEL};
     ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(IDOK); }));
     int messages = 0;
     for (size_t step = 1; step <= std::size(tabOrder) + 4; ++step) {
