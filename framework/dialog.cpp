@@ -107,6 +107,7 @@ bool CDialog::ContinueModal()
 
 bool CDialog::PreTranslateMessage(MSG& msg)
 {
+    RelayToolTipEvent(msg);
     return m_hWnd && ::IsDialogMessageA(m_hWnd, &msg);
 }
 

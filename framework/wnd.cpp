@@ -291,9 +291,21 @@ LRESULT CWnd::Default()
     return CallDefault(m_frame->message, m_frame->wParam, m_frame->lParam);
 }
 
-bool CWnd::PreTranslateMessage(MSG&)
+bool CWnd::PreTranslateMessage(MSG& msg)
 {
+    RelayToolTipEvent(msg);
     return false;
+}
+
+void CWnd::RelayToolTipEvent(const MSG& msg) const
+{
+    if (!m_toolTip || msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
+        return;
+    if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd))
+        return;
+    // The tooltip finds the tool from the message's window and point.
+    MSG relayed = msg;
+    ::SendMessageA(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 bool CWnd::WalkPreTranslateTree(MSG& msg)
@@ -358,7 +370,10 @@ bool CWnd::EnableToolTips(bool enable)
             continue;
         TTTOOLINFOA tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        // Not TTF_SUBCLASS: the tooltip would hook every control, and each message to a
+        // hooked control looks up the hook's window properties (under Wine a request to
+        // the server each). The modal loop relays the mouse messages instead.
+        tool.uFlags = TTF_IDISHWND;
         tool.hwnd = m_hWnd;
         tool.uId = reinterpret_cast<UINT_PTR>(child);
         tool.lpszText = LPSTR_TEXTCALLBACKA;

@@ -57,7 +57,8 @@ public:
     {
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     }
-    // True when the message has been handled and must not be dispatched.
+    // True when the message has been handled and must not be dispatched. The base
+    // relays the mouse messages to the window's tooltip.
     virtual bool PreTranslateMessage(MSG& msg);
     // Offers `msg` to the objects of msg.hwnd and its parents, innermost
     // first, up to the first window that is not a child window.
@@ -109,10 +110,16 @@ public:
 
     // Tooltips for the child controls: their text requests come to this
     // window as TTN_NEEDTEXTA with TTF_IDISHWND. Controls with tooltips of
-    // their own (toolbars) are left to them.
+    // their own (toolbars) are left to them. The tooltip learns of the mouse
+    // through PreTranslateMessage, which relays the mouse messages of this
+    // window and its children to it.
     bool EnableToolTips(bool enable = true);
 
 protected:
+    // Hands a mouse message of this window or of one of its children to the
+    // tooltip of EnableToolTips, if there is one.
+    void RelayToolTipEvent(const MSG& msg) const;
+
     // Adjusts the creation parameters; the base supplies the default class.
     virtual bool PreCreateWindow(CREATESTRUCTA& create);
     // Called after the window's last message, when the object has let go of it.
