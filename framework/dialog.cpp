@@ -100,6 +100,18 @@ bool CDialog::UpdateData(bool saveAndValidate)
     return !dx.Failed();
 }
 
+HWND CDialog::GetDlgItem(int id) const
+{
+    for (const auto& [controlId, control] : m_controls) {
+        if (controlId == id)
+            return control;
+    }
+    const HWND control = CWnd::GetDlgItem(id);
+    if (control)
+        m_controls.emplace_back(id, control);
+    return control;
+}
+
 bool CDialog::ContinueModal()
 {
     return m_hWnd && !m_ended;
@@ -165,6 +177,7 @@ HWND CDialog::ModalOwner() const
 
 BOOL CDialog::InitDialog(HWND window)
 {
+    m_controls.clear();
     SubclassDialog(window);
     const bool hiddenBefore = !::IsWindowVisible(window);
 

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "framework/wnd.h"
 
 class CDataExchange;
@@ -33,6 +36,12 @@ public:
     // the members (and validate), false to show the members. Reading returns
     // false when a field failed; its message has been shown then.
     bool UpdateData(bool saveAndValidate = true);
+
+    // The dialog's control `id`, looked up once per window: the controls of
+    // its template live as long as it does, and each lookup lists the
+    // dialog's children (under Wine a request to the server). Data exchange
+    // finds its controls here.
+    HWND GetDlgItem(int id) const;
 
     // Asked after every message of the modal loop: true to go on.
     virtual bool ContinueModal();
@@ -64,6 +73,8 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static const MessageEntry kMessageEntries[];
 
+    // The controls looked up so far, by id.
+    mutable std::vector<std::pair<int, HWND>> m_controls;
     UINT m_templateId;
     CWnd* m_pParent;
     INT_PTR m_modalResult = -1;
