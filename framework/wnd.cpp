@@ -310,7 +310,11 @@ void CWnd::RelayToolTipEvent(const MSG& msg) const
 
 bool CWnd::WalkPreTranslateTree(MSG& msg)
 {
-    for (HWND window = msg.hwnd; window; window = ::GetAncestor(window, GA_PARENT)) {
+    // The desktop window, the parent of every top-level window, is another
+    // process's: each question about it is a request to the server under Wine.
+    const HWND desktop = ::GetDesktopWindow();
+    for (HWND window = msg.hwnd; window && window != desktop;
+         window = ::GetAncestor(window, GA_PARENT)) {
         // The object may be gone once it has handled the message.
         if (CWnd* wnd = FromHandle(window); wnd && wnd->PreTranslateMessage(msg))
             return true;
