@@ -144,9 +144,9 @@ void CDialog::DoDataExchange(CDataExchange&) {}
 
 LRESULT CDialog::OnNotifyFormat(HWND, UINT command)
 {
-    // Subclassing through comctl32 can turn the dialog into a Unicode window
-    // (on Windows it does), and its controls would then send Unicode
-    // notifications; the program reads the ANSI ones.
+    // A comctl32 subclass, which another library may add, can turn the dialog
+    // into a Unicode window (on Windows it does), and its controls would then
+    // send Unicode notifications; the program reads the ANSI ones.
     if (command == NF_QUERY)
         return NFR_ANSI;
     return Default();
@@ -225,7 +225,7 @@ void CDialog::CenterWindow()
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM lParam)
 {
-    // Every later message reaches the object through its subclass first and
+    // Every later message reaches the object through its hook first and
     // comes here only for the dialog manager's default processing.
     if (message != WM_INITDIALOG || !lParam)
         return FALSE;

@@ -2,7 +2,7 @@
 // Dialogs from templates, modal with the framework's own loop or modeless.
 //
 // The dialog procedure stores the object at WM_INITDIALOG and hooks the
-// dialog with SetWindowSubclass, so every later message goes through the
+// dialog's window procedure, so every later message goes through the
 // message map and Default() is the dialog's own processing.
 
 #include <windows.h>

@@ -116,9 +116,15 @@ void CWnd::SubclassWindow(HWND window)
 
 void CWnd::SubclassDialog(HWND window)
 {
-    ::SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
-    SubclassWindow(window);
+    // The window procedure itself, not a comctl32 subclass: every message to a hooked
+    // window passes comctl32's lookups of the hook's window properties (under Wine a
+    // request to the server each), and a dialog takes every notification of its
+    // controls, one per field it writes.
+    m_hWnd = window;
     m_hook = Hook::Dialog;
+    ::SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
+    m_dialogDefault = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::DialogWindowProc)));
 }
 
 void CWnd::Unhook()
@@ -130,8 +136,13 @@ void CWnd::Unhook()
         ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
         break;
     case Hook::Dialog:
+        // Put back unless another hook has come over this one since: that one
+        // then calls DialogWindowProc, which passes on to the dialog's own.
+        if (::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) ==
+            reinterpret_cast<LONG_PTR>(&CWnd::DialogWindowProc))
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_dialogDefault));
         ::SetWindowLongPtrA(m_hWnd, DWLP_USER, 0);
-        ::RemoveWindowSubclass(m_hWnd, &CWnd::SubclassProc, kSubclassId);
+        m_dialogDefault = nullptr;
         break;
     case Hook::Subclass:
         ::RemoveWindowSubclass(m_hWnd, &CWnd::SubclassProc, kSubclassId);
@@ -191,6 +202,14 @@ LRESULT CALLBACK CWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (!wnd)
         return ::DefWindowProcA(window, message, wParam, lParam);
+    return wnd->Receive(message, wParam, lParam);
+}
+
+LRESULT CALLBACK CWnd::DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* wnd = reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, DWLP_USER));
+    if (!wnd)
+        return ::DefDlgProcA(window, message, wParam, lParam);
     return wnd->Receive(message, wParam, lParam);
 }
 
@@ -276,8 +295,9 @@ LRESULT CWnd::CallDefault(UINT message, WPARAM wParam, LPARAM lParam)
     case Hook::OwnClass:
         return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
     case Hook::Subclass:
-    case Hook::Dialog:
         return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
+    case Hook::Dialog:
+        return ::CallWindowProcA(m_dialogDefault, m_hWnd, message, wParam, lParam);
     case Hook::None:
         break;
     }
