@@ -155,6 +155,7 @@ void CWnd::Unhook()
     m_frame = nullptr;
     m_hook = Hook::None;
     m_hWnd = nullptr;
+    m_toolTipsEnabled = false;
     DestroyToolTip();
 }
 
@@ -317,12 +318,16 @@ bool CWnd::PreTranslateMessage(MSG& msg)
     return false;
 }
 
-void CWnd::RelayToolTipEvent(const MSG& msg) const
+void CWnd::RelayToolTipEvent(const MSG& msg)
 {
-    if (!m_toolTip || msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
+    if (!m_toolTipsEnabled || msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
         return;
     if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd))
         return;
+    if (!m_toolTip && !CreateToolTip()) {
+        m_toolTipsEnabled = false;
+        return;
+    }
     // The tooltip finds the tool from the message's window and point.
     MSG relayed = msg;
     ::SendMessageA(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
@@ -372,14 +377,20 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) const
 bool CWnd::EnableToolTips(bool enable)
 {
     if (!enable) {
+        m_toolTipsEnabled = false;
         DestroyToolTip();
         return true;
     }
-    if (m_toolTip)
-        return true;
     if (!m_hWnd)
         return false;
+    // The tooltip comes with the first mouse message it is to see, not with the
+    // window: a pop-up and a tool per control are a part of a dialog's start.
+    m_toolTipsEnabled = true;
+    return true;
+}
 
+bool CWnd::CreateToolTip()
+{
     // Not owned by this window (see KeepToolTipUnowned); destroyed with it in Unhook.
     m_toolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,

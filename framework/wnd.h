@@ -119,8 +119,8 @@ public:
 
 protected:
     // Hands a mouse message of this window or of one of its children to the
-    // tooltip of EnableToolTips, if there is one.
-    void RelayToolTipEvent(const MSG& msg) const;
+    // tooltip of EnableToolTips, which the first such message creates.
+    void RelayToolTipEvent(const MSG& msg);
 
     // Adjusts the creation parameters; the base supplies the default class.
     virtual bool PreCreateWindow(CREATESTRUCTA& create);
@@ -164,6 +164,7 @@ private:
     const MessageEntry* FindEntry(EntryKind kind, UINT code, UINT_PTR id) const;
     LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam);
     void Unhook();
+    bool CreateToolTip();
     void DestroyToolTip();
 
     static ATOM DefaultClass();
@@ -178,6 +179,7 @@ private:
     // Hook::Dialog: the dialog's window procedure before the hook.
     WNDPROC m_dialogDefault = nullptr;
     HWND m_toolTip = nullptr;
+    bool m_toolTipsEnabled = false;
 };
 
 // Wine leaves a window that is asked to become top-most as it is while a
