@@ -101,6 +101,18 @@ bool CDialog::UpdateData(bool saveAndValidate)
     return !dx.Failed();
 }
 
+HWND CDialog::GetDlgItem(int id) const
+{
+    for (const auto& [controlId, control] : m_controls) {
+        if (controlId == id)
+            return control;
+    }
+    const HWND control = CWnd::GetDlgItem(id);
+    if (control)
+        m_controls.emplace_back(id, control);
+    return control;
+}
+
 bool CDialog::ContinueModal()
 {
     return m_hWnd && !m_ended;
@@ -108,6 +120,7 @@ bool CDialog::ContinueModal()
 
 bool CDialog::PreTranslateMessage(MSG& msg)
 {
+    RelayToolTipEvent(msg);
     return m_hWnd && ::IsDialogMessageA(m_hWnd, &msg);
 }
 
@@ -132,9 +145,9 @@ void CDialog::DoDataExchange(CDataExchange&) {}
 
 LRESULT CDialog::OnNotifyFormat(HWND, UINT command)
 {
-    // Subclassing through comctl32 can turn the dialog into a Unicode window
-    // (on Windows it does), and its controls would then send Unicode
-    // notifications; the program reads the ANSI ones.
+    // A comctl32 subclass, which another library may add, can turn the dialog
+    // into a Unicode window (on Windows it does), and its controls would then
+    // send Unicode notifications; the program reads the ANSI ones.
     if (command == NF_QUERY)
         return NFR_ANSI;
     return Default();
@@ -165,6 +178,7 @@ HWND CDialog::ModalOwner() const
 
 BOOL CDialog::InitDialog(HWND window)
 {
+    m_controls.clear();
     SubclassDialog(window);
     const bool hiddenBefore = !::IsWindowVisible(window);
 
@@ -212,7 +226,7 @@ void CDialog::CenterWindow()
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM lParam)
 {
-    // Every later message reaches the object through its subclass first and
+    // Every later message reaches the object through its hook first and
     // comes here only for the dialog manager's default processing.
     if (message != WM_INITDIALOG || !lParam)
         return FALSE;

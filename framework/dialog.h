@@ -2,10 +2,13 @@
 // Dialogs from templates, modal with the framework's own loop or modeless.
 //
 // The dialog procedure stores the object at WM_INITDIALOG and hooks the
-// dialog with SetWindowSubclass, so every later message goes through the
+// dialog's window procedure, so every later message goes through the
 // message map and Default() is the dialog's own processing.
 
 #include <windows.h>
+
+#include <utility>
+#include <vector>
 
 #include "framework/wnd.h"
 
@@ -33,6 +36,12 @@ public:
     // the members (and validate), false to show the members. Reading returns
     // false when a field failed; its message has been shown then.
     bool UpdateData(bool saveAndValidate = true);
+
+    // The dialog's control `id`, looked up once per window: the controls of
+    // its template live as long as it does, and each lookup lists the
+    // dialog's children (under Wine a request to the server). Data exchange
+    // finds its controls here.
+    HWND GetDlgItem(int id) const;
 
     // Asked after every message of the modal loop: true to go on.
     virtual bool ContinueModal();
@@ -64,6 +73,8 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static const MessageEntry kMessageEntries[];
 
+    // The controls looked up so far, by id.
+    mutable std::vector<std::pair<int, HWND>> m_controls;
     UINT m_templateId;
     CWnd* m_pParent;
     INT_PTR m_modalResult = -1;

@@ -18,7 +18,13 @@ constexpr DWORD kControlBarStyles = CBRS_TOOLTIPS | CBRS_ALIGN_TOP;
 
 }  // namespace
 
-constinit const MessageMap CToolBar::kMessageMap{&CWnd::kMessageMap, {}};
+constinit const MessageEntry CToolBar::kMessageEntries[] = {
+    OnMessage<WM_LBUTTONDOWN, &CToolBar::OnLButtonDown>(),
+    OnMessage<WM_LBUTTONUP, &CToolBar::OnLButtonUp>(),
+    OnMessage<WM_LBUTTONDBLCLK, &CToolBar::OnLButtonDblClk>(),
+};
+
+constinit const MessageMap CToolBar::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
 
 // ---------------------------------------------------------------------------
 // CCmdUI
@@ -36,14 +42,12 @@ void CCmdUI::SetCheck(int check)
 
 void CCmdUI::SetState(BYTE flag, bool on, UINT setMessage)
 {
-    // Compared with what the control reports now, never with a copy kept
-    // here: under Wine a click on a disabled check button flips its check
-    // state without a command, and the next refresh has to set it back.
-    const LRESULT state = ::SendMessageA(m_toolbar, TB_GETSTATE, m_nID, 0);
-    if (state == -1)
+    if (m_state == kUnknownState)
+        m_state = static_cast<int>(::SendMessageA(m_toolbar, TB_GETSTATE, m_nID, 0));
+    if (m_state == -1 || ((m_state & flag) != 0) == on)
         return;
-    if (((state & flag) != 0) != on)
-        ::SendMessageA(m_toolbar, setMessage, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
+    ::SendMessageA(m_toolbar, setMessage, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
+    m_state = on ? (m_state | flag) : (m_state & ~flag);
 }
 
 // ---------------------------------------------------------------------------
@@ -130,17 +134,42 @@ bool CToolBar::LoadToolBar(UINT resourceId)
     if (!SendMessage(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())))
         return false;
     m_commands = std::move(commands);
+    m_states.assign(m_commands.size(), CCmdUI::kUnknownState);
     return true;
 }
 
 void CToolBar::OnUpdateCmdUI(CWnd& target, bool disableIfNoHandler)
 {
-    for (const UINT command : m_commands) {
+    for (size_t i = 0; i < m_commands.size(); ++i) {
+        const UINT command = m_commands[i];
         if (command == 0)
             continue;
-        CCmdUI cmdUI(m_hWnd, command);
+        CCmdUI cmdUI(m_hWnd, command, m_states[i]);
         target.UpdateCommandState(command, cmdUI);
         if (disableIfNoHandler && !cmdUI.EnableChanged())
             cmdUI.Enable(target.HasCommandHandler(command));
     }
+}
+
+void CToolBar::OnLButtonDown(UINT, POINT)
+{
+    Default();
+    ForgetStates();
+}
+
+void CToolBar::OnLButtonUp(UINT, POINT)
+{
+    Default();
+    ForgetStates();
+}
+
+void CToolBar::OnLButtonDblClk(UINT, POINT)
+{
+    Default();
+    ForgetStates();
+}
+
+void CToolBar::ForgetStates()
+{
+    m_states.assign(m_states.size(), CCmdUI::kUnknownState);
 }

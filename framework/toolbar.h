@@ -20,10 +20,14 @@ inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 
 // The state query of one command, answered by the command-state handler of
 // a message map (OnUpdateCommand). It changes a toolbar button only where
-// the state asked for differs from what the button shows now.
+// the state asked for differs from what the button shows now: `state` holds
+// the button's TBSTATE_ flags as last set or read, or kUnknownState, when
+// they are read from the control first.
 class CCmdUI {
 public:
-    CCmdUI(HWND toolbar, UINT id) : m_toolbar(toolbar), m_nID(id) {}
+    static constexpr int kUnknownState = -1;
+
+    CCmdUI(HWND toolbar, UINT id, int& state) : m_toolbar(toolbar), m_nID(id), m_state(state) {}
     CCmdUI(const CCmdUI&) = delete;
     CCmdUI& operator=(const CCmdUI&) = delete;
 
@@ -39,6 +43,7 @@ private:
 
     HWND m_toolbar;
     UINT m_nID;
+    int& m_state;
     bool m_enableChanged = false;
 };
 
@@ -61,7 +66,8 @@ public:
     // Routes the state query of every button's command to `target`'s message
     // map. With `disableIfNoHandler`, a button whose state handler set no
     // enable state is enabled exactly when `target` has a command handler
-    // for it.
+    // for it. Only a state that differs from the one last set reaches the
+    // control: this runs after every message of a modal loop.
     void OnUpdateCmdUI(CWnd& target, bool disableIfNoHandler);
 
 protected:
@@ -69,7 +75,18 @@ protected:
     static const MessageMap kMessageMap;
 
 private:
+    // A click changes a button's state in the control itself: a check
+    // button's check, and under Wine also that of a disabled one, which
+    // sends no command. The states are read from the control again after it.
+    void OnLButtonDown(UINT flags, POINT point);
+    void OnLButtonUp(UINT flags, POINT point);
+    void OnLButtonDblClk(UINT flags, POINT point);
+    void ForgetStates();
+
+    static const MessageEntry kMessageEntries[];
+
     std::vector<UINT> m_commands;  // per button, 0 for a separator
+    std::vector<int> m_states;     // per button, as CCmdUI keeps it
     // The toolbar control draws from it but does not own it; it outlives the window.
     CBitmap m_bitmap;
 };

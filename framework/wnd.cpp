@@ -116,9 +116,15 @@ void CWnd::SubclassWindow(HWND window)
 
 void CWnd::SubclassDialog(HWND window)
 {
-    ::SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
-    SubclassWindow(window);
+    // The window procedure itself, not a comctl32 subclass: every message to a hooked
+    // window passes comctl32's lookups of the hook's window properties (under Wine a
+    // request to the server each), and a dialog takes every notification of its
+    // controls, one per field it writes.
+    m_hWnd = window;
     m_hook = Hook::Dialog;
+    ::SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
+    m_dialogDefault = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::DialogWindowProc)));
 }
 
 void CWnd::Unhook()
@@ -130,8 +136,13 @@ void CWnd::Unhook()
         ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
         break;
     case Hook::Dialog:
+        // Put back unless another hook has come over this one since: that one
+        // then calls DialogWindowProc, which passes on to the dialog's own.
+        if (::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) ==
+            reinterpret_cast<LONG_PTR>(&CWnd::DialogWindowProc))
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_dialogDefault));
         ::SetWindowLongPtrA(m_hWnd, DWLP_USER, 0);
-        ::RemoveWindowSubclass(m_hWnd, &CWnd::SubclassProc, kSubclassId);
+        m_dialogDefault = nullptr;
         break;
     case Hook::Subclass:
         ::RemoveWindowSubclass(m_hWnd, &CWnd::SubclassProc, kSubclassId);
@@ -144,6 +155,7 @@ void CWnd::Unhook()
     m_frame = nullptr;
     m_hook = Hook::None;
     m_hWnd = nullptr;
+    m_toolTipsEnabled = false;
     DestroyToolTip();
 }
 
@@ -191,6 +203,14 @@ LRESULT CALLBACK CWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (!wnd)
         return ::DefWindowProcA(window, message, wParam, lParam);
+    return wnd->Receive(message, wParam, lParam);
+}
+
+LRESULT CALLBACK CWnd::DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* wnd = reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, DWLP_USER));
+    if (!wnd)
+        return ::DefDlgProcA(window, message, wParam, lParam);
     return wnd->Receive(message, wParam, lParam);
 }
 
@@ -276,8 +296,9 @@ LRESULT CWnd::CallDefault(UINT message, WPARAM wParam, LPARAM lParam)
     case Hook::OwnClass:
         return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
     case Hook::Subclass:
-    case Hook::Dialog:
         return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
+    case Hook::Dialog:
+        return ::CallWindowProcA(m_dialogDefault, m_hWnd, message, wParam, lParam);
     case Hook::None:
         break;
     }
@@ -291,14 +312,34 @@ LRESULT CWnd::Default()
     return CallDefault(m_frame->message, m_frame->wParam, m_frame->lParam);
 }
 
-bool CWnd::PreTranslateMessage(MSG&)
+bool CWnd::PreTranslateMessage(MSG& msg)
 {
+    RelayToolTipEvent(msg);
     return false;
+}
+
+void CWnd::RelayToolTipEvent(const MSG& msg)
+{
+    if (!m_toolTipsEnabled || msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
+        return;
+    if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd))
+        return;
+    if (!m_toolTip && !CreateToolTip()) {
+        m_toolTipsEnabled = false;
+        return;
+    }
+    // The tooltip finds the tool from the message's window and point.
+    MSG relayed = msg;
+    ::SendMessageA(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 bool CWnd::WalkPreTranslateTree(MSG& msg)
 {
-    for (HWND window = msg.hwnd; window; window = ::GetAncestor(window, GA_PARENT)) {
+    // The desktop window, the parent of every top-level window, is another
+    // process's: each question about it is a request to the server under Wine.
+    const HWND desktop = ::GetDesktopWindow();
+    for (HWND window = msg.hwnd; window && window != desktop;
+         window = ::GetAncestor(window, GA_PARENT)) {
         // The object may be gone once it has handled the message.
         if (CWnd* wnd = FromHandle(window); wnd && wnd->PreTranslateMessage(msg))
             return true;
@@ -336,14 +377,20 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) const
 bool CWnd::EnableToolTips(bool enable)
 {
     if (!enable) {
+        m_toolTipsEnabled = false;
         DestroyToolTip();
         return true;
     }
-    if (m_toolTip)
-        return true;
     if (!m_hWnd)
         return false;
+    // The tooltip comes with the first mouse message it is to see, not with the
+    // window: a pop-up and a tool per control are a part of a dialog's start.
+    m_toolTipsEnabled = true;
+    return true;
+}
 
+bool CWnd::CreateToolTip()
+{
     // Not owned by this window (see KeepToolTipUnowned); destroyed with it in Unhook.
     m_toolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -358,7 +405,10 @@ bool CWnd::EnableToolTips(bool enable)
             continue;
         TTTOOLINFOA tool{};
         tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        // Not TTF_SUBCLASS: the tooltip would hook every control, and each message to a
+        // hooked control looks up the hook's window properties (under Wine a request to
+        // the server each). The modal loop relays the mouse messages instead.
+        tool.uFlags = TTF_IDISHWND;
         tool.hwnd = m_hWnd;
         tool.uId = reinterpret_cast<UINT_PTR>(child);
         tool.lpszText = LPSTR_TEXTCALLBACKA;

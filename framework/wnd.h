@@ -3,8 +3,10 @@
 // window's messages through its message map.
 //
 // A window of the framework's own class finds its object in GWLP_USERDATA,
-// stored at WM_NCCREATE; a dialog (CDialog) and a standard control that
-// needs its own handlers are hooked with SetWindowSubclass. The object lets go
+// stored at WM_NCCREATE; a dialog (CDialog) in DWLP_USER, stored at
+// WM_INITDIALOG, when the object takes over its window procedure (and
+// passes on to the dialog's own). A standard control that needs its own
+// handlers is hooked with SetWindowSubclass. The object lets go
 // of the window at WM_NCDESTROY and then calls PostNcDestroy, after the
 // window's last message, so a self-deleting window may delete itself there.
 
@@ -57,7 +59,8 @@ public:
     {
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     }
-    // True when the message has been handled and must not be dispatched.
+    // True when the message has been handled and must not be dispatched. The base
+    // relays the mouse messages to the window's tooltip.
     virtual bool PreTranslateMessage(MSG& msg);
     // Offers `msg` to the objects of msg.hwnd and its parents, innermost
     // first, up to the first window that is not a child window.
@@ -109,10 +112,16 @@ public:
 
     // Tooltips for the child controls: their text requests come to this
     // window as TTN_NEEDTEXTA with TTF_IDISHWND. Controls with tooltips of
-    // their own (toolbars) are left to them.
+    // their own (toolbars) are left to them. The tooltip learns of the mouse
+    // through PreTranslateMessage, which relays the mouse messages of this
+    // window and its children to it.
     bool EnableToolTips(bool enable = true);
 
 protected:
+    // Hands a mouse message of this window or of one of its children to the
+    // tooltip of EnableToolTips, which the first such message creates.
+    void RelayToolTipEvent(const MSG& msg);
+
     // Adjusts the creation parameters; the base supplies the default class.
     virtual bool PreCreateWindow(CREATESTRUCTA& create);
     // Called after the window's last message, when the object has let go of it.
@@ -124,7 +133,8 @@ protected:
     // Hooks an existing window with SetWindowSubclass, so that the message
     // map sees its messages and Default() is the window's own procedure.
     void SubclassWindow(HWND window);
-    // The same for a dialog run by CDialog, whose DWLP_USER then names the object.
+    // Hooks a dialog run by CDialog by its window procedure; its DWLP_USER
+    // then names the object.
     void SubclassDialog(HWND window);
 
     // While set, control notifications (WM_COMMAND from a control, WM_NOTIFY)
@@ -136,7 +146,7 @@ private:
         None,      // not hooked, or only attached
         OwnClass,  // a window of the framework's class
         Subclass,  // SetWindowSubclass
-        Dialog,    // SetWindowSubclass, and DWLP_USER names the object
+        Dialog,    // the window procedure replaced, and DWLP_USER names the object
     };
 
     // The message being dispatched, one per nesting level, on the stack.
@@ -154,16 +164,22 @@ private:
     const MessageEntry* FindEntry(EntryKind kind, UINT code, UINT_PTR id) const;
     LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam);
     void Unhook();
+    bool CreateToolTip();
     void DestroyToolTip();
 
     static ATOM DefaultClass();
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK DialogWindowProc(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam);
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR subclassId, DWORD_PTR object);
 
     Hook m_hook = Hook::None;
     DispatchFrame* m_frame = nullptr;
+    // Hook::Dialog: the dialog's window procedure before the hook.
+    WNDPROC m_dialogDefault = nullptr;
     HWND m_toolTip = nullptr;
+    bool m_toolTipsEnabled = false;
 };
 
 // Wine leaves a window that is asked to become top-most as it is while a

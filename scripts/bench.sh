@@ -3,7 +3,10 @@
 # private X display of each size given (default: 1920x1080 and 3840x2160), and prints
 # its timings. Not part of scripts/test.sh.
 #
-#   scripts/bench.sh [WIDTHxHEIGHT ...] [-- BENCHMARK-ARGS...]     e.g. -- --moves=5000
+#   scripts/bench.sh [--ratios] [WIDTHxHEIGHT ...] [-- BENCHMARK-ARGS...]   e.g. -- --moves=5000
+#
+# With --ratios it runs Pixtape beside the bare programs of bench/e2e/reference (built with
+# it) in interleaved rounds, and prints the ratios of their medians.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,6 +15,11 @@ display_sh=$root/scripts/display.sh
 wine=/usr/lib/wine/wine64
 
 sizes=()
+mode=()
+if [[ ${1-} == --ratios ]]; then
+  mode=(--ratios)
+  shift
+fi
 while [[ $# -gt 0 && $1 != -- ]]; do
   sizes+=("$1")
   shift
@@ -37,7 +45,7 @@ for size in "${sizes[@]}"; do
   state=$work/display-$size.env
   # One prefix per display size: a prefix stays bound to the display it first ran on.
   PXTAPE_SCREEN=${size}x24 bash "$display_sh" start "$state" "$work/prefix-$size"
-  bash "$display_sh" run "$state" -- "$wine" "$bench" "--pxtape=$exe" "$@" || status=$?
+  bash "$display_sh" run "$state" -- "$wine" "$bench" "--pxtape=$exe" "${mode[@]}" "$@" || status=$?
   bash "$display_sh" stop "$state"
 done
 exit "$status"

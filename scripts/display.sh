@@ -88,6 +88,16 @@ start_openbox() {
   }
 }
 
+# A desktop session puts the user's X resources on the root window (xrdb). Without any,
+# Xlib looks for them in files again at every XGetDefault, and Wine's X11 driver asks it
+# at every selection of a font of default quality into a device context (an edit control
+# changing its text does that): under Xvfb a third of a mouse move of the overlay went to
+# opening ~/.Xdefaults-HOST. One resource that nothing reads gives Xlib its database.
+set_resources() {
+  xprop -display "$display" -root -f RESOURCE_MANAGER 8s \
+    -set RESOURCE_MANAGER "pixtape.display: private"
+}
+
 prepare_prefix() {
   local prefix=$1
   export WINEPREFIX=$prefix
@@ -134,6 +144,7 @@ cmd_start() {
   export WINEPREFIX=$prefix
   start_xvfb
   start_openbox
+  set_resources
   export DISPLAY=$display
   prepare_prefix "$prefix"
   # A persistent server keeps the prefix warm between the tests instead of starting

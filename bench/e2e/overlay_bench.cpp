@@ -5,6 +5,18 @@
 //   - the screen capture alone, as the overlay takes it, in this process;
 //   - one paint of the zoom window at the default size and at 1023 x 1023 x 2.
 // Usage: pxtape_bench.exe --pxtape=PATH-TO-Pxtape.exe [--moves=N]
+//
+// With --ratios, the same program side by side with the bare programs of reference/
+// (built beside this benchmark), in interleaved rounds on this display, and the ratios
+// of the medians:
+//   - one mouse move with a rectangle in progress, against the bare overlay that draws
+//     the same XOR rectangles and rewrites the same six fields, without and with a zoom
+//     window of the same size (51 x 41 x 5);
+//   - entering measurement mode (capture included) against the bare overlay's entry;
+//   - the start up to a visible main dialog that answers, against the bare dialog with
+//     the same Common Controls 6 manifest (and, for scale, without it).
+// Usage: pxtape_bench.exe --pxtape=PATH --ratios [--moves=N] [--rounds=N] [--reference=DIR]
+//
 // The screen size is the display's: run it once per size (scripts/bench.sh does).
 #include <windows.h>
 
@@ -212,24 +224,286 @@ int Bench(int moves)
     return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Ratios against the bare programs
+
+std::filesystem::path WindowsPath(std::string path)
+{
+    // Wine maps the Unix root to drive Z:.
+    if (path.starts_with('/'))
+        path = "Z:" + path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return e2e::FromUtf8(path);
+}
+
+std::filesystem::path BenchmarkFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::filesystem::path(path).parent_path();
+}
+
+// The bare overlay's control window takes these, sent (reference/anchor_posted.cpp).
+constexpr UINT WM_ANCHOR_ENTER = WM_APP + 10;
+constexpr UINT WM_ANCHOR_LEAVE = WM_APP + 11;
+constexpr char kAnchorOverlayClass[] = "bare";
+
+// Waits with a short poll, for the times that are measured.
+template <typename Find>
+auto Poll(Find find)
+{
+    const double deadline = Now() + 30;
+    for (;;) {
+        if (auto found = find())
+            return found;
+        if (Now() > deadline)
+            throw e2e::HarnessError("the program did not come");
+        Sleep(1);
+    }
+}
+
+// A program of reference/, started in `folder` and closed at the end.
+class Process {
+public:
+    Process(const std::filesystem::path& exe, const std::wstring& arguments)
+    {
+        std::wstring commandLine = L"\"" + exe.wstring() + L"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            exe.parent_path().c_str(), &startup, &m_process))
+            throw e2e::HarnessError("cannot start " + e2e::ToUtf8(exe.wstring()));
+    }
+    ~Process()
+    {
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+            for (HWND window : Windows())
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(m_process.hProcess, 10000) != WAIT_OBJECT_0)
+                TerminateProcess(m_process.hProcess, 1);
+        }
+        WaitForSingleObject(m_process.hProcess, 10000);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    DWORD Id() const { return m_process.dwProcessId; }
+    // Its top-level windows, hidden ones included.
+    std::vector<HWND> Windows() const
+    {
+        std::vector<HWND> found;
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+            if (e2e::ProcessOf(window) == Id())
+                found.push_back(window);
+        return found;
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+// One side of a comparison: a program that enters measurement mode and leaves it again.
+class Subject {
+public:
+    virtual ~Subject() = default;
+    // Returns the overlay once it is shown.
+    virtual HWND Enter() = 0;
+    virtual void Leave(HWND overlay) = 0;
+    // The window whose children IDC_PIXEL_X and IDC_PIXEL_Y show the distance.
+    virtual HWND Fields() const = 0;
+};
+
+class PixtapeSubject final : public Subject {
+public:
+    explicit PixtapeSubject(bool zoom) : m_run(Ini(zoom ? 1 : 0, "")), m_zoom(zoom) {}
+    HWND Enter() override
+    {
+        PressStart(m_run.dialog);
+        HWND overlay = Poll([&]() -> HWND {
+            for (HWND window : e2e::VisibleTopLevelWindows(m_run.app.ProcessId(), kOverlayClass))
+                return window;
+            return nullptr;
+        });
+        // Opened once the overlay is on the screen; every move must feed it.
+        if (m_zoom)
+            Poll([&] { return e2e::FindTopLevel(m_run.app.ProcessId(), "#32770", "ZOOM"); });
+        return overlay;
+    }
+    void Leave(HWND overlay) override
+    {
+        PressStart(m_run.dialog);
+        e2e::WaitFor([&] { return !IsWindow(overlay); });
+    }
+    HWND Fields() const override { return m_run.dialog; }
+
+private:
+    Run m_run;
+    bool m_zoom;
+};
+
+class AnchorSubject final : public Subject {
+public:
+    AnchorSubject(const std::filesystem::path& exe, bool zoom)
+        : m_process(exe, zoom ? L"--rect --fields=6 --zoom" : L"--rect --fields=6")
+    {
+        m_control = Poll([&]() -> HWND {
+            for (HWND window : m_process.Windows())
+                if (e2e::WindowText(window) == "anchor-ctl")
+                    return window;
+            return nullptr;
+        });
+    }
+    HWND Enter() override
+    {
+        m_panel = reinterpret_cast<HWND>(SendMessageW(m_control, WM_ANCHOR_ENTER, 0, 0));
+        return Poll([&]() -> HWND {
+            for (HWND window : e2e::VisibleTopLevelWindows(m_process.Id(), kAnchorOverlayClass))
+                return window;
+            return nullptr;
+        });
+    }
+    void Leave(HWND) override { SendMessageW(m_control, WM_ANCHOR_LEAVE, 0, 0); }
+    HWND Fields() const override { return m_panel; }
+
+private:
+    Process m_process;
+    HWND m_control = nullptr;
+    HWND m_panel = nullptr;
+};
+
+// Seconds from the start of the program to its visible dialog with that caption answering
+// a message; the program is closed again.
+double TimeStart(const std::filesystem::path& exe, const char* caption)
+{
+    const double start = Now();
+    Process process(exe, L"");
+    HWND dialog = Poll([&] { return e2e::FindTopLevel(process.Id(), "#32770", caption); });
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer);
+    return Now() - start;
+}
+
+struct Pair {
+    std::vector<double> pixtape, bare;
+};
+
+// One round of one side: entry and moves, in seconds.
+void MeasureRound(Subject& subject, int moves, int round, std::vector<double>& enter,
+                  std::vector<double>& perMove)
+{
+    const double start = Now();
+    HWND overlay = subject.Enter();
+    enter.push_back(Now() - start);
+    perMove.push_back(TimeMoves(subject.Fields(), overlay, moves, round));
+    subject.Leave(overlay);
+}
+
+void ReportRatio(const char* what, const Pair& pair)
+{
+    const double pixtape = Median(pair.pixtape), bare = Median(pair.bare);
+    std::printf("%-46s %9.3f %9.3f %7.2f\n", what, pixtape * 1e3, bare * 1e3, pixtape / bare);
+    std::fflush(stdout);
+}
+
+int Ratios(const std::filesystem::path& reference, int moves, int rounds)
+{
+    const std::filesystem::path anchor = reference / L"anchor_posted.exe";
+    const std::filesystem::path bareDialog = reference / L"bare_dlg.exe";
+    const std::filesystem::path bareDialogV6 = reference / L"bare_dlg_v6.exe";
+    for (const auto& program : {anchor, bareDialog, bareDialogV6})
+        if (!std::filesystem::is_regular_file(program))
+            throw e2e::HarnessError("no " + e2e::ToUtf8(program.wstring()));
+
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    std::printf("screen %ldx%ld, %d moves per round, medians of %d interleaved rounds\n",
+                desktop.right, desktop.bottom, moves, rounds);
+
+    // The start-up runs first, while nothing else of ours runs: each program from the same
+    // folder, Pixtape with its settings file.
+    Pair start, startPlain;
+    {
+        const std::wstring v6Name = L"bare_dlg_v6.exe", plainName = L"bare_dlg.exe";
+        PxtapeApp app({.ini = Ini(0, ""),
+                       .filesBesideExe = {{bareDialogV6, v6Name}, {bareDialog, plainName}}});
+        for (int round = 0; round < rounds; ++round) {
+            const auto pixtape = [&] {
+                start.pixtape.push_back(TimeStart(app.ExePath(), "Pixtape"));
+            };
+            const auto bare = [&] {
+                start.bare.push_back(TimeStart(app.ExeFolder() / v6Name, "BareDlg"));
+                startPlain.bare.push_back(TimeStart(app.ExeFolder() / plainName, "BareDlg"));
+            };
+            // Each side first every other round, so a drift of the machine hits both.
+            if (round % 2 == 0) {
+                pixtape();
+                bare();
+            } else {
+                bare();
+                pixtape();
+            }
+        }
+        startPlain.pixtape = start.pixtape;
+    }
+
+    Pair enter, perMove, enterZoom, perMoveZoom;
+    {
+        PixtapeSubject pixtape(false), pixtapeZoom(true);
+        AnchorSubject bare(anchor, false), bareZoom(anchor, true);
+        for (int round = 0; round < rounds; ++round) {
+            const auto pixtapeSide = [&] {
+                MeasureRound(pixtape, moves, round, enter.pixtape, perMove.pixtape);
+                MeasureRound(pixtapeZoom, moves, round, enterZoom.pixtape, perMoveZoom.pixtape);
+            };
+            const auto bareSide = [&] {
+                MeasureRound(bare, moves, round, enter.bare, perMove.bare);
+                MeasureRound(bareZoom, moves, round, enterZoom.bare, perMoveZoom.bare);
+            };
+            if (round % 2 == 0) {
+                pixtapeSide();
+                bareSide();
+            } else {
+                bareSide();
+                pixtapeSide();
+            }
+        }
+    }
+
+    std::printf("%-46s %9s %9s %7s\n", "ms (medians)", "Pixtape", "bare", "ratio");
+    ReportRatio("one move, rectangle, six fields", perMove);
+    ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
+    ReportRatio("entering measurement mode", enter);
+    ReportRatio("start to an answering dialog, CC6 manifest", start);
+    ReportRatio("start, against the bare dialog without manifest", startPlain);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::filesystem::path exe;
-    int moves = 3000;
+    std::filesystem::path reference;
+    int moves = 0;
+    int rounds = 5;
+    bool ratios = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.starts_with("--pxtape=")) {
-            std::string path = argument.substr(9);
-            if (path.starts_with('/'))
-                path = "Z:" + path;
-            std::replace(path.begin(), path.end(), '/', '\\');
-            exe = e2e::FromUtf8(path);
+            exe = WindowsPath(argument.substr(9));
         } else if (argument.starts_with("--moves=")) {
             moves = std::max(1, std::atoi(argument.c_str() + 8));
+        } else if (argument.starts_with("--rounds=")) {
+            rounds = std::max(1, std::atoi(argument.c_str() + 9));
+        } else if (argument.starts_with("--reference=")) {
+            reference = WindowsPath(argument.substr(12));
+        } else if (argument == "--ratios") {
+            ratios = true;
         } else {
-            std::fprintf(stderr, "usage: pxtape_bench.exe --pxtape=PATH [--moves=N]\n");
+            std::fprintf(stderr, "usage: pxtape_bench.exe --pxtape=PATH [--moves=N] [--ratios "
+                                 "[--rounds=N] [--reference=DIR]]\n");
             return 2;
         }
     }
@@ -237,9 +511,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no program at --pxtape=PATH\n");
         return 2;
     }
+    if (reference.empty())
+        reference = BenchmarkFolder() / L"reference";
     PxtapeApp::SetSourceExecutable(exe);
     try {
-        return Bench(moves);
+        if (ratios)
+            return Ratios(reference, moves > 0 ? moves : 1000, rounds);
+        return Bench(moves > 0 ? moves : 3000);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
         return 1;

@@ -1,28 +1,22 @@
 #pragma once
 // The main dialog's toolbar. The dialog is no frame window, so nothing asks
-// for the states of the buttons on its own: the dialog sends
-// WM_DLGTOOLBAR_UPDATE on every turn of its modal loop, and the toolbar then
-// asks the dialog's command-state handlers for every button.
+// for the states of the buttons on its own: the dialog calls UpdateButtons on
+// every turn of its modal loop, and the toolbar then asks the dialog's
+// command-state handlers for every button. A call, not a message: each
+// message to the toolbar passes its comctl32 hook, which looks up window
+// properties (under Wine a request to the server each).
 
 #include <windows.h>
 
 #include "framework/toolbar.h"
-
-// wParam: the disable-if-no-handler flag of CToolBar::OnUpdateCmdUI (the
-// main dialog sends 1); lParam: unused (0); result: 0.
-inline constexpr UINT WM_DLGTOOLBAR_UPDATE = WM_USER + 0x100;
 
 class CDialogToolBar : public CToolBar {
 public:
     CDialogToolBar() = default;
     ~CDialogToolBar() override = default;
 
-protected:
-    const MessageMap& GetMessageMap() const override { return kMessageMap; }
-    static const MessageMap kMessageMap;
-
-private:
-    LRESULT OnDlgToolBarUpdate(WPARAM wParam, LPARAM lParam);
-
-    static const MessageEntry kMessageEntries[];
+    // Routes the states to `owner`, the dialog; a button without a handler
+    // is disabled. Nothing while the toolbar is hidden, also with the dialog:
+    // the first update after it shows again brings the buttons up to date.
+    void UpdateButtons(CWnd& owner);
 };

@@ -182,7 +182,7 @@ bool CMainDlg::DestroyWindow()
 
 bool CMainDlg::ContinueModal()
 {
-    m_toolBar.SendMessage(WM_DLGTOOLBAR_UPDATE, 1, 0);
+    m_toolBar.UpdateButtons(*this);
     return CDialog::ContinueModal();
 }
 

@@ -15,9 +15,9 @@ void OverlayCanvas::xorRectangle(const Rect& rect)
 {
     if (!m_dc)
         return;
-    // Black XOR any colour is that colour: the interior stays as it is.
-    const CBrush black(RGB(0, 0, 0));
-    const SelectionGuard brush(m_dc, black);
+    // Black XOR any colour is that colour: the interior stays as it is. The
+    // stock brush, not a new one per figure.
+    const SelectionGuard brush(m_dc, ::GetStockObject(BLACK_BRUSH));
     ::Rectangle(m_dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
