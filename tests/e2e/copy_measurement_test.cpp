@@ -201,15 +201,6 @@ TEST_F(JapaneseCopy, TheSystemMenuItemIsInJapanese)
 // ---------------------------------------------------------------------------
 // The picture
 
-double SegmentDistance(double x, double y, POINT a, POINT b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
-}
-
 TEST_F(CopyTest, ThePictureIsTheFrozenScreenAroundTheShapeWithThePenAndTheLabel)
 {
     EmptyTheClipboard();

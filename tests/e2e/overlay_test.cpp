@@ -14,20 +14,6 @@ namespace {
 
 constexpr int kShapeCommands[] = {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE};
 
-bool Inside(const RECT& rect, LONG x, LONG y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
-double SegmentDistance(double x, double y, POINT a, POINT b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    double t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
-    t = t < 0 ? 0 : (t > 1 ? 1 : t);
-    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
-}
-
 // The ideal figure of a rubber band, as the pen's centre line runs.
 struct Figure {
     enum class Kind { Line, Rect, Circle } kind;

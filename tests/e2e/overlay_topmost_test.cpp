@@ -24,11 +24,6 @@ std::string TopMostIni(bool zoom)
                       "\r\n[ZoomDlg]\r\nDlgX=900\r\nDlgY=100\r\n");
 }
 
-bool Inside(const RECT& rect, LONG x, LONG y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 // True when each point shows, at it or next to it, the earlier pixel XOR the pen.
 bool PenShowsAt(const ScreenShot& shot, const ScreenShot& before, const std::vector<POINT>& points)
 {

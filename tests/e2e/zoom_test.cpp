@@ -22,11 +22,6 @@ std::string ZoomIni(bool guideXor, const std::string& more = {})
            "\r\nGuideXOR=" + (guideXor ? "1" : "0") + "\r\n";
 }
 
-bool Inside(const RECT& rect, LONG x, LONG y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 // The guide cross frames the block of the pixel under the cursor: its left and right
 // columns and its top and bottom rows, in zoom-window client coordinates.
 bool OnGuideColumn(LONG x)

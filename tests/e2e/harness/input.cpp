@@ -75,7 +75,8 @@ bool BringToForeground(HWND window)
     // A window just shown is active at once, but the window manager frames it, puts it
     // on the screen and focuses it only later: input before then is taken from it. The
     // activation is asked for and checked last, as the X server may have moved it since.
-    if (!WaitFor([&] { return IsOnXScreen(GetAncestor(window, GA_ROOT)); }))
+    const HWND root = GetAncestor(window, GA_ROOT);
+    if (!WaitFor([&] { return IsOnXScreen(root); }))
         return false;
     if (!IsForeground(window)) {
         // Windows lets a background process take the foreground only right after input;
@@ -83,6 +84,10 @@ bool BringToForeground(HWND window)
         Send({KeyInput(VK_MENU, false), KeyInput(VK_MENU, true)});
         SetForegroundWindow(window);
     }
+    // The window manager has the last word on the focus: a focus change of X's still on
+    // its way would take the activation back, so X's focus must be on the window too.
+    if (window == root)
+        return XActivate(window);
     return WaitFor([&] { return IsForeground(window); });
 }
 

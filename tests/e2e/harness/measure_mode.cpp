@@ -17,11 +17,6 @@ constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
 constexpr char kLabelClass[] = "Static";
 
-bool Inside(const RECT& rect, LONG x, LONG y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 }  // namespace
 
 std::string MeasureIni(const std::string& more)

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "harness/wait.h"
+#include "harness/window_readers.h"
 
 namespace e2e {
 
@@ -21,11 +22,6 @@ uint32_t ToDib(Colour colour)
 {
     return (static_cast<uint32_t>(GetRValue(colour)) << 16) |
            (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-}
-
-bool Inside(const RECT& rect, LONG x, LONG y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
 }  // namespace

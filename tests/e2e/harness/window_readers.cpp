@@ -1,5 +1,6 @@
 #include "harness/window_readers.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "harness/text.h"
@@ -67,6 +68,20 @@ RECT WindowRect(HWND window)
 POINT Center(const RECT& rect)
 {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool Inside(const RECT& rect, LONG x, LONG y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+double SegmentDistance(double x, double y, POINT a, POINT b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
 LONG_PTR Style(HWND window)

@@ -17,6 +17,10 @@ std::string ControlText(HWND dialog, int controlId);
 
 RECT WindowRect(HWND window);
 POINT Center(const RECT& rect);
+// True when (x, y) lies in `rect`, its right and bottom edges excluded.
+bool Inside(const RECT& rect, LONG x, LONG y);
+// How far (x, y) lies from the segment from `a` to `b`.
+double SegmentDistance(double x, double y, POINT a, POINT b);
 LONG_PTR Style(HWND window);
 LONG_PTR ExStyle(HWND window);
 bool IsTopMost(HWND window);
