@@ -83,6 +83,7 @@ public:
 
     Point snap(Point pointer) const;
     Rect spacingAround(Point pointer) const;
+    const PixelView& picture() const { return m_picture; }
 
 private:
     PixelView m_picture;

@@ -7,10 +7,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
+#include "measure/edges.h"
 #include "measure/shape_tracker.h"
 #include "ui/overlay/overlay_canvas.h"
 #include "ui/overlay/overlay_host.h"
@@ -55,6 +58,14 @@ private:
     LRESULT OnZoomClosed(WPARAM, LPARAM);
 
     bool CaptureScreen();
+    // Reads the capture's pixels into m_pixels, where the edges are searched.
+    void ReadCapturePixels(HDC dc, int width, int height);
+    // The point a mouse event stands for: the pointer, snapped to the edges of
+    // the capture while Ctrl is held.
+    Point PointerPoint(UINT keyFlags, POINT point);
+    // The spacing tool searches the capture's columns in a copy of their own,
+    // made the first time it is used.
+    void PrepareForShape(ShapeKind shape);
     // Destroys the zoom window, if one is open, and stores its place.
     void CloseZoomWindow();
     ShapeKind CurrentShape() const;
@@ -66,6 +77,11 @@ private:
     OverlayHost& m_host;
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
+    // The capture's pixels, rows top down, and for the spacing tool the same
+    // pixels column by column; m_edges views them.
+    std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t> m_columns;
+    PictureEdges m_edges;
     // The zoom window while it is open.
     std::unique_ptr<CZoomDlg> m_pZoomDlg;
     OverlayCanvas m_canvas;

@@ -35,11 +35,11 @@ void MeasureModeTest::TearDown()
     m_pattern.reset();
 }
 
-void MeasureModeTest::LaunchOverPattern(const std::string& ini)
+void MeasureModeTest::LaunchOverPattern(const std::string& ini, Picture picture)
 {
     // The picture first: the program's dialog then opens above it, as a program opens
     // above the desktop.
-    m_pattern = std::make_unique<PatternWindow>();
+    m_pattern = std::make_unique<PatternWindow>(picture);
     if (!m_pattern->Window())
         throw HarnessError("the test picture's window was not created");
     if (!m_pattern->WaitUntilShown(RECT{}))

@@ -29,9 +29,9 @@ class MeasureModeTest : public PxtapeTest {
 protected:
     void TearDown() override;
 
-    // Starts the program with `ini`, covers the screen with the test picture under the
-    // main dialog and waits until it shows.
-    void LaunchOverPattern(const std::string& ini = MeasureIni());
+    // Starts the program with `ini`, covers the screen with the test picture (or
+    // another) under the main dialog and waits until it shows.
+    void LaunchOverPattern(const std::string& ini = MeasureIni(), Picture picture = PatternAt);
 
     // Clicks the start button and waits until the overlay is up with the main dialog on it.
     HWND EnterMeasureMode();

@@ -1,0 +1,130 @@
+// The edges of the frozen picture: with Ctrl held every point snaps to the nearest
+// edges, and the spacing tool reads the free space around the pointer. The program
+// measures over a picture of boxes of known sizes that the driver draws itself.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "harness/measure_mode.h"
+#include "harness/x_server.h"
+
+namespace e2e {
+namespace {
+
+constexpr Colour kWhite = RGB(255, 255, 255);
+constexpr Colour kBlack = RGB(0, 0, 0);
+// 17 below white in every channel: an edge at a tolerance of 10, none at 30.
+constexpr Colour kLightGrey = RGB(238, 238, 238);
+
+// Box A is 200 x 100 at (100, 100), box B 120 x 80 at (400, 100), 100 pixels right
+// of A; a bar across the screen below them; the light box 160 x 80 at (100, 300).
+constexpr RECT kBoxA{100, 100, 300, 200};
+constexpr RECT kBoxB{400, 100, 520, 180};
+constexpr RECT kBar{0, 250, 700, 260};
+constexpr RECT kLightBox{100, 300, 260, 380};
+
+bool Inside(const RECT& rect, LONG x, LONG y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+Colour Boxes(LONG x, LONG y)
+{
+    if (Inside(kBoxA, x, y) || Inside(kBoxB, x, y) || Inside(kBar, x, y))
+        return kBlack;
+    if (Inside(kLightBox, x, y))
+        return kLightGrey;
+    return kWhite;
+}
+
+// The distance field's text for a rectangle of that size ("%.15g").
+std::string DistText(int dx, int dy)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", std::sqrt(double(dx) * dx + double(dy) * dy));
+    return text;
+}
+
+// Holds Ctrl down through the X server while it lives, as the user's hand does.
+class CtrlHeld {
+public:
+    CtrlHeld() { RunXdotool(L"keydown ctrl"); }
+    ~CtrlHeld()
+    {
+        try {
+            RunXdotool(L"keyup ctrl");
+        } catch (const HarnessError&) {
+            // The display is going; nothing is held any more.
+        }
+    }
+    CtrlHeld(const CtrlHeld&) = delete;
+    CtrlHeld& operator=(const CtrlHeld&) = delete;
+};
+
+class EdgeSnap : public MeasureModeTest {
+protected:
+    // A rectangle from `from` to `to` with two clicks and a move between them.
+    void DrawRectangle(POINT from, POINT to)
+    {
+        ASSERT_TRUE(Click(from));
+        ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
+        ASSERT_TRUE(MoveTo(to));
+        ASSERT_TRUE(Click(to));
+    }
+
+    bool WaitForSize(int dx, int dy)
+    {
+        return WaitForValues(std::to_string(dx), std::to_string(dy), DistText(dx, dy));
+    }
+};
+
+TEST_F(EdgeSnap, ARectangleWithCtrlMeasuresTheBoxFromSloppyClicks)
+{
+    LaunchOverPattern(MeasureIni("Shape=1\r\n"), Boxes);
+    EnterMeasureMode();
+    {
+        const CtrlHeld ctrl;
+        // A few pixels inside the top-left corner, a few beyond the bottom right.
+        DrawRectangle({kBoxA.left + 4, kBoxA.top + 3}, {kBoxA.right + 3, kBoxA.bottom + 4});
+        EXPECT_TRUE(WaitForSize(200, 100)) << Values();
+        DrawRectangle({kBoxB.left - 5, kBoxB.top - 2}, {kBoxB.right - 6, kBoxB.bottom - 1});
+        EXPECT_TRUE(WaitForSize(120, 80)) << Values();
+    }
+}
+
+TEST_F(EdgeSnap, WithoutCtrlThePointsAreThePointersOwn)
+{
+    LaunchOverPattern(MeasureIni("Shape=1\r\n"), Boxes);
+    EnterMeasureMode();
+    DrawRectangle({kBoxA.left + 4, kBoxA.top + 3}, {kBoxA.right + 3, kBoxA.bottom + 4});
+    EXPECT_TRUE(WaitForSize(199, 101)) << Values();
+}
+
+TEST_F(EdgeSnap, ALowContrastBoxSnapsAtToleranceTenOnly)
+{
+    const POINT from{kLightBox.left + 4, kLightBox.top + 4};
+    const POINT to{kLightBox.right + 3, kLightBox.bottom + 3};
+    LaunchOverPattern(MeasureIni("Shape=1\r\n[PseudoDesktop]\r\nEdgeTolerance=10\r\n"), Boxes);
+    EnterMeasureMode();
+    {
+        const CtrlHeld ctrl;
+        DrawRectangle(from, to);
+        EXPECT_TRUE(WaitForSize(160, 80)) << "at tolerance 10: " << Values();
+    }
+}
+
+TEST_F(EdgeSnap, ALowContrastBoxIsNoEdgeAtTheDefaultTolerance)
+{
+    const POINT from{kLightBox.left + 4, kLightBox.top + 4};
+    const POINT to{kLightBox.right + 3, kLightBox.bottom + 3};
+    LaunchOverPattern(MeasureIni("Shape=1\r\n"), Boxes);
+    EnterMeasureMode();
+    {
+        const CtrlHeld ctrl;
+        DrawRectangle(from, to);
+        EXPECT_TRUE(WaitForSize(159, 79)) << "at tolerance 30: " << Values();
+    }
+}
+
+}  // namespace
+}  // namespace e2e
