@@ -3,9 +3,11 @@
 // measures over a picture of boxes of known sizes that the driver draws itself.
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "harness/measure_mode.h"
+#include "harness/toolbar.h"
 #include "harness/x_server.h"
 
 namespace e2e {
@@ -124,6 +126,107 @@ TEST_F(EdgeSnap, ALowContrastBoxIsNoEdgeAtTheDefaultTolerance)
         DrawRectangle(from, to);
         EXPECT_TRUE(WaitForSize(159, 79)) << "at tolerance 30: " << Values();
     }
+}
+
+// ---------------------------------------------------------------------------
+// The spacing tool
+
+class SpacingTool : public EdgeSnap {
+protected:
+    // The picture with exactly one cross XORed on it in the default pen, one pixel wide:
+    // the horizontal arm through `pointer` and the vertical one without its middle.
+    static std::string CrossProblems(const ScreenShot& shot, const RECT& except, POINT pointer,
+                                     const RECT& cross)
+    {
+        long wrong = 0;
+        POINT first{-1, -1};
+        const RECT area = shot.Area();
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            for (LONG x = area.left; x < area.right; ++x) {
+                if (Inside(except, x, y))
+                    continue;
+                const bool across = y == pointer.y && x >= cross.left && x < cross.right;
+                const bool down =
+                    x == pointer.x && y != pointer.y && y >= cross.top && y < cross.bottom;
+                const Colour expected =
+                    across || down ? Boxes(x, y) ^ kDefaultPenColour : Boxes(x, y);
+                if (shot.At(x, y) != expected && wrong++ == 0)
+                    first = {x, y};
+            }
+        }
+        if (wrong == 0)
+            return {};
+        std::ostringstream text;
+        text << wrong << " pixels wrong, first at (" << first.x << ", " << first.y << ")";
+        return text.str();
+    }
+
+    bool WaitForCross(POINT pointer, const RECT& cross)
+    {
+        const RECT dialog = DialogRect();
+        return WaitFor(
+            [&] { return CrossProblems(ScreenShot::TakeAll(), dialog, pointer, cross).empty(); });
+    }
+};
+
+TEST_F(SpacingTool, TheCrossReadsTheGapBetweenTwoBoxesAndMovesWithoutATrace)
+{
+    LaunchOverPattern(MeasureIni("Shape=4\r\n[PseudoDesktop]\r\nPenSize=1\r\n"), Boxes);
+    EnterMeasureMode();
+
+    // Between the boxes: 100 across, and down from the screen's top to the bar.
+    const POINT gap{350, 150};
+    ASSERT_TRUE(MoveTo(gap));
+    EXPECT_TRUE(WaitForSize(100, 250)) << Values();
+    EXPECT_TRUE(WaitForCross(gap, {300, 0, 400, 250}))
+        << CrossProblems(ScreenShot::TakeAll(), DialogRect(), gap, {300, 0, 400, 250});
+
+    // Right of box B the arm runs to the screen's edge; the first cross is gone.
+    const POINT open{600, 150};
+    const RECT openCross{kBoxB.right, 0, ScreenRect().right, kBar.top};
+    ASSERT_TRUE(MoveTo(open));
+    EXPECT_TRUE(WaitForSize(ScreenRect().right - kBoxB.right, 250)) << Values();
+    EXPECT_TRUE(WaitForCross(open, openCross))
+        << CrossProblems(ScreenShot::TakeAll(), DialogRect(), open, openCross);
+
+    // The shape buttons stay free with the cross on the screen.
+    ToolbarReader bar = Toolbar();
+    EXPECT_TRUE(bar.IsChecked(ID_MEASURE_SPACING));
+    for (int command : {ID_DRAW_LINE, ID_DRAW_RECT, ID_MEASURE_SPACING})
+        EXPECT_TRUE(bar.IsEnabled(command)) << command;
+
+    ASSERT_TRUE(RightClick(open));
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_TRUE(WaitForSize(ScreenRect().right - kBoxB.right, 250))
+        << "after the mode: " << Values();
+}
+
+TEST_F(SpacingTool, ALeftClickFreezesTheCrossAndTheNextLetsItFollow)
+{
+    LaunchOverPattern(MeasureIni("Shape=4\r\n[PseudoDesktop]\r\nPenSize=1\r\n"), Boxes);
+    EnterMeasureMode();
+
+    // Inside box A: the box itself.
+    const POINT inside{150, 130};
+    ASSERT_TRUE(Click(inside));
+    EXPECT_TRUE(WaitForSize(200, 100)) << Values();
+    const RECT boxCross{kBoxA.left, kBoxA.top, kBoxA.right, kBoxA.bottom};
+    EXPECT_TRUE(WaitForCross(inside, boxCross));
+
+    // Frozen: the cross and the values stay while the pointer goes elsewhere.
+    ASSERT_TRUE(MoveTo({350, 150}));
+    ASSERT_TRUE(MoveTo({450, 140}));
+    EXPECT_EQ("200", Field(IDC_PIXEL_X));
+    EXPECT_TRUE(WaitForCross(inside, boxCross))
+        << CrossProblems(ScreenShot::TakeAll(), DialogRect(), inside, boxCross);
+
+    // Released: the cross follows again, from box B.
+    const POINT inB{450, 140};
+    ASSERT_TRUE(Click(inB));
+    EXPECT_TRUE(WaitForSize(120, 80)) << Values();
+    EXPECT_TRUE(WaitForCross(inB, {kBoxB.left, kBoxB.top, kBoxB.right, kBoxB.bottom}));
+    ASSERT_TRUE(MoveTo(inside));
+    EXPECT_TRUE(WaitForSize(200, 100)) << Values();
 }
 
 }  // namespace
