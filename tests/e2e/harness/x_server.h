@@ -11,6 +11,9 @@
 
 namespace e2e {
 
+// True when the driver runs under Wine, with a Unix side and an X server.
+bool UnderWine();
+
 // Runs `script` with /bin/sh through Wine's start /unix and returns once the shell runs
 // (start /unix cannot wait for a Unix program to end); false if it cannot be started.
 bool RunUnixShell(const std::string& script);
@@ -18,6 +21,11 @@ bool RunUnixShell(const std::string& script);
 // Runs xdotool with `arguments` (e.g. L"click 1") and waits until it has ended; throws
 // HarnessError if it does not end or fails.
 void RunXdotool(const std::wstring& arguments);
+
+// Runs `command` with /bin/sh on the driver's Unix side, waits until it has ended (ten
+// seconds at most) and returns what it printed; throws HarnessError if it does not end
+// or fails. A program it starts in the background must not keep its output open.
+std::string RunUnixCommand(const std::string& command);
 
 // Pointer input through the X server (xdotool, that is XTest), as a user's comes: the
 // window manager sees it too, so a click that activates another top-level window
