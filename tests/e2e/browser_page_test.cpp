@@ -91,21 +91,6 @@ std::string DistText(int dx, int dy)
     return text;
 }
 
-class CtrlHeld {
-public:
-    CtrlHeld() { RunXdotool(L"keydown ctrl"); }
-    ~CtrlHeld()
-    {
-        try {
-            RunXdotool(L"keyup ctrl");
-        } catch (const HarnessError&) {
-            // The display is going; nothing is held any more.
-        }
-    }
-    CtrlHeld(const CtrlHeld&) = delete;
-    CtrlHeld& operator=(const CtrlHeld&) = delete;
-};
-
 class BrowserPage : public MeasureModeTest {
 protected:
     void SetUp() override
@@ -196,7 +181,8 @@ TEST_F(BrowserPage, BoxesMeasureExactlyWithCtrlAndAsClickedWithout)
 {
     MeasureOnThePage(MeasureIni("Shape=1\r\n"));
     {
-        const CtrlHeld ctrl;
+        ASSERT_TRUE(WaitForXFocus());
+        const HeldKey ctrl(L"ctrl", VK_CONTROL);
         // Inside the top-left corners, beyond the bottom-right ones, and the other way.
         DrawRectangle(At(kBoxA.left + 4, kBoxA.top + 3), At(kBoxA.right + 3, kBoxA.bottom + 4));
         EXPECT_TRUE(WaitForSize(200, 100)) << "box A: " << Values();
@@ -223,7 +209,8 @@ TEST_F(BrowserPage, TheSpacingCrossReadsTheGapBetweenTwoBoxes)
 TEST_F(BrowserPage, ALightRoundedBoxSnapsAtToleranceTen)
 {
     MeasureOnThePage(MeasureIni("Shape=1\r\n[PseudoDesktop]\r\nEdgeTolerance=10\r\n"));
-    const CtrlHeld ctrl;
+    ASSERT_TRUE(WaitForXFocus());
+    const HeldKey ctrl(L"ctrl", VK_CONTROL);
     // Across the middle, where its sides are straight, and down its middle.
     DrawRectangle(At(kLightBox.left + 5, 236), At(kLightBox.right + 6, 244));
     EXPECT_TRUE(WaitForSize(160, 8)) << "across: " << Values();

@@ -47,22 +47,6 @@ std::string DistText(int dx, int dy)
     return text;
 }
 
-// Holds Ctrl down through the X server while it lives, as the user's hand does.
-class CtrlHeld {
-public:
-    CtrlHeld() { RunXdotool(L"keydown ctrl"); }
-    ~CtrlHeld()
-    {
-        try {
-            RunXdotool(L"keyup ctrl");
-        } catch (const HarnessError&) {
-            // The display is going; nothing is held any more.
-        }
-    }
-    CtrlHeld(const CtrlHeld&) = delete;
-    CtrlHeld& operator=(const CtrlHeld&) = delete;
-};
-
 class EdgeSnap : public MeasureModeTest {
 protected:
     // A rectangle from `from` to `to` with two clicks and a move between them.
@@ -85,7 +69,8 @@ TEST_F(EdgeSnap, ARectangleWithCtrlMeasuresTheBoxFromSloppyClicks)
     LaunchOverPattern(MeasureIni("Shape=1\r\n"), Boxes);
     EnterMeasureMode();
     {
-        const CtrlHeld ctrl;
+        ASSERT_TRUE(WaitForXFocus());
+        const HeldKey ctrl(L"ctrl", VK_CONTROL);
         // A few pixels inside the top-left corner, a few beyond the bottom right.
         DrawRectangle({kBoxA.left + 4, kBoxA.top + 3}, {kBoxA.right + 3, kBoxA.bottom + 4});
         EXPECT_TRUE(WaitForSize(200, 100)) << Values();
@@ -109,7 +94,8 @@ TEST_F(EdgeSnap, ALowContrastBoxSnapsAtToleranceTenOnly)
     LaunchOverPattern(MeasureIni("Shape=1\r\n[PseudoDesktop]\r\nEdgeTolerance=10\r\n"), Boxes);
     EnterMeasureMode();
     {
-        const CtrlHeld ctrl;
+        ASSERT_TRUE(WaitForXFocus());
+        const HeldKey ctrl(L"ctrl", VK_CONTROL);
         DrawRectangle(from, to);
         EXPECT_TRUE(WaitForSize(160, 80)) << "at tolerance 10: " << Values();
     }
@@ -122,10 +108,48 @@ TEST_F(EdgeSnap, ALowContrastBoxIsNoEdgeAtTheDefaultTolerance)
     LaunchOverPattern(MeasureIni("Shape=1\r\n"), Boxes);
     EnterMeasureMode();
     {
-        const CtrlHeld ctrl;
+        ASSERT_TRUE(WaitForXFocus());
+        const HeldKey ctrl(L"ctrl", VK_CONTROL);
         DrawRectangle(from, to);
         EXPECT_TRUE(WaitForSize(159, 79)) << "at tolerance 30: " << Values();
     }
+}
+
+TEST_F(EdgeSnap, TheZoomWindowShowsTheSnappedPoint)
+{
+    // The zoom window's defaults, away from the boxes.
+    constexpr LONG kZoomWidth = 51, kZoomHeight = 41, kRatio = 5;
+    LaunchOverPattern(MeasureIni("ZoomDlg=1\r\n") + "[ZoomDlg]\r\nDlgX=700\r\nDlgY=60\r\n", Boxes);
+    EnterMeasureMode();
+    HWND zoom = WaitForValue([&] { return ZoomWindow(); });
+    ASSERT_TRUE(zoom);
+    // The screen shows it where Wine has it once the window manager has placed it.
+    ASSERT_TRUE(WaitFor([&] { return IsOnXScreen(zoom) && IsPlacedAsXHasIt(zoom); }));
+    // Inside a block of the zoom image, clear of the guide cross around the middle one.
+    const auto block = [&](const ScreenShot& shot, LONG dx, LONG dy) {
+        const LONG x = kRatio * ((kZoomWidth - 1) / 2 + dx) + 2;
+        const LONG y = kRatio * ((kZoomHeight - 1) / 2 + dy) + 2;
+        return shot.At(shot.Area().left + x, shot.Area().top + y);
+    };
+    // The middle block is the box's corner pixel, the ones left of and above it white.
+    const auto showsTheCorner = [&] {
+        const ScreenShot shot = ScreenShot::TakeClient(zoom);
+        return block(shot, 0, 0) == kBlack && block(shot, -1, 0) == kWhite &&
+               block(shot, 0, -1) == kWhite && block(shot, 1, 1) == kBlack;
+    };
+    {
+        ASSERT_TRUE(WaitForXFocus());
+        const HeldKey ctrl(L"ctrl", VK_CONTROL);
+        ASSERT_TRUE(MoveTo({kBoxA.left + 4, kBoxA.top + 3}));
+        EXPECT_TRUE(WaitFor(showsTheCorner)) << "with Ctrl";
+    }
+    // Without Ctrl the middle is the pointer's own pixel, inside the box.
+    ASSERT_TRUE(MoveTo({kBoxA.left + 5, kBoxA.top + 4}));
+    EXPECT_TRUE(WaitFor([&] {
+        const ScreenShot shot = ScreenShot::TakeClient(zoom);
+        return block(shot, 0, 0) == kBlack && block(shot, -1, 0) == kBlack &&
+               block(shot, 0, -1) == kBlack;
+    })) << "without Ctrl";
 }
 
 // ---------------------------------------------------------------------------

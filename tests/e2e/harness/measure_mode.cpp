@@ -94,6 +94,16 @@ void MeasureModeTest::ClickStartToLeave()
         throw HarnessError("the mouse does not move");
 }
 
+bool MeasureModeTest::WaitForXFocus()
+{
+    return WaitFor([&] {
+        HWND overlay = Overlay();
+        HWND zoom = ZoomWindow();
+        return (overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
+               (zoom && IsOnXScreen(zoom) && HasXFocus(zoom));
+    });
+}
+
 bool MeasureModeTest::WaitForIdle()
 {
     // The zoom window goes after the overlay: one still shown would be taken for the

@@ -43,6 +43,10 @@ protected:
     HWND ZoomWindow();
     // True while the main dialog lies on the overlay.
     bool OnOverlay();
+    // Waits until the X input focus is on the overlay or the zoom window, where a key
+    // pressed through X must go: the window manager gives the focus to a window that
+    // has just come up a moment later, and a key sent before lands elsewhere.
+    bool WaitForXFocus();
     // Waits until measurement mode is over: no overlay and no zoom window, the main
     // dialog a visible top-level window again.
     bool WaitForIdle();

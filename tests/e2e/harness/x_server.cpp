@@ -224,6 +224,34 @@ std::string RunUnixCommand(const std::string& command)
     return result->output;
 }
 
+namespace {
+
+bool IsDown(int virtualKey)
+{
+    return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
+}  // namespace
+
+HeldKey::HeldKey(std::wstring key, int virtualKey) : m_key(std::move(key)), m_virtualKey(virtualKey)
+{
+    RunXdotool(L"keydown " + m_key);
+    if (!WaitFor([&] { return IsDown(m_virtualKey); })) {
+        RunXdotool(L"keyup " + m_key);
+        throw HarnessError("the system does not see " + ToUtf8(m_key) + " held down");
+    }
+}
+
+HeldKey::~HeldKey()
+{
+    try {
+        RunXdotool(L"keyup " + m_key);
+        WaitFor([&] { return !IsDown(m_virtualKey); });
+    } catch (const HarnessError&) {
+        // The display is going; nothing is held any more.
+    }
+}
+
 bool XMoveMouseTo(POINT screen)
 {
     RunXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));

@@ -36,6 +36,23 @@ bool XMoveMouseTo(POINT screen);
 // `button` is xdotool's: L"click 1" for a left click, L"click 3" for a right one.
 bool XClickAt(POINT screen, const wchar_t* button = L"click 1");
 
+// Holds a key down through the X server while it lives (xdotool keydown and keyup of
+// `key`, e.g. L"ctrl", which is `virtualKey` to Windows), as the user's hand does. X
+// gives the key to the window with its focus; each waits until the system's key state
+// (one for every program on the display) has it, so that a key let go is up before the
+// next program starts. Throws HarnessError if the key never comes down.
+class HeldKey {
+public:
+    HeldKey(std::wstring key, int virtualKey);
+    ~HeldKey();
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+
+private:
+    std::wstring m_key;
+    int m_virtualKey;
+};
+
 // True once the X window of the top-level window `window` is viewable: the window
 // manager has put it (in its frame) on the screen. True away from Wine, where there
 // is no X server.
