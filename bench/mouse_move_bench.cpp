@@ -2,14 +2,12 @@
 // measurement update, and the zoom's capture copy. Both must not allocate;
 // every benchmark reports the heap allocations per iteration as "allocs".
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "measure/geometry.h"
 #include "measure/measurement.h"
 #include "measure/shape_kind.h"
@@ -17,95 +15,6 @@
 #include "measure/zoom_geometry.h"
 
 namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-// Out of line, so that the compiler does not pair a free() with the
-// replaced operator new and warn about a mismatch that is not one.
-[[gnu::noinline]] void* CountedAllocate(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void Release(void* p) noexcept
-{
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return CountedAllocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    Release(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-
-namespace {
-
-class NullCanvas final : public XorCanvas {
-public:
-    void xorLine(Point from, Point to) override { benchmark::DoNotOptimize(from.x + to.x); }
-    void xorRectangle(const Rect& rect) override { benchmark::DoNotOptimize(rect.left); }
-    void xorCircle(Point centre, int32_t r, Point rim) override
-    {
-        benchmark::DoNotOptimize(centre.x + r + rim.x);
-    }
-    void invalidate() override {}
-    Point clientToScreen(Point client) override { return client; }
-};
-
-class NullView final : public MeasurementView {
-public:
-    void refresh() override {}
-    void reportInvalidUnit() override {}
-};
-
-// Counts the allocations made while it lives and reports them per iteration.
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state)
-        : m_state(state),
-          m_before(g_allocations.load())
-    {
-    }
-    ~AllocationCounter()
-    {
-        m_state.counters["allocs"] =
-            benchmark::Counter(static_cast<double>(g_allocations.load() - m_before),
-                               benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State& m_state;
-    int64_t m_before;
-};
 
 void BM_RubberBandMove(benchmark::State& state)
 {

@@ -25,14 +25,32 @@ int32_t radius(Point c, Point q)
     return static_cast<int32_t>(length < kMax ? length : kMax);
 }
 
+namespace {
+
+// A picture of no pixels: every cross is the pointer's pixel alone.
+const PictureEdges kNoPicture;
+
+}  // namespace
+
 ShapeTracker::ShapeTracker(XorCanvas& canvas, Measurement& measurement)
+    : ShapeTracker(canvas, measurement, kNoPicture)
+{
+}
+
+ShapeTracker::ShapeTracker(XorCanvas& canvas, Measurement& measurement, const PictureEdges& edges)
     : m_canvas(canvas),
-      m_measurement(measurement)
+      m_measurement(measurement),
+      m_edges(edges)
 {
 }
 
 void ShapeTracker::leftDown(Point p, ShapeKind shape)
 {
+    if (shape == ShapeKind::Spacing && !m_dragging) {
+        toggleSpacingFreeze(p);
+        return;
+    }
+    dropCross();
     if (!m_dragging) {
         // Anchoring draws nothing: the first move erases the degenerate
         // band through m_current == m_start.
@@ -68,6 +86,12 @@ void ShapeTracker::leftDown(Point p, ShapeKind shape)
 
 void ShapeTracker::mouseMove(Point p, ShapeKind shape)
 {
+    if (shape == ShapeKind::Spacing && !m_dragging) {
+        if (!m_crossFrozen)
+            followWithCross(p);
+        return;
+    }
+    dropCross();
     if (!m_dragging)
         return;
     xorBand(m_current, shape);
@@ -78,6 +102,8 @@ void ShapeTracker::mouseMove(Point p, ShapeKind shape)
 
 bool ShapeTracker::rightDown(Point p, ShapeKind shape)
 {
+    if (shape != ShapeKind::Spacing)
+        dropCross();
     if (!m_dragging)
         return true;
     if (shape == ShapeKind::PolyLine)
@@ -87,6 +113,13 @@ bool ShapeTracker::rightDown(Point p, ShapeKind shape)
 
 void ShapeTracker::leftDoubleClick(Point p, ShapeKind shape)
 {
+    // The spacing tool takes the second press as a click of its own, so that
+    // two quick clicks freeze and release the cross as two slow ones do.
+    if (shape == ShapeKind::Spacing && !m_dragging) {
+        toggleSpacingFreeze(p);
+        return;
+    }
+    dropCross();
     // A line, rectangle or circle has already been anchored or finished by
     // the first press of the double click.
     if (m_dragging && shape == ShapeKind::PolyLine)
@@ -151,4 +184,53 @@ void ShapeTracker::finishPolyLine(Point p)
     m_measurement.update(m_canvas.clientToScreen(p), false);
     m_dragging = false;
     m_canvas.invalidate();
+}
+
+void ShapeTracker::toggleSpacingFreeze(Point p)
+{
+    if (m_crossFrozen) {
+        m_crossFrozen = false;
+        followWithCross(p);
+        return;
+    }
+    // Frozen where the press is, should no move have come there first.
+    followWithCross(p);
+    m_crossFrozen = true;
+}
+
+void ShapeTracker::followWithCross(Point p)
+{
+    const Rect cross = m_edges.spacingAround(p);
+    if (m_crossShown && cross == m_cross && p == m_crossPointer)
+        return;
+    if (m_crossShown)
+        xorCross(m_cross, m_crossPointer);
+    xorCross(cross, p);
+    m_crossShown = true;
+    m_cross = cross;
+    m_crossPointer = p;
+    // As a rectangle of the cross's size would show it.
+    m_measurement.start(m_canvas.clientToScreen({cross.left, cross.top}));
+    m_measurement.update(m_canvas.clientToScreen({cross.right, cross.bottom}), false);
+}
+
+void ShapeTracker::xorCross(const Rect& cross, Point pointer)
+{
+    // The pointer's pixel is on the horizontal arm only: XORed twice it would
+    // not show.
+    if (cross.right > cross.left)
+        m_canvas.xorLine({cross.left, pointer.y}, {cross.right, pointer.y});
+    if (pointer.y > cross.top)
+        m_canvas.xorLine({pointer.x, cross.top}, {pointer.x, pointer.y});
+    if (cross.bottom > pointer.y + 1)
+        m_canvas.xorLine({pointer.x, pointer.y + 1}, {pointer.x, cross.bottom});
+}
+
+void ShapeTracker::dropCross()
+{
+    if (!m_crossShown)
+        return;
+    xorCross(m_cross, m_crossPointer);
+    m_crossShown = false;
+    m_crossFrozen = false;
 }

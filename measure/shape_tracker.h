@@ -1,10 +1,12 @@
 #pragma once
 // The rubber-band state machine of the overlay: mouse events in, XOR
-// figures and measurement updates out.
+// figures and measurement updates out. With the spacing tool it keeps the
+// cross of free space around the pointer instead.
 
 #include <cstdint>
 #include <vector>
 
+#include "measure/edges.h"
 #include "measure/geometry.h"
 #include "measure/measurement.h"
 #include "measure/shape_kind.h"
@@ -38,8 +40,10 @@ int32_t radius(Point c, Point q);
 
 class ShapeTracker {
 public:
-    // Neither is owned; both outlive the tracker.
+    // None is owned; all outlive the tracker. The spacing tool measures
+    // `edges`; without them its cross is the pointer's pixel alone.
     ShapeTracker(XorCanvas& canvas, Measurement& measurement);
+    ShapeTracker(XorCanvas& canvas, Measurement& measurement, const PictureEdges& edges);
 
     ShapeTracker(const ShapeTracker&) = delete;
     ShapeTracker& operator=(const ShapeTracker&) = delete;
@@ -64,7 +68,6 @@ public:
     // capture calls it to keep what it paints over as the tracker has it.
     void redraw(ShapeKind shape);
 
-    bool isDragging() const { return m_dragging; }
     // True once a shape has been anchored (and not cancelled back to none).
     bool hasShape() const { return !m_points.empty(); }
     // The shape in progress, or the last one: its kind and its points (the
@@ -76,12 +79,32 @@ public:
     // poly-line's last vertex, to the pointer.
     Point segmentStart() const { return m_start; }
     Point segmentEnd() const { return m_current; }
+    // A shape is in progress; never with the spacing tool, which locks
+    // nothing.
+    bool isDragging() const { return m_dragging; }
+    // Whether a move of the pointer changes anything: a shape in progress, a
+    // spacing cross to follow the pointer or one to take away.
+    bool wantsMoves(ShapeKind shape) const
+    {
+        return m_dragging || m_crossShown || shape == ShapeKind::Spacing;
+    }
 
 private:
     // Draws (or, drawn again, erases) the band of `shape` from m_start
     // through `through`.
     void xorBand(Point through, ShapeKind shape);
     void finishPolyLine(Point p);
+
+    // ---- The spacing tool ---------------------------------------------------
+    // A left press freezes the cross, the next one lets it follow again.
+    void toggleSpacingFreeze(Point p);
+    // The cross around p replaces the one shown, and the measurement reads it
+    // as a rectangle of its size.
+    void followWithCross(Point p);
+    // Draws (or, drawn again, erases) the cross `cross` through `pointer`.
+    void xorCross(const Rect& cross, Point pointer);
+    // Erases a cross left from the spacing tool when another shape takes over.
+    void dropCross();
 
     XorCanvas& m_canvas;
     Measurement& m_measurement;
@@ -99,4 +122,11 @@ private:
         Point start;
         Point current;
     } m_before;
+
+    const PictureEdges& m_edges;
+    bool m_crossShown = false;
+    bool m_crossFrozen = false;
+    // The cross now on the canvas and the pointer it was drawn through.
+    Rect m_cross;
+    Point m_crossPointer;
 };

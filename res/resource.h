@@ -24,6 +24,7 @@
 #define IDS_HELP_WAIT_TIME 32779
 #define IDS_HELP_GUIDE 32780
 #define IDS_HELP_PEN_COLOR 32781
+#define IDS_HELP_EDGE_TOLERANCE 32791
 
 // Controls of the main dialog
 #define IDC_START 1000
@@ -51,6 +52,7 @@
 #define IDC_GUIDE_XOR 1033
 #define IDC_PEN_COLOR 1034
 #define IDC_LABEL 1035
+#define IDC_EDGE_TOLERANCE 1040
 
 // Toolbar commands
 #define ID_DRAW_LINE 32771
@@ -59,6 +61,7 @@
 #define ID_TOPMOST 32774
 #define ID_USE_ZOOM 32775
 #define ID_DRAW_POLYLINE 32782
+#define ID_MEASURE_SPACING 32790
 
 // System-menu commands: below 0xF000, low four bits clear
 #define IDM_ABOUTBOX 0x0010

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool openbox x11-utils imagemagick
   fonts-ipafont-gothic locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  chromium
 )
 
 as_root() {

@@ -153,7 +153,7 @@ void Read(ProfileStore& profile, const SettingRow& row, Color& color)
 void Read(ProfileStore& profile, const SettingRow& row, ShapeKind& shape)
 {
     constexpr int32_t kFirst = static_cast<int32_t>(ShapeKind::Line);
-    constexpr int32_t kLast = static_cast<int32_t>(ShapeKind::PolyLine);
+    constexpr int32_t kLast = static_cast<int32_t>(ShapeKind::Spacing);
     const int32_t stored = profile.getInt(row.section, row.key, static_cast<int32_t>(shape));
     if (stored >= kFirst && stored <= kLast)
         shape = static_cast<ShapeKind>(stored);
@@ -314,4 +314,14 @@ int32_t Settings::clampedWaitTime() const
 ZoomSize Settings::clampedZoom() const
 {
     return ZoomGeometry::limits(zoomWidth, zoomHeight, zoomRatio);
+}
+
+int32_t Settings::clampedEdgeTolerance() const
+{
+    return std::clamp(edgeTolerance, int32_t{0}, kMaxEdgeTolerance);
+}
+
+int32_t Settings::clampedSnapRadius() const
+{
+    return std::clamp(snapRadius, int32_t{0}, kMaxSnapRadius);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <variant>
 
+#include "measure/edges.h"
 #include "measure/geometry.h"
 #include "measure/readout.h"
 #include "measure/shape_kind.h"
@@ -66,6 +67,11 @@ struct Settings {
     Color penColor = 0x7FBFFF;
     // The label beside the pointer while a shape is in progress.
     int32_t label = 1;
+    // The largest difference of a colour channel between two neighbouring
+    // pixels of the frozen picture that is not an edge yet.
+    int32_t edgeTolerance = kDefaultEdgeTolerance;
+    // How far from the pointer Ctrl looks for an edge to snap to; 0 is off.
+    int32_t snapRadius = kDefaultSnapRadius;
 
     // [ZoomDlg]
     int32_t zoomWidth = 51;
@@ -95,9 +101,11 @@ struct Settings {
                                      std::span<const Rect> workAreas) const;
 
     // ---- The values as the windows use them --------------------------------
-    int32_t clampedPenSize() const;   // kMinPenSize..kMaxPenSize
-    int32_t clampedWaitTime() const;  // 0..kMaxWaitTime milliseconds
-    ZoomSize clampedZoom() const;     // ZoomGeometry::limits
+    int32_t clampedPenSize() const;        // kMinPenSize..kMaxPenSize
+    int32_t clampedWaitTime() const;       // 0..kMaxWaitTime milliseconds
+    int32_t clampedEdgeTolerance() const;  // 0..kMaxEdgeTolerance
+    int32_t clampedSnapRadius() const;     // 0..kMaxSnapRadius pixels
+    ZoomSize clampedZoom() const;          // ZoomGeometry::limits
 };
 
 // How a setting is read from the file and written back.
@@ -110,7 +118,7 @@ enum class SettingRule {
     Positive,
     // 1 for any value but 0.
     Flag,
-    // A ShapeKind; a value outside Line..PolyLine leaves the default.
+    // A ShapeKind; a value outside Line..Spacing leaves the default.
     Shape,
     // A text scanned as sscanf("%f") does, through single precision; an empty
     // or unreadable text leaves the default. Written as "%f".
@@ -164,6 +172,8 @@ inline constexpr SettingRow kSettingsTable[] = {
     {kZoomDlgSection, "GuideXOR", &Settings::guideXor, SettingRule::AsRead, 9},
     {kPseudoDesktopSection, "PenSize", &Settings::penSize, SettingRule::Positive, 1},
     {kPseudoDesktopSection, "PenColor", &Settings::penColor, SettingRule::AsRead, 2},
+    {kPseudoDesktopSection, "EdgeTolerance", &Settings::edgeTolerance, SettingRule::AsRead, 19},
+    {kPseudoDesktopSection, "SnapRadius", &Settings::snapRadius, SettingRule::AsRead, 20},
     {kMainDlgSection, "UserUnit", &Settings::userUnit, SettingRule::UnitText, 10},
     {kMainDlgSection, "TopMost", &Settings::topMost, SettingRule::Flag, 11},
     // The zoom-use flag: a key of "MainDlg", not the section "ZoomDlg".

@@ -85,8 +85,9 @@ std::string Ini(int zoom, const std::string& zoomSize)
 }
 
 // Seconds per mouse move: `moves` moves posted to the overlay with a rectangle in
-// progress, timed until the program shows the last one in its fields.
-double TimeMoves(HWND dialog, HWND overlay, int moves, int round)
+// progress, timed until the program shows the last one in its fields. `keys` go with
+// every move: MK_CONTROL snaps each to the edges of the frozen picture.
+double TimeMoves(HWND dialog, HWND overlay, int moves, int round, WPARAM keys = 0)
 {
     PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(200, 200));
     PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(200, 200));
@@ -96,7 +97,7 @@ double TimeMoves(HWND dialog, HWND overlay, int moves, int round)
         // A rectangle growing and shrinking over a few hundred pixels, as a hand draws one.
         x = 300 + (i * 7) % 400;
         y = 250 + (i * 5) % 300;
-        PostMessageW(overlay, WM_MOUSEMOVE, 0, Packed(x, y));
+        PostMessageW(overlay, WM_MOUSEMOVE, keys, Packed(x, y));
     }
     // The press that finishes the rectangle comes after the last move: once the fields
     // show its point, every move has been handled. (Waiting for the last move's values
@@ -180,7 +181,7 @@ int Bench(int moves)
 
     {
         Run run(Ini(0, ""));
-        std::vector<double> enter, perMove;
+        std::vector<double> enter, perMove, perSnappedMove;
         for (int round = 0; round < kRepeats; ++round) {
             const double start = Now();
             PressStart(run.dialog);
@@ -188,12 +189,17 @@ int Bench(int moves)
             if (!overlay)
                 throw e2e::HarnessError("no overlay");
             enter.push_back(Now() - start);
-            perMove.push_back(TimeMoves(run.dialog, overlay, moves, round));
+            // Interleaved, so that both see the same machine.
+            perMove.push_back(TimeMoves(run.dialog, overlay, moves, 2 * round));
+            perSnappedMove.push_back(
+                TimeMoves(run.dialog, overlay, moves, 2 * round + 1, MK_CONTROL));
             PressStart(run.dialog);
             e2e::WaitFor([&] { return !IsWindow(overlay); });
         }
         Report("entering measurement mode (WaitTime 0, capture included)", Median(enter));
         Report("one mouse move, rectangle in progress", Median(perMove), "us");
+        Report("one mouse move with Ctrl (snapping), rectangle in progress", Median(perSnappedMove),
+               "us");
     }
 
     struct ZoomCase {

@@ -144,9 +144,9 @@ class Checker:
         self.expect(self.languages(RT_TOOLBAR, 141) == [JAPANESE], "toolbar 141: expected once, under 1041")
         body = self.resources.get((RT_TOOLBAR, 141, JAPANESE), b"")
         words = list(struct.unpack(f"<{len(body) // 2}H", body))
-        expected = [1, 16, 15, 7, 32771, 32772, 32773, 32782, 0, 32774, 32775]
-        self.expect(len(body) == 22 and words == expected,
-                    f"toolbar 141: {len(body)} bytes {words}, expected 22 bytes {expected}")
+        expected = [1, 16, 15, 8, 32771, 32772, 32773, 32782, 32790, 0, 32774, 32775]
+        self.expect(len(body) == 24 and words == expected,
+                    f"toolbar 141: {len(body)} bytes {words}, expected 24 bytes {expected}")
 
     def bitmap(self):
         self.expect(self.languages(RT_BITMAP, 141) == [JAPANESE], "bitmap 141: expected once, under 1041")
@@ -154,7 +154,7 @@ class Checker:
         if not self.expect(len(body) >= 40, "bitmap 141: missing"):
             return
         size, width, height, planes, bits, compression = struct.unpack_from("<IiiHHI", body, 0)
-        self.expect((size, width, height, planes, bits, compression) == (40, 96, 15, 1, 4, 0),
+        self.expect((size, width, height, planes, bits, compression) == (40, 112, 15, 1, 4, 0),
                     f"bitmap 141: {width}x{height} {bits} bpp compression {compression}")
         palette = [struct.unpack_from("<BBB", body, 40 + 4 * i) for i in range(16)]
         standard = [(0, 0, 0), (0, 0, 128), (0, 128, 0), (0, 128, 128), (128, 0, 0), (128, 0, 128),
@@ -163,7 +163,7 @@ class Checker:
         self.expect(palette == standard, "bitmap 141: colour table is not the standard 16 colours")
         # Every image's bottom-left pixel (the first of the bottom-up rows) is background.
         rows = body[40 + 64:]
-        for image in range(6):
+        for image in range(7):
             self.expect(rows[image * 8] >> 4 == 7, f"bitmap 141: image {image} has no light-grey background")
 
     def icons(self):
@@ -222,22 +222,23 @@ class Checker:
                     + [(i, ES_READONLY | WS_TABSTOP, 0) for i in range(2, 8)]
                     + [(8, WS_TABSTOP, ES_READONLY), (19, SS_BLACKFRAME, WS_VISIBLE)])
         self.dialog(129, [JAPANESE], False, 0x90C800C0, 0, (0, 0, 131, 125), {JAPANESE: japanese}, [])
-        # The label check box comes last, below the other controls, and last in the tab order.
-        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 171), both,
+        # The edge tolerance and then the label check box come last, below the other
+        # controls, and last in the tab order.
+        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 187), both,
                     [1, 2, 1026, 1027, 1028, 1032, 1033, 1029, 1034, 1030,
-                     -1, -1, -1, -1, -1, -1, -1, -1, 1031, 1035],
+                     -1, -1, -1, -1, -1, -1, -1, -1, 1031, 1040, -1, 1035],
                     [(0, BS_DEFPUSHBUTTON, 0), (5, BS_BITMAP | WS_TABSTOP, 0),
                      (6, BS_AUTOCHECKBOX | WS_TABSTOP, 0), (8, BS_BITMAP | WS_TABSTOP, 0),
-                     (18, SS_SUNKEN, 0), (19, BS_AUTOCHECKBOX | WS_TABSTOP, 0)])
+                     (18, SS_SUNKEN, 0), (21, BS_AUTOCHECKBOX | WS_TABSTOP, 0)])
 
     def strings(self):
-        ids = [101, 102, 110, 111] + list(range(32771, 32783))
+        ids = [101, 102, 110, 111] + list(range(32771, 32783)) + [32790, 32791]
         for language in (ENGLISH, JAPANESE):
             strings = parse_strings(self.resources, language)
             self.expect(sorted(strings) == ids, f"strings/{language:04x}: ids {sorted(strings)}, expected {ids}")
             for sid, text in strings.items():
                 # The tooltip buffer holds 79 bytes; in code page 932 a character takes at most 2.
-                if 32771 <= sid <= 32775 or sid == 32782:
+                if 32771 <= sid <= 32775 or sid in (32782, 32790):
                     self.expect(len(text.encode("cp932", "replace")) <= 79, f"string {sid}: too long for a tooltip")
         self.expect(parse_strings(self.resources, ENGLISH).get(32779, "").count('"') == 2,
                     "string 32779: the quotation marks around shadow are missing")

@@ -12,7 +12,8 @@
 namespace e2e {
 namespace {
 
-constexpr int kShapeCommands[] = {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE};
+constexpr int kShapeCommands[] = {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE,
+                                  ID_MEASURE_SPACING};
 
 // The ideal figure of a rubber band, as the pen's centre line runs.
 struct Figure {

@@ -95,11 +95,12 @@ TEST_F(FirstStart, ToolbarChecksOnlyLine)
     Launch();
     ToolbarReader bar = Toolbar();
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(ID_DRAW_LINE); })) << "Line is not checked";
-    for (int command : {ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE, ID_TOPMOST, ID_USE_ZOOM}) {
+    for (int command : {ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE, ID_MEASURE_SPACING,
+                        ID_TOPMOST, ID_USE_ZOOM}) {
         EXPECT_FALSE(bar.IsChecked(command)) << "button " << command;
     }
-    for (int command :
-         {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE, ID_TOPMOST, ID_USE_ZOOM}) {
+    for (int command : {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE,
+                        ID_MEASURE_SPACING, ID_TOPMOST, ID_USE_ZOOM}) {
         EXPECT_TRUE(bar.IsEnabled(command)) << "button " << command;
     }
     EXPECT_FALSE(IsTopMost(Dialog()));
@@ -123,6 +124,8 @@ TEST_F(FirstStart, ExitWritesEverySettingInSaveOrder)
                                             "[PseudoDesktop]",
                                             "PenSize=3",
                                             "PenColor=8372223",
+                                            "EdgeTolerance=30",
+                                            "SnapRadius=8",
                                             "[MainDlg]",
                                             "UserUnit=1.000000",
                                             "TopMost=0",
@@ -217,7 +220,8 @@ TEST_P(StoredShape, ChecksItsButtonOnly)
     ToolbarReader bar = Toolbar();
     ASSERT_TRUE(WaitFor([&] { return bar.IsChecked(GetParam().checkedCommand); }))
         << "button " << GetParam().checkedCommand << " is not checked";
-    for (int command : {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE}) {
+    for (int command :
+         {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE, ID_MEASURE_SPACING}) {
         if (command != GetParam().checkedCommand) {
             EXPECT_FALSE(bar.IsChecked(command)) << "button " << command;
         }
@@ -228,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredShape,
                          testing::Values(ShapeCase{"0", ID_DRAW_LINE}, ShapeCase{"1", ID_DRAW_RECT},
                                          ShapeCase{"2", ID_DRAW_CIRCLE},
                                          ShapeCase{"3", ID_DRAW_POLYLINE},
-                                         ShapeCase{"7", ID_DRAW_LINE},
+                                         ShapeCase{"4", ID_MEASURE_SPACING},
+                                         ShapeCase{"5", ID_DRAW_LINE}, ShapeCase{"7", ID_DRAW_LINE},
                                          ShapeCase{"-1", ID_DRAW_LINE}));
 
 }  // namespace

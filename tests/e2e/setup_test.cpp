@@ -39,6 +39,7 @@ struct SetupTexts {
     const char* penColorHelp;
     const char* integerMessage;
     const char* rangeMessage;  // %1 and %2: the bounds
+    const char* edgeToleranceHelp;
 };
 
 constexpr SetupTexts kEnglishSetup{
@@ -50,7 +51,9 @@ constexpr SetupTexts kEnglishSetup{
     "Set color and \"XOR\" of lines drawn in Zoom window.",
     "Color of line and rect and circle. Final color is this color XOR screen color.",
     "The value must be an integer.",
-    "The value must be an integer from %1 to %2."};
+    "The value must be an integer from %1 to %2.",
+    "Neighbouring pixels whose red, green or blue differ by more than this form an edge. Hold "
+    "Ctrl to snap to edges."};
 
 constexpr SetupTexts kJapaneseSetup{
     "設定",
@@ -60,7 +63,9 @@ constexpr SetupTexts kJapaneseSetup{
     "カーソルの位置を示すためズームウインドウ中心に描かれるガイドの色、XORを指定します",
     "図形を描く時の線の色です 実際はこの色と画面の色とのXORとなります",
     "値は整数で指定してください。",
-    "値は %1 から %2 までの整数で指定してください。"};
+    "値は %1 から %2 までの整数で指定してください。",
+    "隣り合う画素の赤、緑、青のどれかの差がこの値を超えるとエッジです "
+    "Ctrlを押しているとエッジに吸着します"};
 
 std::string RangeMessage(const SetupTexts& texts, int low, int high)
 {
@@ -84,6 +89,7 @@ struct SetupValues {
     int penSize;
     int penColor;
     int waitTime;
+    int edgeTolerance;
 
     friend bool operator==(const SetupValues&, const SetupValues&) = default;
     friend std::ostream& operator<<(std::ostream& out, const SetupValues& v)
@@ -91,13 +97,13 @@ struct SetupValues {
         return out << "{Width=" << v.width << " Height=" << v.height << " Zoom=" << v.ratio
                    << " GuideColor=" << v.guideColor << " GuideXOR=" << v.guideXor
                    << " PenSize=" << v.penSize << " PenColor=" << v.penColor
-                   << " WaitTime=" << v.waitTime << "}";
+                   << " WaitTime=" << v.waitTime << " EdgeTolerance=" << v.edgeTolerance << "}";
     }
 };
 
 // Every value differs from the program's defaults, so that a value copied into the
 // wrong field or not copied back shows.
-constexpr SetupValues kStored{61, 41, 4, 0x0000FF, 1, 2, 0x00FF00, 250};
+constexpr SetupValues kStored{61, 41, 4, 0x0000FF, 1, 2, 0x00FF00, 250, 12};
 
 std::string IniOf(const SetupValues& v)
 {
@@ -107,7 +113,7 @@ std::string IniOf(const SetupValues& v)
     return "[ZoomDlg]\r\n" + line("Width", v.width) + line("Height", v.height) +
            line("Zoom", v.ratio) + line("GuideColor", v.guideColor) + line("GuideXOR", v.guideXor) +
            "[PseudoDesktop]\r\n" + line("PenSize", v.penSize) + line("PenColor", v.penColor) +
-           "[MainDlg]\r\n" + line("WaitTime", v.waitTime);
+           line("EdgeTolerance", v.edgeTolerance) + "[MainDlg]\r\n" + line("WaitTime", v.waitTime);
 }
 
 int StoredInt(const std::string& ini, const char* section, const char* key)
@@ -118,10 +124,15 @@ int StoredInt(const std::string& ini, const char* section, const char* key)
 
 SetupValues ValuesOf(const std::string& ini)
 {
-    return {StoredInt(ini, "ZoomDlg", "Width"),          StoredInt(ini, "ZoomDlg", "Height"),
-            StoredInt(ini, "ZoomDlg", "Zoom"),           StoredInt(ini, "ZoomDlg", "GuideColor"),
-            StoredInt(ini, "ZoomDlg", "GuideXOR"),       StoredInt(ini, "PseudoDesktop", "PenSize"),
-            StoredInt(ini, "PseudoDesktop", "PenColor"), StoredInt(ini, "MainDlg", "WaitTime")};
+    return {StoredInt(ini, "ZoomDlg", "Width"),
+            StoredInt(ini, "ZoomDlg", "Height"),
+            StoredInt(ini, "ZoomDlg", "Zoom"),
+            StoredInt(ini, "ZoomDlg", "GuideColor"),
+            StoredInt(ini, "ZoomDlg", "GuideXOR"),
+            StoredInt(ini, "PseudoDesktop", "PenSize"),
+            StoredInt(ini, "PseudoDesktop", "PenColor"),
+            StoredInt(ini, "MainDlg", "WaitTime"),
+            StoredInt(ini, "PseudoDesktop", "EdgeTolerance")};
 }
 
 RECT Deflated(RECT rect, LONG margin)
@@ -294,9 +305,10 @@ protected:
                               {IDC_PEN_SIZE, t.penSizeHelp},
                               {IDC_PEN_COLOR, t.penSizeHelp},
                               {IDC_WAIT_TIME, t.waitTimeHelp},
-                              {IDC_LABEL, t.waitTimeHelp},
-                              {IDOK, t.waitTimeHelp},
-                              {IDCANCEL, t.waitTimeHelp},
+                              {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
+                              {IDC_LABEL, t.edgeToleranceHelp},
+                              {IDOK, t.edgeToleranceHelp},
+                              {IDCANCEL, t.edgeToleranceHelp},
                               {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
         for (const Step& step : steps) {
             this->PressKeyIn(VK_TAB, m_setup);
@@ -519,7 +531,10 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"PenSize1", IDC_PEN_SIZE, L"1", &SetupValues::penSize, 1},
         AcceptedCase{"PenSize255", IDC_PEN_SIZE, L"255", &SetupValues::penSize, 255},
         AcceptedCase{"WaitTime0", IDC_WAIT_TIME, L"0", &SetupValues::waitTime, 0},
-        AcceptedCase{"WaitTime65535", IDC_WAIT_TIME, L"65535", &SetupValues::waitTime, 65535}),
+        AcceptedCase{"WaitTime65535", IDC_WAIT_TIME, L"65535", &SetupValues::waitTime, 65535},
+        AcceptedCase{"EdgeTolerance0", IDC_EDGE_TOLERANCE, L"0", &SetupValues::edgeTolerance, 0},
+        AcceptedCase{"EdgeTolerance255", IDC_EDGE_TOLERANCE, L"255", &SetupValues::edgeTolerance,
+                     255}),
     CaseName());
 
 TEST_F(SetupDialog, OkStoresTheXorTick)
@@ -581,7 +596,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"Width1024", IDC_ZOOM_WIDTH, L"1024", 3, 1023},
                     RefusedCase{"Height2", IDC_ZOOM_HEIGHT, L"2", 3, 1023},
                     RefusedCase{"WidthLetters", IDC_ZOOM_WIDTH, L"abc", 0, 0},
-                    RefusedCase{"PenSizeEmpty", IDC_PEN_SIZE, L"", 0, 0}),
+                    RefusedCase{"PenSizeEmpty", IDC_PEN_SIZE, L"", 0, 0},
+                    RefusedCase{"EdgeTolerance256", IDC_EDGE_TOLERANCE, L"256", 0, 255},
+                    RefusedCase{"EdgeToleranceNegative", IDC_EDGE_TOLERANCE, L"-1", 0, 255}),
     CaseName());
 
 // Two bad fields: each OK reports the first in exchange order (pen size before width),
@@ -631,9 +648,9 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
     WaitForSetup();
     EXPECT_EQ("1", SetupField(IDC_ZOOM_RATIO));
 
-    const int tabOrder[] = {IDOK,           IDCANCEL,        IDC_ZOOM_WIDTH, IDC_ZOOM_HEIGHT,
-                            IDC_ZOOM_RATIO, IDC_GUIDE_COLOR, IDC_GUIDE_XOR,  IDC_PEN_SIZE,
-                            IDC_PEN_COLOR,  IDC_WAIT_TIME,   IDC_LABEL};
+    const int tabOrder[] = {IDOK,           IDCANCEL,        IDC_ZOOM_WIDTH,     IDC_ZOOM_HEIGHT,
+                            IDC_ZOOM_RATIO, IDC_GUIDE_COLOR, IDC_GUIDE_XOR,      IDC_PEN_SIZE,
+                            IDC_PEN_COLOR,  IDC_WAIT_TIME,   IDC_EDGE_TOLERANCE, IDC_LABEL};
     ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(IDOK); }));
     int messages = 0;
     for (size_t step = 1; step <= std::size(tabOrder) + 4; ++step) {

@@ -7,7 +7,8 @@
 namespace e2e {
 namespace {
 
-constexpr int kShapeCommands[] = {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE};
+constexpr int kShapeCommands[] = {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID_DRAW_POLYLINE,
+                                  ID_MEASURE_SPACING};
 
 struct ShapeClickCase {
     const char* name;
@@ -42,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ShapeClickCase{"LineToRect", "0", ID_DRAW_RECT, "1"},
                     ShapeClickCase{"LineToCircle", "0", ID_DRAW_CIRCLE, "2"},
                     ShapeClickCase{"LineToPolyLine", "0", ID_DRAW_POLYLINE, "3"},
+                    ShapeClickCase{"LineToSpacing", "0", ID_MEASURE_SPACING, "4"},
+                    ShapeClickCase{"SpacingToRect", "4", ID_DRAW_RECT, "1"},
                     ShapeClickCase{"RectToLine", "1", ID_DRAW_LINE, "0"},
                     ShapeClickCase{"CircleToCircle", "2", ID_DRAW_CIRCLE, "2"}),
     CaseName());

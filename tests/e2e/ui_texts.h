@@ -47,6 +47,7 @@ inline constexpr TooltipCase kTooltips[] = {
     {"Rect", ID_DRAW_RECT, "Draw Rect", "長方形を描く"},
     {"Circle", ID_DRAW_CIRCLE, "Draw Circle", "円を描く"},
     {"PolyLine", ID_DRAW_POLYLINE, "Draw Poly Line", "折れ線を描く"},
+    {"Spacing", ID_MEASURE_SPACING, "Measure Spacing", "間隔を測る"},
     {"TopMost", ID_TOPMOST, "Set TopMost window", "常に手前に表示"},
     {"Zoom", ID_USE_ZOOM, "Use zoom window", "ズーム使用"},
 };

@@ -98,7 +98,7 @@ void ExpectLoadRules(const Loaded& loaded)
         case SettingRule::Shape: {
             const int shape = static_cast<int>(s.*std::get<ShapeKind Settings::*>(row.field));
             EXPECT_GE(shape, 0);
-            EXPECT_LE(shape, 3);
+            EXPECT_LE(shape, static_cast<int>(ShapeKind::Spacing));
             break;
         }
         case SettingRule::UnitText: {

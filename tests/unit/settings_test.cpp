@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -250,6 +251,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"MainDlg", "Shape", "3"}},
                  Settings{.shape = ShapeKind::PolyLine},
                  {}},
+        // Written by this program for the spacing tool; an older one reads it as Line.
+        LoadCase{"ShapeFourIsSpacing",
+                 {{"MainDlg", "Shape", "4"}},
+                 Settings{.shape = ShapeKind::Spacing},
+                 {}},
+        LoadCase{"ShapeFiveIsLine", {{"MainDlg", "Shape", "5"}}, Settings{}, {}},
+        LoadCase{"EdgeSettingsTaken",
+                 {{"PseudoDesktop", "EdgeTolerance", "10"}, {"PseudoDesktop", "SnapRadius", "0"}},
+                 Settings{.edgeTolerance = 10, .snapRadius = 0},
+                 {}},
+        // Kept as read for the save; the overlay takes them into their ranges.
+        LoadCase{"EdgeSettingsOutOfRangeKept",
+                 {{"PseudoDesktop", "EdgeTolerance", "300"}, {"PseudoDesktop", "SnapRadius", "-4"}},
+                 Settings{.edgeTolerance = 300, .snapRadius = -4},
+                 {}},
         LoadCase{"WaitTimeNegativeTaken",
                  {{"MainDlg", "WaitTime", "-20"}},
                  Settings{.waitTime = -20},
@@ -298,12 +314,26 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
 {
     Load();
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"}, {"ZoomDlg", "Width"},
-        {"ZoomDlg", "Height"},        {"ZoomDlg", "Zoom"},           {"ZoomDlg", "DlgX"},
-        {"ZoomDlg", "DlgY"},          {"ZoomDlg", "GuideColor"},     {"ZoomDlg", "GuideXOR"},
-        {"MainDlg", "UserUnit"},      {"MainDlg", "TopMost"},        {"MainDlg", "ZoomDlg"},
-        {"MainDlg", "Shape"},         {"MainDlg", "WaitTime"},       {"MainDlg", "DlgX"},
-        {"MainDlg", "DlgY"},          {"PseudoDesktop", "Label"},    {"MainDlg", "CopyFormat"},
+        {"PseudoDesktop", "PenSize"},
+        {"PseudoDesktop", "PenColor"},
+        {"ZoomDlg", "Width"},
+        {"ZoomDlg", "Height"},
+        {"ZoomDlg", "Zoom"},
+        {"ZoomDlg", "DlgX"},
+        {"ZoomDlg", "DlgY"},
+        {"ZoomDlg", "GuideColor"},
+        {"ZoomDlg", "GuideXOR"},
+        {"MainDlg", "UserUnit"},
+        {"MainDlg", "TopMost"},
+        {"MainDlg", "ZoomDlg"},
+        {"MainDlg", "Shape"},
+        {"MainDlg", "WaitTime"},
+        {"MainDlg", "DlgX"},
+        {"MainDlg", "DlgY"},
+        {"PseudoDesktop", "Label"},
+        {"MainDlg", "CopyFormat"},
+        {"PseudoDesktop", "EdgeTolerance"},
+        {"PseudoDesktop", "SnapRadius"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());
@@ -387,6 +417,8 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
                         .dlgY = 6,
                         .penSize = 4,
                         .penColor = 0x123456,
+                        .edgeTolerance = 12,
+                        .snapRadius = 20,
                         .zoomWidth = 61,
                         .zoomHeight = 31,
                         .zoomRatio = 7,
@@ -408,6 +440,8 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
         IntWrite("ZoomDlg", "GuideXOR", 2),
         IntWrite("PseudoDesktop", "PenSize", 4),
         IntWrite("PseudoDesktop", "PenColor", 0x123456),
+        IntWrite("PseudoDesktop", "EdgeTolerance", 12),
+        IntWrite("PseudoDesktop", "SnapRadius", 20),
         TextWrite("MainDlg", "UserUnit", "2.540000"),
         IntWrite("MainDlg", "TopMost", 1),
         IntWrite("MainDlg", "ZoomDlg", 1),
@@ -449,13 +483,16 @@ TEST_F(SettingsTest, SaveWritesTheLabelAndCopyFormatOnlyWhenSet)
                          IntWrite("PseudoDesktop", "Label", 1),
                          TextWrite("MainDlg", "CopyFormat", "{dx}\\t{dy}\\t{dist}")}));
 }
+// Every key of the table, and every key but the main dialog's place.
+constexpr size_t kEveryKey = std::size(kSettingsTable);
+constexpr size_t kKeysButTheDialogPlace = kEveryKey - 2;
 
 TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)
 {
     dialog.minimized = true;
     Save(1.0);
 
-    ASSERT_EQ(profile.writes.size(), 14u);
+    ASSERT_EQ(profile.writes.size(), kKeysButTheDialogPlace);
     EXPECT_EQ(profile.writes.back(), IntWrite("MainDlg", "WaitTime", 100));
     for (const FakeProfile::Write& w : profile.writes)
         EXPECT_FALSE(w.section == "MainDlg" && (w.key == "DlgX" || w.key == "DlgY")) << w.key;
@@ -484,7 +521,7 @@ TEST_P(SettingsSaveResult, IsFalseWhenAnyWriteIsRefusedAndEveryKeyIsStillTried)
         profile.refused = std::make_pair(std::string(c.section), std::string(c.key));
     dialog.minimized = c.minimized;
     EXPECT_EQ(Save(2.54), c.saved);
-    EXPECT_EQ(profile.writes.size(), c.minimized ? 14u : 16u);
+    EXPECT_EQ(profile.writes.size(), c.minimized ? kKeysButTheDialogPlace : kEveryKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -516,7 +553,7 @@ TEST_P(SettingsPosition, SavesTheSmallerEdges)
 {
     dialog.rect = GetParam().window;
     Save(1.0);
-    ASSERT_EQ(profile.writes.size(), 16u);
+    ASSERT_EQ(profile.writes.size(), kEveryKey);
     EXPECT_EQ(profile.WriteOf("MainDlg", "DlgX"), IntWrite("MainDlg", "DlgX", GetParam().dlgX));
     EXPECT_EQ(profile.WriteOf("MainDlg", "DlgY"), IntWrite("MainDlg", "DlgY", GetParam().dlgY));
 }
@@ -676,6 +713,16 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"BeyondFloatBecomesOne", 1e300, 1.0}),
     CaseName());
 
+TEST(SettingsEdges, AreTakenIntoTheirRangesForTheOverlay)
+{
+    EXPECT_EQ((Settings{}.clampedEdgeTolerance()), 30);
+    EXPECT_EQ((Settings{}.clampedSnapRadius()), 8);
+    EXPECT_EQ((Settings{.edgeTolerance = 300, .snapRadius = 65}.clampedEdgeTolerance()), 255);
+    EXPECT_EQ((Settings{.edgeTolerance = 300, .snapRadius = 65}.clampedSnapRadius()), 64);
+    EXPECT_EQ((Settings{.edgeTolerance = -1, .snapRadius = -1}.clampedEdgeTolerance()), 0);
+    EXPECT_EQ((Settings{.edgeTolerance = -1, .snapRadius = -1}.clampedSnapRadius()), 0);
+}
+
 TEST_F(SettingsTest, TopMostFiveIsSavedBackAsOne)
 {
     profile.Set("MainDlg", "TopMost", "5");
@@ -706,6 +753,8 @@ TEST_F(SettingsTest, ASavedFileRestoresEverySetting)
                         .waitTime = 0,
                         .penSize = 9,
                         .penColor = 0xABCDEF,
+                        .edgeTolerance = 0,
+                        .snapRadius = 64,
                         .zoomWidth = 1023,
                         .zoomHeight = 3,
                         .zoomRatio = 255,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -37,6 +38,8 @@ const char* ShapeName(ShapeKind shape)
         return "Circle";
     case ShapeKind::PolyLine:
         return "PolyLine";
+    case ShapeKind::Spacing:
+        return "Spacing";
     }
     return "Unknown";
 }
@@ -780,5 +783,144 @@ INSTANTIATE_TEST_SUITE_P(
                       NormaliseCase{{100, 200}, {300, 50}, {100, 50, 300, 200}},
                       NormaliseCase{{300, 50}, {100, 200}, {100, 50, 300, 200}},
                       NormaliseCase{{-5, -5}, {-5, -5}, {-5, -5, -5, -5}}));
+
+// ---------------------------------------------------------------------------
+// The spacing tool: a cross of free space follows the pointer
+
+class SpacingToolTest : public ShapeTrackerTest {
+protected:
+    SpacingToolTest()
+    {
+        // 40 x 20, black but for the white gap from x = 10 to 29.
+        for (int32_t y = 0; y < kHeight; ++y) {
+            for (int32_t x = 10; x < 30; ++x)
+                pixels[static_cast<size_t>(y) * kWidth + x] = 0xFFFFFF;
+        }
+    }
+
+    static constexpr int32_t kWidth = 40;
+    static constexpr int32_t kHeight = 20;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kWidth * kHeight, 0);
+    PictureEdges edges{PixelView{pixels.data(), kWidth, kHeight, kWidth}, 30, 8};
+    ShapeTracker spacing{canvas, record, edges};
+};
+
+// The three lines of the cross through `pointer` over the gap's full height.
+std::vector<Call> GapCross(Point pointer)
+{
+    return {LineCall({10, pointer.y}, {30, pointer.y}), LineCall({pointer.x, 0}, pointer),
+            LineCall({pointer.x, pointer.y + 1}, {pointer.x, 20})};
+}
+
+std::vector<Call> Joined(std::initializer_list<std::vector<Call>> parts)
+{
+    std::vector<Call> all;
+    for (const std::vector<Call>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST_F(SpacingToolTest, TheCrossFollowsThePointerAndMeasuresAsARectangleOfItsSize)
+{
+    shape = ShapeKind::Spacing;
+    record.userUnit = 4.0;
+    spacing.mouseMove({15, 5}, shape);
+    EXPECT_EQ(log, Joined({GapCross({15, 5}), {RefreshCall()}}));
+    EXPECT_EQ(record.origin, ToScreen({10, 0}));
+    EXPECT_EQ(record.pixelDx, 20);
+    EXPECT_EQ(record.pixelDy, 20);
+    EXPECT_DOUBLE_EQ(record.pixelDist, std::sqrt(800.0));
+    EXPECT_DOUBLE_EQ(record.userDx, 5.0);
+
+    ClearLogs();
+    spacing.mouseMove({16, 7}, shape);
+    EXPECT_EQ(log, Joined({GapCross({15, 5}), GapCross({16, 7}), {RefreshCall()}}));
+    EXPECT_FALSE(spacing.isDragging());
+}
+
+TEST_F(SpacingToolTest, ACrossAtTheEdgeOfTheGapIsThePixelsBeyondIt)
+{
+    shape = ShapeKind::Spacing;
+    spacing.mouseMove({35, 19}, shape);
+    // From x = 30 to the picture's end; the pointer is in the bottom row.
+    EXPECT_EQ(log, (std::vector<Call>{LineCall({30, 19}, {40, 19}), LineCall({35, 0}, {35, 19}),
+                                      RefreshCall()}));
+    EXPECT_EQ(record.pixelDx, 10);
+    EXPECT_EQ(record.pixelDy, 20);
+}
+
+TEST_F(SpacingToolTest, ALeftPressFreezesTheCrossAndTheNextOneLetsItFollow)
+{
+    shape = ShapeKind::Spacing;
+    spacing.mouseMove({15, 5}, shape);
+    ClearLogs();
+    spacing.leftDown({15, 5}, shape);
+    spacing.mouseMove({35, 8}, shape);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(record.pixelDx, 20);
+    EXPECT_FALSE(spacing.isDragging());
+
+    spacing.leftDown({16, 8}, shape);
+    EXPECT_EQ(log, Joined({GapCross({15, 5}), GapCross({16, 8}), {RefreshCall()}}));
+    ClearLogs();
+    spacing.mouseMove({17, 8}, shape);
+    EXPECT_EQ(log, Joined({GapCross({16, 8}), GapCross({17, 8}), {RefreshCall()}}));
+}
+
+TEST_F(SpacingToolTest, APressBeforeAnyMoveFreezesTheCrossThere)
+{
+    shape = ShapeKind::Spacing;
+    spacing.leftDown({12, 3}, shape);
+    EXPECT_EQ(log, Joined({GapCross({12, 3}), {RefreshCall()}}));
+    ClearLogs();
+    spacing.mouseMove({20, 3}, shape);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SpacingToolTest, TheSecondPressOfADoubleClickIsAPressOfItsOwn)
+{
+    shape = ShapeKind::Spacing;
+    spacing.mouseMove({15, 5}, shape);
+    spacing.leftDown({15, 5}, shape);
+    spacing.leftDoubleClick({15, 5}, shape);
+    ClearLogs();
+    spacing.mouseMove({18, 5}, shape);
+    EXPECT_EQ(log, Joined({GapCross({15, 5}), GapCross({18, 5}), {RefreshCall()}}));
+}
+
+TEST_F(SpacingToolTest, ARightPressEndsMeasurementModeAndDrawsNothing)
+{
+    shape = ShapeKind::Spacing;
+    spacing.mouseMove({15, 5}, shape);
+    ClearLogs();
+    EXPECT_TRUE(spacing.rightDown({15, 5}, shape));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SpacingToolTest, AnotherShapeTakesTheCrossAwayFirst)
+{
+    spacing.mouseMove({15, 5}, ShapeKind::Spacing);
+    ClearLogs();
+    EXPECT_TRUE(spacing.wantsMoves(ShapeKind::Line));
+    spacing.mouseMove({20, 9}, ShapeKind::Line);
+    EXPECT_EQ(log, GapCross({15, 5}));
+    EXPECT_FALSE(spacing.wantsMoves(ShapeKind::Line));
+
+    ClearLogs();
+    spacing.leftDown({20, 9}, ShapeKind::Line);
+    EXPECT_TRUE(spacing.isDragging());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(record.origin, ToScreen({20, 9}));
+}
+
+TEST_F(SpacingToolTest, WithoutAPictureTheCrossIsEmptyAndMeasuresNothing)
+{
+    shape = ShapeKind::Spacing;
+    record.userUnit = 1.0;
+    tracker.mouseMove({15, 5}, shape);
+    EXPECT_EQ(log, (std::vector<Call>{RefreshCall()}));
+    EXPECT_EQ(record.pixelDx, 0);
+    EXPECT_EQ(record.pixelDist, 0.0);
+}
 
 }  // namespace

@@ -62,6 +62,8 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnUpdateCommand<ID_USE_ZOOM, &CMainDlg::OnUpdateUseZoom>(),
     OnCommand<ID_DRAW_POLYLINE, &CMainDlg::OnDrawPolyLine>(),
     OnUpdateCommand<ID_DRAW_POLYLINE, &CMainDlg::OnUpdateDrawPolyLine>(),
+    OnCommand<ID_MEASURE_SPACING, &CMainDlg::OnMeasureSpacing>(),
+    OnUpdateCommand<ID_MEASURE_SPACING, &CMainDlg::OnUpdateMeasureSpacing>(),
     OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
     OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
@@ -348,6 +350,16 @@ void CMainDlg::OnDrawPolyLine()
 void CMainDlg::OnUpdateDrawPolyLine(CCmdUI* cmdUI)
 {
     UpdateShapeButton(cmdUI, ShapeKind::PolyLine);
+}
+
+void CMainDlg::OnMeasureSpacing()
+{
+    m_settings.shape = ShapeKind::Spacing;
+}
+
+void CMainDlg::OnUpdateMeasureSpacing(CCmdUI* cmdUI)
+{
+    UpdateShapeButton(cmdUI, ShapeKind::Spacing);
 }
 
 void CMainDlg::UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape)

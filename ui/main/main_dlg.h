@@ -80,6 +80,8 @@ private:
     void OnUpdateUseZoom(CCmdUI* cmdUI);
     void OnDrawPolyLine();
     void OnUpdateDrawPolyLine(CCmdUI* cmdUI);
+    void OnMeasureSpacing();
+    void OnUpdateMeasureSpacing(CCmdUI* cmdUI);
     bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);

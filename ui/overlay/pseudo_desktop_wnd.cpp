@@ -81,7 +81,7 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
                                     static_cast<COLORREF>(host.GetSettings().penColor))),
       m_pCapture(std::make_unique<CBitmap>()),
       m_canvas(*this),
-      m_tracker(m_canvas, host.GetMeasurement()),
+      m_tracker(m_canvas, host.GetMeasurement(), m_edges),
       m_decimalPoint(UserDecimalPoint())
 {
 }
@@ -159,10 +159,36 @@ bool CPseudoDesktopWnd::CaptureScreen()
     const int height = area.bottom - area.top;
     if (!m_pCapture->CreateCompatibleBitmap(client, width, height))
         return false;
-    const SelectionGuard bitmap(memory, *m_pCapture);
-    const CWindowDC screen(::GetDesktopWindow());
-    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    {
+        const SelectionGuard bitmap(memory, *m_pCapture);
+        const CWindowDC screen(::GetDesktopWindow());
+        ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    }
+    // Once, while nothing else holds the bitmap: GetDIBits wants it selected nowhere.
+    ReadCapturePixels(client, width, height);
     return true;
+}
+
+void CPseudoDesktopWnd::ReadCapturePixels(HDC dc, int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    // Negative: rows top down, as the core's pixel view runs.
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    if (::GetDIBits(dc, *m_pCapture, 0, static_cast<UINT>(height), m_pixels.data(), &info,
+                    DIB_RGB_COLORS) != height) {
+        // Without its pixels the capture has no edges: nothing snaps.
+        m_pixels.clear();
+        return;
+    }
+    const Settings& settings = m_host.GetSettings();
+    m_edges = PictureEdges(PixelView{m_pixels.data(), width, height, width},
+                           settings.clampedEdgeTolerance(), settings.clampedSnapRadius());
 }
 
 void CPseudoDesktopWnd::OnPaint()
@@ -284,34 +310,63 @@ auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
     return event();
 }
 
-void CPseudoDesktopWnd::OnLButtonDown(UINT, POINT point)
+Point CPseudoDesktopWnd::PointerPoint(UINT keyFlags, POINT point)
+{
+    const Point pointer = ToPoint(point);
+    return (keyFlags & MK_CONTROL) ? m_edges.snap(pointer) : pointer;
+}
+
+UINT CPseudoDesktopWnd::KeyFlagsNow()
+{
+    return ::GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0;
+}
+
+void CPseudoDesktopWnd::PrepareForShape(ShapeKind shape)
+{
+    if (shape != ShapeKind::Spacing || m_pixels.empty() || !m_columns.empty())
+        return;
+    const Settings& settings = m_host.GetSettings();
+    m_columns.resize(m_pixels.size());
+    const PixelView picture = m_edges.picture();
+    m_edges = PictureEdges(picture, settings.clampedEdgeTolerance(), settings.clampedSnapRadius(),
+                           Transpose(picture, m_columns.data()));
+}
+
+void CPseudoDesktopWnd::OnLButtonDown(UINT keyFlags, POINT point)
 {
     // A click on the picture takes the keyboard from the main dialog lying on it.
     if (::GetFocus() != m_hWnd)
         ::SetFocus(m_hWnd);
-    PressAt(point);
+    PressAt(keyFlags, point);
     Default();
 }
 
-void CPseudoDesktopWnd::PressAt(POINT point)
+void CPseudoDesktopWnd::PressAt(UINT keyFlags, POINT point)
 {
-    WithShapePen([&] { m_tracker.leftDown(ToPoint(point), CurrentShape()); });
-    UpdateLabel(point);
+    const ShapeKind shape = CurrentShape();
+    PrepareForShape(shape);
+    const Point p = PointerPoint(keyFlags, point);
+    WithShapePen([&] { m_tracker.leftDown(p, shape); });
+    UpdateLabel(ToPOINT(p));
 }
 
-void CPseudoDesktopWnd::OnMouseMove(UINT, POINT point)
+void CPseudoDesktopWnd::OnMouseMove(UINT keyFlags, POINT point)
 {
-    TrackPointer(point);
+    TrackPointer(keyFlags, point);
     Default();
 }
 
-void CPseudoDesktopWnd::TrackPointer(POINT point)
+void CPseudoDesktopWnd::TrackPointer(UINT keyFlags, POINT point)
 {
+    const ShapeKind shape = CurrentShape();
+    PrepareForShape(shape);
+    const Point p = PointerPoint(keyFlags, point);
+    // The zoom window's guide then frames the point measured.
     if (m_pZoomDlg)
-        m_pZoomDlg->ShowCapture(*m_pCapture, point);
-    if (m_tracker.isDragging()) {
-        WithShapePen([&] { m_tracker.mouseMove(ToPoint(point), CurrentShape()); });
-        UpdateLabel(point);
+        m_pZoomDlg->ShowCapture(*m_pCapture, ToPOINT(p));
+    if (m_tracker.wantsMoves(shape)) {
+        WithShapePen([&] { m_tracker.mouseMove(p, shape); });
+        UpdateLabel(ToPOINT(p));
     }
 }
 
@@ -329,18 +384,22 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
     m_label.Show(m_hWnd, text, ToPoint(screen));
 }
 
-void CPseudoDesktopWnd::OnRButtonDown(UINT, POINT point)
+void CPseudoDesktopWnd::OnRButtonDown(UINT keyFlags, POINT point)
 {
-    if (WithShapePen([&] { return m_tracker.rightDown(ToPoint(point), CurrentShape()); }))
+    const Point p = PointerPoint(keyFlags, point);
+    if (WithShapePen([&] { return m_tracker.rightDown(p, CurrentShape()); }))
         Close();
     else
         UpdateLabel(point);
 }
 
-void CPseudoDesktopWnd::OnLButtonDblClk(UINT, POINT point)
+void CPseudoDesktopWnd::OnLButtonDblClk(UINT keyFlags, POINT point)
 {
-    WithShapePen([&] { m_tracker.leftDoubleClick(ToPoint(point), CurrentShape()); });
-    UpdateLabel(point);
+    const ShapeKind shape = CurrentShape();
+    PrepareForShape(shape);
+    const Point p = PointerPoint(keyFlags, point);
+    WithShapePen([&] { m_tracker.leftDoubleClick(p, shape); });
+    UpdateLabel(ToPOINT(p));
     Default();
 }
 
@@ -358,7 +417,7 @@ void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
         break;
     case VK_RETURN:
     case VK_SPACE:
-        PressAt(PointerPosition());
+        PressAt(KeyFlagsNow(), PointerPosition());
         break;
     case VK_ESCAPE:
         if (m_tracker.cancel())
@@ -386,7 +445,7 @@ void CPseudoDesktopWnd::NudgePointer(UINT virtualKey)
     // The system may or may not report the move it made itself: the move is
     // tracked now, and a report of it repeats the same point, which changes
     // nothing.
-    TrackPointer(point);
+    TrackPointer(KeyFlagsNow(), point);
 }
 
 POINT CPseudoDesktopWnd::PointerPosition() const

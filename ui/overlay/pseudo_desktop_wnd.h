@@ -15,6 +15,7 @@
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
+#include "measure/edges.h"
 #include "measure/shape_tracker.h"
 #include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
@@ -68,8 +69,8 @@ private:
 
     // What a mouse move and a left press do at a client point; the keyboard
     // comes here too.
-    void TrackPointer(POINT point);
-    void PressAt(POINT point);
+    void TrackPointer(UINT keyFlags, POINT point);
+    void PressAt(UINT keyFlags, POINT point);
     // The arrow keys: the pointer moves by one pixel, by ten with Shift.
     void NudgePointer(UINT virtualKey);
     // Shows the label for the shape in progress at the client point, or hides
@@ -79,6 +80,16 @@ private:
     POINT PointerPosition() const;
 
     bool CaptureScreen();
+    // Reads the capture's pixels into m_pixels, where the edges are searched.
+    void ReadCapturePixels(HDC dc, int width, int height);
+    // The point a mouse event stands for: the pointer, snapped to the edges of
+    // the capture while Ctrl is held.
+    Point PointerPoint(UINT keyFlags, POINT point);
+    // The key flags of a mouse message for a click or move the keyboard makes.
+    static UINT KeyFlagsNow();
+    // The spacing tool searches the capture's columns in a copy of their own,
+    // made the first time it is used.
+    void PrepareForShape(ShapeKind shape);
     // Destroys the zoom window, if one is open, and stores its place.
     void CloseZoomWindow();
     ShapeKind CurrentShape() const;
@@ -90,6 +101,11 @@ private:
     OverlayHost& m_host;
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
+    // The capture's pixels, rows top down, and for the spacing tool the same
+    // pixels column by column; m_edges views them.
+    std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t> m_columns;
+    PictureEdges m_edges;
     // The zoom window while it is open.
     std::unique_ptr<CZoomDlg> m_pZoomDlg;
     OverlayCanvas m_canvas;

@@ -13,6 +13,7 @@ constinit const MessageEntry CSetupDlg::kMessageEntries[] = {
     OnControl<IDC_GUIDE_COLOR, BN_CLICKED, &CSetupDlg::OnGuideColor>(),
     OnControl<IDC_GUIDE_XOR, BN_CLICKED, &CSetupDlg::OnGuideXor>(),
     OnControl<IDC_PEN_COLOR, BN_CLICKED, &CSetupDlg::OnPenColor>(),
+    OnControl<IDC_EDGE_TOLERANCE, EN_SETFOCUS, &CSetupDlg::OnSetFocusEdgeTolerance>(),
 };
 
 constinit const MessageMap CSetupDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -55,6 +56,8 @@ void CSetupDlg::DoDataExchange(CDataExchange& dx)
     DDX_Text(dx, IDC_HELP_TEXT, m_helpText);
     DDX_Check(dx, IDC_GUIDE_XOR, m_settings.guideXor);
     DDX_Check(dx, IDC_LABEL, m_settings.label);
+    DDX_Text(dx, IDC_EDGE_TOLERANCE, m_settings.edgeTolerance);
+    DDV_MinMaxInt(dx, m_settings.edgeTolerance, 0, kMaxEdgeTolerance);
 
     if (dx.Saving())
         NoteOutcome(dx);
@@ -102,6 +105,11 @@ void CSetupDlg::OnGuideXor()
 void CSetupDlg::OnPenColor()
 {
     ShowHelp(IDS_HELP_PEN_COLOR, &m_penColorButton);
+}
+
+void CSetupDlg::OnSetFocusEdgeTolerance()
+{
+    ShowHelp(IDS_HELP_EDGE_TOLERANCE);
 }
 
 void CSetupDlg::ShowHelp(UINT helpTextId, CColorButton* chooseColorOf)

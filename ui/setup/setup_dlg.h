@@ -1,6 +1,7 @@
 #pragma once
 // The Setup dialog: the zoom window's image size, magnification and guide,
-// the shape pen and the wait before the screen is captured. It edits a copy
+// the shape pen, the wait before the screen is captured and the tolerance of
+// the edges that Ctrl snaps to. It edits a copy
 // of the settings that the main dialog takes back after OK; a help text
 // explains the field in focus.
 
@@ -35,6 +36,7 @@ private:
     void OnGuideColor();
     void OnGuideXor();
     void OnPenColor();
+    void OnSetFocusEdgeTolerance();
 
     // What every handler does: takes over what was typed, shows the help
     // text `helpTextId` and, for a colour button, lets the user pick its

@@ -31,11 +31,11 @@ void MeasureModeTest::TearDown()
     m_pattern.reset();
 }
 
-void MeasureModeTest::LaunchOverPattern(const std::string& ini)
+void MeasureModeTest::LaunchOverPattern(const std::string& ini, Picture picture)
 {
     // The picture first: the program's dialog then opens above it, as a program opens
     // above the desktop.
-    m_pattern = std::make_unique<PatternWindow>();
+    m_pattern = std::make_unique<PatternWindow>(picture);
     if (!m_pattern->Window())
         throw HarnessError("the test picture's window was not created");
     if (!m_pattern->WaitUntilShown(RECT{}))
@@ -99,6 +99,16 @@ void MeasureModeTest::ClickStartToLeave()
     // and the overlay's pointer grab leaves only X input.
     if (!Click(Center(WindowRect(Control(IDC_START)))))
         throw HarnessError("the mouse does not move");
+}
+
+bool MeasureModeTest::WaitForXFocus()
+{
+    return WaitFor([&] {
+        HWND overlay = Overlay();
+        HWND zoom = ZoomWindow();
+        return (overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
+               (zoom && IsOnXScreen(zoom) && HasXFocus(zoom));
+    });
 }
 
 bool MeasureModeTest::WaitForIdle()

@@ -29,9 +29,9 @@ class MeasureModeTest : public PxtapeTest {
 protected:
     void TearDown() override;
 
-    // Starts the program with `ini`, covers the screen with the test picture under the
-    // main dialog and waits until it shows.
-    void LaunchOverPattern(const std::string& ini = MeasureIni());
+    // Starts the program with `ini`, covers the screen with the test picture (or
+    // another) under the main dialog and waits until it shows.
+    void LaunchOverPattern(const std::string& ini = MeasureIni(), Picture picture = PatternAt);
 
     // Clicks the start button and waits until the overlay is up with the main dialog on it.
     HWND EnterMeasureMode();
@@ -47,6 +47,10 @@ protected:
     RECT LabelRect();
     // True while the main dialog lies on the overlay.
     bool OnOverlay();
+    // Waits until the X input focus is on the overlay or the zoom window, where a key
+    // pressed through X must go: the window manager gives the focus to a window that
+    // has just come up a moment later, and a key sent before lands elsewhere.
+    bool WaitForXFocus();
     // Waits until measurement mode is over: no overlay and no zoom window, the main
     // dialog a visible top-level window again.
     bool WaitForIdle();

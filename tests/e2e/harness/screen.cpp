@@ -147,7 +147,9 @@ LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>())
+PatternWindow::PatternWindow(Picture picture)
+    : m_picture(picture),
+      m_thread(std::make_unique<Thread>())
 {
     Thread& thread = *m_thread;
     thread.screen = PictureRect();
@@ -156,7 +158,7 @@ PatternWindow::PatternWindow() : m_thread(std::make_unique<Thread>())
     thread.picture.resize(static_cast<size_t>(width) * height);
     for (LONG y = 0; y < height; ++y) {
         for (LONG x = 0; x < width; ++x) {
-            thread.picture[static_cast<size_t>(y) * width + x] = ToDib(PatternAt(x, y));
+            thread.picture[static_cast<size_t>(y) * width + x] = ToDib(m_picture(x, y));
         }
     }
 
@@ -278,7 +280,7 @@ bool PatternWindow::WaitUntilShown(const RECT& except) const
         const RECT area = shot.Area();
         for (LONG y = area.top; y < area.bottom; y += 7) {
             for (LONG x = area.left; x < area.right; x += 7) {
-                if (!Inside(except, x, y) && shot.At(x, y) != PatternAt(x, y))
+                if (!Inside(except, x, y) && shot.At(x, y) != m_picture(x, y))
                     return false;
             }
         }

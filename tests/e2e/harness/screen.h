@@ -23,6 +23,9 @@ using Colour = COLORREF;
 // channel's low bits, so a smoothed or shifted copy shows.
 Colour PatternAt(LONG x, LONG y);
 
+// A picture to cover the screen with: the colour at each screen point.
+using Picture = Colour (*)(LONG x, LONG y);
+
 // A copy of the pixels of a screen rectangle.
 class ScreenShot {
 public:
@@ -49,12 +52,12 @@ RECT ScreenRect();
 RECT PictureRect();
 
 // A borderless window of the driver over PictureRect, below the windows it is shown
-// under, that shows PatternAt. It has a thread of its own to paint it. It cannot be
-// activated: the window manager would otherwise give it the focus whenever a window of
-// the program hides, and so end measurement mode behind the test's back.
+// under, that shows PatternAt or another picture. It has a thread of its own to paint it. It cannot
+// be activated: the window manager would otherwise give it the focus whenever a window of the
+// program hides, and so end measurement mode behind the test's back.
 class PatternWindow {
 public:
-    PatternWindow();
+    explicit PatternWindow(Picture picture = PatternAt);
     ~PatternWindow();
     PatternWindow(const PatternWindow&) = delete;
     PatternWindow& operator=(const PatternWindow&) = delete;
@@ -65,6 +68,7 @@ public:
 
 private:
     struct Thread;
+    Picture m_picture;
     std::unique_ptr<Thread> m_thread;
     HWND m_window = nullptr;
 };

@@ -144,15 +144,6 @@ std::optional<UnixResult> RunUnix(const std::wstring& command)
     return runner.Run(command);
 }
 
-bool UnderWine()
-{
-    static const bool wine = [] {
-        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-        return ntdll && GetProcAddress(ntdll, "wine_get_version");
-    }();
-    return wine;
-}
-
 // The X window Wine made for a top-level window (a property of Wine's own).
 uintptr_t XWindowOf(HWND window)
 {
@@ -186,6 +177,15 @@ bool Viewable(const std::string& info)
 
 }  // namespace
 
+bool UnderWine()
+{
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return wine;
+}
+
 bool RunUnixShell(const std::string& script)
 {
     std::wstring commandLine = L"start.exe /unix /bin/sh -c \"" + FromUtf8(script) + L"\"";
@@ -210,6 +210,46 @@ void RunXdotool(const std::wstring& arguments)
     if (result->status != 0) {
         throw HarnessError("xdotool " + ToUtf8(arguments) + " failed with status " +
                            std::to_string(result->status));
+    }
+}
+
+std::string RunUnixCommand(const std::string& command)
+{
+    const auto result = RunUnix(FromUtf8(command));
+    if (!result)
+        throw HarnessError("the Unix command \"" + command + "\" did not end");
+    if (result->status != 0) {
+        throw HarnessError("the Unix command \"" + command + "\" failed with status " +
+                           std::to_string(result->status));
+    }
+    return result->output;
+}
+
+namespace {
+
+bool IsDown(int virtualKey)
+{
+    return (GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
+
+}  // namespace
+
+HeldKey::HeldKey(std::wstring key, int virtualKey) : m_key(std::move(key)), m_virtualKey(virtualKey)
+{
+    RunXdotool(L"keydown " + m_key);
+    if (!WaitFor([&] { return IsDown(m_virtualKey); })) {
+        RunXdotool(L"keyup " + m_key);
+        throw HarnessError("the system does not see " + ToUtf8(m_key) + " held down");
+    }
+}
+
+HeldKey::~HeldKey()
+{
+    try {
+        RunXdotool(L"keyup " + m_key);
+        WaitFor([&] { return !IsDown(m_virtualKey); });
+    } catch (const HarnessError&) {
+        // The display is going; nothing is held any more.
     }
 }
 

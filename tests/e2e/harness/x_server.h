@@ -11,6 +11,9 @@
 
 namespace e2e {
 
+// True when the driver runs under Wine, with a Unix side and an X server.
+bool UnderWine();
+
 // Runs `script` with /bin/sh through Wine's start /unix and returns once the shell runs
 // (start /unix cannot wait for a Unix program to end); false if it cannot be started.
 bool RunUnixShell(const std::string& script);
@@ -18,6 +21,11 @@ bool RunUnixShell(const std::string& script);
 // Runs xdotool with `arguments` (e.g. L"click 1") and waits until it has ended; throws
 // HarnessError if it does not end or fails.
 void RunXdotool(const std::wstring& arguments);
+
+// Runs `command` with /bin/sh on the driver's Unix side, waits until it has ended (ten
+// seconds at most) and returns what it printed; throws HarnessError if it does not end
+// or fails. A program it starts in the background must not keep its output open.
+std::string RunUnixCommand(const std::string& command);
 
 // Pointer input through the X server (xdotool, that is XTest), as a user's comes: the
 // window manager sees it too, so a click that activates another top-level window
@@ -27,6 +35,23 @@ void RunXdotool(const std::wstring& arguments);
 bool XMoveMouseTo(POINT screen);
 // `button` is xdotool's: L"click 1" for a left click, L"click 3" for a right one.
 bool XClickAt(POINT screen, const wchar_t* button = L"click 1");
+
+// Holds a key down through the X server while it lives (xdotool keydown and keyup of
+// `key`, e.g. L"ctrl", which is `virtualKey` to Windows), as the user's hand does. X
+// gives the key to the window with its focus; each waits until the system's key state
+// (one for every program on the display) has it, so that a key let go is up before the
+// next program starts. Throws HarnessError if the key never comes down.
+class HeldKey {
+public:
+    HeldKey(std::wstring key, int virtualKey);
+    ~HeldKey();
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+
+private:
+    std::wstring m_key;
+    int m_virtualKey;
+};
 
 // True once the X window of the top-level window `window` is viewable: the window
 // manager has put it (in its frame) on the screen. True away from Wine, where there
