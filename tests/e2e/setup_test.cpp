@@ -298,18 +298,13 @@ protected:
             int focus;
             const char* help;
         };
-        const Step steps[] = {{IDC_ZOOM_HEIGHT, t.zoomSizeHelp},
-                              {IDC_ZOOM_RATIO, t.zoomSizeHelp},
-                              {IDC_GUIDE_COLOR, t.zoomSizeHelp},
-                              {IDC_GUIDE_XOR, t.zoomSizeHelp},
-                              {IDC_PEN_SIZE, t.penSizeHelp},
-                              {IDC_PEN_COLOR, t.penSizeHelp},
-                              {IDC_WAIT_TIME, t.waitTimeHelp},
-                              {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
-                              {IDC_LABEL, t.edgeToleranceHelp},
-                              {IDOK, t.edgeToleranceHelp},
-                              {IDCANCEL, t.edgeToleranceHelp},
-                              {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
+        const Step steps[] = {
+            {IDC_ZOOM_HEIGHT, t.zoomSizeHelp}, {IDC_ZOOM_RATIO, t.zoomSizeHelp},
+            {IDC_GUIDE_COLOR, t.zoomSizeHelp}, {IDC_GUIDE_XOR, t.zoomSizeHelp},
+            {IDC_PEN_SIZE, t.penSizeHelp},     {IDC_PEN_COLOR, t.penSizeHelp},
+            {IDC_WAIT_TIME, t.waitTimeHelp},   {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
+            {IDC_LABEL, t.edgeToleranceHelp},  {IDOK, t.edgeToleranceHelp},
+            {IDCANCEL, t.edgeToleranceHelp},   {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
         for (const Step& step : steps) {
             this->PressKeyIn(VK_TAB, m_setup);
             ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(step.focus); }))

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -483,8 +484,10 @@ TEST_F(SettingsTest, SaveWritesTheLabelAndCopyFormatOnlyWhenSet)
                          IntWrite("PseudoDesktop", "Label", 1),
                          TextWrite("MainDlg", "CopyFormat", "{dx}\\t{dy}\\t{dist}")}));
 }
-// Every key of the table, and every key but the main dialog's place.
-constexpr size_t kEveryKey = std::size(kSettingsTable);
+// Every key a save writes at the defaults (not the rows written only once set), and
+// every key but the main dialog's place.
+constexpr size_t kEveryKey = static_cast<size_t>(
+    std::ranges::count(kSettingsTable, SettingWrite::Always, &SettingRow::write));
 constexpr size_t kKeysButTheDialogPlace = kEveryKey - 2;
 
 TEST_F(SettingsTest, SaveWhileMinimizedKeepsTheMainDialogPosition)
