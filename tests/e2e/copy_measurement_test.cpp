@@ -66,10 +66,6 @@ private:
 
 class CopyTest : public MeasureModeTest {
 protected:
-    // Keys through X, as the user types them: during measurement mode the overlay holds
-    // the pointer grab and X the focus.
-    void Key(const std::wstring& xdotoolKey) { RunXdotool(L"key " + xdotoolKey); }
-
     // A line of 3 right and 4 down, finished; with the unit 2 the user values are
     // 1.5, 2 and 2.5, its angle -53.1 degrees.
     void MeasureALine()
@@ -113,7 +109,7 @@ TEST_P(CopyText, FollowsTheTemplateAndTheDecimalSymbol)
     EnterMeasureMode();
     MeasureALine();
 
-    Key(L"ctrl+shift+c");
+    XKey(L"ctrl+shift+c");
     EXPECT_TRUE(WaitForClipboardText(c.expected)) << ClipboardTextSeen();
     EXPECT_TRUE(OnOverlay()) << "the copy ended measurement mode";
 
@@ -193,7 +189,7 @@ TEST_F(JapaneseCopy, TheSystemMenuItemIsInJapanese)
     EmptyTheClipboard();
     EnterMeasureMode();
     MeasureALine();
-    Key(L"ctrl+shift+c");
+    XKey(L"ctrl+shift+c");
     EXPECT_TRUE(WaitForClipboardText("3\t4\t5")) << ClipboardTextSeen();
     EXPECT_TRUE(WaitFor([] { return ClipboardHasPicture(); }));
 }
@@ -215,7 +211,7 @@ TEST_F(CopyTest, ThePictureIsTheFrozenScreenAroundTheShapeWithThePenAndTheLabel)
     for (int command : kShapeCommands)
         ASSERT_TRUE(WaitFor([&] { return bar.IsEnabled(command); }));
 
-    Key(L"ctrl+shift+c");
+    XKey(L"ctrl+shift+c");
     ASSERT_TRUE(WaitForClipboardText("100\t50\t111.803398874989")) << ClipboardTextSeen();
     const std::optional<ClipboardPicture> picture = WaitForValue([] { return ClipboardDib(); });
     ASSERT_TRUE(picture) << "no picture on the clipboard";

@@ -14,10 +14,6 @@ constexpr int kShapeCommands[] = {ID_DRAW_LINE, ID_DRAW_RECT, ID_DRAW_CIRCLE, ID
 
 class OverlayKeys : public MeasureModeTest {
 protected:
-    // Keys through the X server, as the user types them: the overlay holds the pointer
-    // grab, and the keys go where X has the focus.
-    void Key(const std::wstring& xdotoolKey) { RunXdotool(L"key " + xdotoolKey); }
-
     static POINT Pointer()
     {
         POINT point{};
@@ -59,24 +55,24 @@ TEST_F(OverlayKeys, ArrowsMoveThePointerByOneAndShiftArrowsByTen)
     EnterMeasureMode();
     ASSERT_TRUE(Click({100, 100}));
 
-    Key(L"Right");
+    XKey(L"Right");
     ASSERT_TRUE(WaitForPointer({101, 100}));
     EXPECT_TRUE(WaitForValues("1", "0", "1")) << Values();
-    Key(L"shift+Down");
+    XKey(L"shift+Down");
     ASSERT_TRUE(WaitForPointer({101, 110}));
     EXPECT_TRUE(WaitForValues("1", "10", "10.0498756211209")) << Values();
-    Key(L"Left");
-    Key(L"Left");
-    Key(L"shift+Up");
+    XKey(L"Left");
+    XKey(L"Left");
+    XKey(L"shift+Up");
     ASSERT_TRUE(WaitForPointer({99, 100}));
     EXPECT_TRUE(WaitForValues("-1", "0", "1")) << Values();
-    Key(L"shift+Right");
-    Key(L"shift+Right");
-    Key(L"shift+Right");
-    Key(L"Down");
-    Key(L"Down");
-    Key(L"Down");
-    Key(L"Down");
+    XKey(L"shift+Right");
+    XKey(L"shift+Right");
+    XKey(L"shift+Right");
+    XKey(L"Down");
+    XKey(L"Down");
+    XKey(L"Down");
+    XKey(L"Down");
     ASSERT_TRUE(WaitForPointer({129, 104}));
     EXPECT_TRUE(WaitForValues("29", "4", "29.2745623366089")) << Values();
 
@@ -94,18 +90,18 @@ TEST_F(OverlayKeys, ArrowsStopAtTheEdgesOfTheScreen)
     EnterMeasureMode();
     const RECT screen = ScreenRect();
     ASSERT_TRUE(Click({5, 300}));
-    Key(L"shift+Left");
+    XKey(L"shift+Left");
     ASSERT_TRUE(WaitForPointer({0, 300}));
     EXPECT_TRUE(WaitForValues("-5", "0", "5")) << Values();
-    Key(L"Left");
-    Key(L"Up");
+    XKey(L"Left");
+    XKey(L"Up");
     ASSERT_TRUE(WaitForPointer({0, 299}));
     EXPECT_TRUE(WaitForValues("-5", "-1", "5.09901951359278")) << Values();
     ASSERT_TRUE(Click({0, 299}));
 
     ASSERT_TRUE(Click({screen.right - 4, screen.bottom - 2}));
-    Key(L"shift+Right");
-    Key(L"shift+Down");
+    XKey(L"shift+Right");
+    XKey(L"shift+Down");
     ASSERT_TRUE(WaitForPointer({screen.right - 1, screen.bottom - 1}));
     EXPECT_TRUE(WaitForValues("3", "1", "3.16227766016838")) << Values();
 }
@@ -116,28 +112,28 @@ TEST_F(OverlayKeys, EnterAnchorsAndFinishesALineWhereThePointerIs)
     EnterMeasureMode();
     // A click gives the picture the focus; the line it anchors is dropped again.
     ASSERT_TRUE(Click({400, 400}));
-    Key(L"Escape");
+    XKey(L"Escape");
     ASSERT_TRUE(WaitForShapeButtons(true));
 
     ASSERT_TRUE(MoveTo({200, 200}));
-    Key(L"Return");
+    XKey(L"Return");
     ASSERT_TRUE(WaitForShapeButtons(false)) << "Enter anchored no line";
     ASSERT_TRUE(MoveTo({230, 240}));
     ASSERT_TRUE(WaitForValues("30", "40", "50")) << Values();
-    Key(L"shift+Right");
+    XKey(L"shift+Right");
     ASSERT_TRUE(WaitForValues("40", "40", "56.5685424949238")) << Values();
-    Key(L"Return");
+    XKey(L"Return");
     ASSERT_TRUE(WaitForShapeButtons(true)) << "Enter finished no line";
     EXPECT_TRUE(PictureIsClean());
     EXPECT_EQ("40, 40, 56.5685424949238", Values());
     EXPECT_TRUE(OnOverlay());
 
     // Space does the same.
-    Key(L"space");
+    XKey(L"space");
     ASSERT_TRUE(WaitForShapeButtons(false)) << "Space anchored no line";
-    Key(L"Up");
+    XKey(L"Up");
     ASSERT_TRUE(WaitForValues("0", "-1", "1")) << Values();
-    Key(L"space");
+    XKey(L"space");
     ASSERT_TRUE(WaitForShapeButtons(true)) << "Space finished no line";
     EXPECT_EQ("0, -1, 1", Values());
 }
@@ -159,7 +155,7 @@ TEST_F(OverlayKeys, EscapeDropsTheShapeInProgressThenEndsTheMode)
     ASSERT_TRUE(WaitForValues("0", "60", "160")) << Values();
     ASSERT_TRUE(WaitForShapeButtons(false));
 
-    Key(L"Escape");
+    XKey(L"Escape");
     EXPECT_TRUE(WaitForShapeButtons(true)) << "the poly-line is still in progress";
     EXPECT_TRUE(WaitForValues("3", "4", "5")) << Values();
     EXPECT_TRUE(PictureIsClean()) << "after Escape";
@@ -169,7 +165,7 @@ TEST_F(OverlayKeys, EscapeDropsTheShapeInProgressThenEndsTheMode)
     EXPECT_TRUE(PictureIsClean()) << "after a move";
     EXPECT_EQ("3, 4, 5", Values());
 
-    Key(L"Escape");
+    XKey(L"Escape");
     EXPECT_TRUE(WaitForIdle()) << "Escape with no shape in progress left the mode on";
     EXPECT_EQ("3, 4, 5", Values());
 }

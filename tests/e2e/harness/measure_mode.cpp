@@ -111,6 +111,15 @@ bool MeasureModeTest::WaitForXFocus()
     });
 }
 
+void MeasureModeTest::XKey(const std::wstring& xdotoolKey)
+{
+    if (const HWND overlay = Overlay(); overlay && !XActivate(overlay)) {
+        throw HarnessError("X's focus and Wine's activation do not come to the overlay\n" +
+                           DescribeXStacking());
+    }
+    RunXdotool(L"key " + xdotoolKey);
+}
+
 bool MeasureModeTest::WaitForIdle()
 {
     // The zoom window goes after the overlay: one still shown would be taken for the

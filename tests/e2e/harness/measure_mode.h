@@ -51,6 +51,10 @@ protected:
     // pressed through X must go: the window manager gives the focus to a window that
     // has just come up a moment later, and a key sent before lands elsewhere.
     bool WaitForXFocus();
+    // Keys through X (xdotool key, e.g. L"ctrl+shift+c"), as the user types them: the
+    // overlay holds the pointer grab, and keys go where X has the focus. They are sent
+    // once X's focus and Wine's activation are both on the overlay.
+    void XKey(const std::wstring& xdotoolKey);
     // Waits until measurement mode is over: no overlay and no zoom window, the main
     // dialog a visible top-level window again.
     bool WaitForIdle();
