@@ -436,7 +436,9 @@ void CMainDlg::CopyMeasurement()
     const std::vector<uint8_t> picture =
         m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
                          : std::vector<uint8_t>();
-    PutOnClipboard(m_hWnd, text, picture);
+    // Nothing is lost in silence: a copy the clipboard refused is heard.
+    if (!PutOnClipboard(m_hWnd, text, picture))
+        ::MessageBeep(MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------

@@ -35,11 +35,25 @@ bool SetData(UINT format, const void* data, size_t size)
     return false;
 }
 
+// Another program may hold the clipboard open for a moment (a viewer reading
+// what was just put there): it is tried again for a short while, not given up.
+bool OpenClipboardSoon(HWND owner)
+{
+    constexpr int kAttempts = 40;
+    constexpr DWORD kPauseMs = 25;
+    for (int attempt = 1; attempt < kAttempts; ++attempt) {
+        if (::OpenClipboard(owner))
+            return true;
+        ::Sleep(kPauseMs);
+    }
+    return ::OpenClipboard(owner) != FALSE;
+}
+
 }  // namespace
 
 bool PutOnClipboard(HWND owner, std::string_view text, const std::vector<uint8_t>& packedDib)
 {
-    if (!::OpenClipboard(owner))
+    if (!OpenClipboardSoon(owner))
         return false;
     ::EmptyClipboard();
     const std::wstring wide = FromUtf8(text);
