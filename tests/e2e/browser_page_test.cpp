@@ -3,8 +3,6 @@
 // sloppy clicks, reads the gap between two with the spacing tool, and snaps to a light
 // rounded box at a low tolerance only. The page's place on the screen is found from its
 // pixels, in the frozen picture the program measures on.
-#include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,13 +82,6 @@ std::optional<POINT> FindPage(const ScreenShot& shot)
     return std::nullopt;
 }
 
-std::string DistText(int dx, int dy)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", std::sqrt(double(dx) * dx + double(dy) * dy));
-    return text;
-}
-
 class BrowserPage : public MeasureModeTest {
 protected:
     void SetUp() override
@@ -158,19 +149,6 @@ protected:
 
     // A page point on the screen.
     POINT At(LONG x, LONG y) const { return {m_origin.x + x, m_origin.y + y}; }
-
-    void DrawRectangle(POINT from, POINT to)
-    {
-        ASSERT_TRUE(Click(from));
-        ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
-        ASSERT_TRUE(MoveTo(to));
-        ASSERT_TRUE(Click(to));
-    }
-
-    bool WaitForSize(int dx, int dy)
-    {
-        return WaitForValues(std::to_string(dx), std::to_string(dy), DistText(dx, dy));
-    }
 
 private:
     std::unique_ptr<BrowserWindow> m_browser;

@@ -1,8 +1,6 @@
 // The edges of the frozen picture: with Ctrl held every point snaps to the nearest
 // edges, and the spacing tool reads the free space around the pointer. The program
 // measures over a picture of boxes of known sizes that the driver draws itself.
-#include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -39,30 +37,7 @@ Colour Boxes(LONG x, LONG y)
     return kWhite;
 }
 
-// The distance field's text for a rectangle of that size ("%.15g").
-std::string DistText(int dx, int dy)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", std::sqrt(double(dx) * dx + double(dy) * dy));
-    return text;
-}
-
-class EdgeSnap : public MeasureModeTest {
-protected:
-    // A rectangle from `from` to `to` with two clicks and a move between them.
-    void DrawRectangle(POINT from, POINT to)
-    {
-        ASSERT_TRUE(Click(from));
-        ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
-        ASSERT_TRUE(MoveTo(to));
-        ASSERT_TRUE(Click(to));
-    }
-
-    bool WaitForSize(int dx, int dy)
-    {
-        return WaitForValues(std::to_string(dx), std::to_string(dy), DistText(dx, dy));
-    }
-};
+class EdgeSnap : public MeasureModeTest {};
 
 TEST_F(EdgeSnap, ARectangleWithCtrlMeasuresTheBoxFromSloppyClicks)
 {

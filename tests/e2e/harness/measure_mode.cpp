@@ -1,5 +1,7 @@
 #include "harness/measure_mode.h"
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -118,6 +120,21 @@ void MeasureModeTest::XKey(const std::wstring& xdotoolKey)
                            DescribeXStacking());
     }
     RunXdotool(L"key " + xdotoolKey);
+}
+
+void MeasureModeTest::DrawRectangle(POINT from, POINT to)
+{
+    ASSERT_TRUE(Click(from));
+    ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
+    ASSERT_TRUE(MoveTo(to));
+    ASSERT_TRUE(Click(to));
+}
+
+bool MeasureModeTest::WaitForSize(int dx, int dy)
+{
+    char dist[32];
+    std::snprintf(dist, sizeof dist, "%.15g", std::sqrt(double(dx) * dx + double(dy) * dy));
+    return WaitForValues(std::to_string(dx), std::to_string(dy), dist);
 }
 
 bool MeasureModeTest::WaitForIdle()

@@ -59,6 +59,12 @@ protected:
     // dialog a visible top-level window again.
     bool WaitForIdle();
 
+    // A rectangle from `from` to `to` with two clicks and a move between them.
+    void DrawRectangle(POINT from, POINT to);
+    // Waits until the pixel fields show a rectangle of that size ("%.15g" for the
+    // distance, as the program writes it).
+    bool WaitForSize(int dx, int dy);
+
     // Waits until the three pixel fields show these texts.
     bool WaitForValues(const std::string& dx, const std::string& dy, const std::string& dist);
     std::string Values();
