@@ -51,7 +51,15 @@ wait_until() {
   return 1
 }
 
-is_running() { kill -0 "$1" 2>/dev/null; }
+# A process that has ended but not been reaped yet still answers kill -0: here the init
+# of a container may reap an orphan only seconds later.
+is_running() {
+  kill -0 "$1" 2>/dev/null || return 1
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ ${stat##*) } != Z* ]]
+}
+has_ended() { ! is_running "$1"; }
 
 display_answers() { xdpyinfo -display "$1"; }
 
@@ -256,7 +264,7 @@ stop_pid() {
   [[ -n $pid ]] || return 0
   is_running "$pid" || return 0
   kill "$pid" 2>/dev/null || true
-  wait_until 50 bash -c "! kill -0 $pid" || kill -9 "$pid" 2>/dev/null || true
+  wait_until 50 has_ended "$pid" || kill -9 "$pid" 2>/dev/null || true
 }
 
 cmd_stop() {
