@@ -159,6 +159,19 @@ struct MessageCracker<WM_ACTIVATEAPP> {
     }
 };
 
+// void OnDisplayChange(UINT bitsPerPixel, int width, int height): the monitors
+// changed; the primary monitor's new size.
+template <>
+struct MessageCracker<WM_DISPLAYCHANGE> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        (wnd.*Handler)(static_cast<UINT>(wParam), static_cast<int>(LOWORD(lParam)),
+                       static_cast<int>(HIWORD(lParam)));
+        return 0;
+    }
+};
+
 // void OnWindowPosChanging(WINDOWPOS* position): the handler may change *position.
 template <>
 struct MessageCracker<WM_WINDOWPOSCHANGING> {

@@ -53,6 +53,7 @@
 #define IDC_PEN_COLOR 1034
 #define IDC_LABEL 1035
 #define IDC_EDGE_TOLERANCE 1040
+#define IDC_ALL_MONITORS 1041
 
 // Toolbar commands
 #define ID_DRAW_LINE 32771

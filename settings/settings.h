@@ -72,6 +72,8 @@ struct Settings {
     int32_t edgeTolerance = kDefaultEdgeTolerance;
     // How far from the pointer Ctrl looks for an edge to snap to; 0 is off.
     int32_t snapRadius = kDefaultSnapRadius;
+    // Measurement mode covers every monitor; 0 covers the primary one only.
+    int32_t allMonitors = 1;
 
     // [ZoomDlg]
     int32_t zoomWidth = 51;
@@ -174,6 +176,7 @@ inline constexpr SettingRow kSettingsTable[] = {
     {kPseudoDesktopSection, "PenColor", &Settings::penColor, SettingRule::AsRead, 2},
     {kPseudoDesktopSection, "EdgeTolerance", &Settings::edgeTolerance, SettingRule::AsRead, 19},
     {kPseudoDesktopSection, "SnapRadius", &Settings::snapRadius, SettingRule::AsRead, 20},
+    {kPseudoDesktopSection, "AllMonitors", &Settings::allMonitors, SettingRule::Flag, 21},
     {kMainDlgSection, "UserUnit", &Settings::userUnit, SettingRule::UnitText, 10},
     {kMainDlgSection, "TopMost", &Settings::topMost, SettingRule::Flag, 11},
     // The zoom-use flag: a key of "MainDlg", not the section "ZoomDlg".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 Size SizeOf(const Rect& rect)
 {
@@ -39,4 +40,29 @@ Point ReachablePlace(Point stored, Point fallback, Size size, int32_t captionHei
                      std::span<const Rect> workAreas)
 {
     return TitleBarReachable(stored, size, captionHeight, workAreas) ? stored : fallback;
+}
+
+Point CentredPlace(Size size, const Rect& workArea)
+{
+    const int64_t width = size.width;
+    const int64_t height = size.height;
+    int64_t x = workArea.left + (int64_t{SizeOf(workArea).width} - width) / 2;
+    int64_t y = workArea.top + (int64_t{SizeOf(workArea).height} - height) / 2;
+    x = std::max<int64_t>(workArea.left, std::min<int64_t>(x, workArea.right - width));
+    y = std::max<int64_t>(workArea.top, std::min<int64_t>(y, workArea.bottom - height));
+    return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+Point PlaceOnMonitors(Point topLeft, Size size, int32_t captionHeight,
+                      std::span<const Monitor> monitors)
+{
+    const Monitor* primary = PrimaryMonitor(monitors);
+    if (!primary)
+        return topLeft;
+    std::vector<Rect> workAreas;
+    workAreas.reserve(monitors.size());
+    for (const Monitor& monitor : monitors)
+        workAreas.push_back(monitor.workArea);
+    return ReachablePlace(topLeft, CentredPlace(size, primary->workArea), size, captionHeight,
+                          workAreas);
 }

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "measure/geometry.h"
+#include "measure/monitor_layout.h"
 
 // The least of a title bar that must lie on one work area: this many pixels
 // across (all of them when the window is narrower) and this many down (all of
@@ -30,3 +31,14 @@ bool TitleBarReachable(Point topLeft, Size size, int32_t captionHeight,
 // `stored` when a window placed there is reachable, otherwise `fallback`.
 Point ReachablePlace(Point stored, Point fallback, Size size, int32_t captionHeight,
                      std::span<const Rect> workAreas);
+
+// Where a window of `size` opens when nothing places it: centred on
+// `workArea`, and then moved onto it whole, its top-left corner first.
+Point CentredPlace(Size size, const Rect& workArea);
+
+// Where a window at `topLeft` belongs once the monitors have changed: where it
+// is while its title bar is still reachable on one of `monitors`' work areas,
+// otherwise centred on the primary monitor's. A window with no monitor to go
+// to stays.
+Point PlaceOnMonitors(Point topLeft, Size size, int32_t captionHeight,
+                      std::span<const Monitor> monitors);

@@ -1,12 +1,14 @@
 #pragma once
-// What the placement rule (settings/window_place.h) needs of the screen and of a
-// window: the monitors attached now and the height of the title bar.
+// What the placement rule (settings/window_place.h) and the overlay
+// (measure/monitor_layout.h) need of the screen and of a window: the monitors
+// attached now and the height of the title bar.
 
 #include <windows.h>
 
 #include <vector>
 
 #include "measure/geometry.h"
+#include "measure/monitor_layout.h"
 #include "ui/win_geometry.h"
 
 inline BOOL CALLBACK CollectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
@@ -25,6 +27,27 @@ inline std::vector<Rect> MonitorWorkAreas()
     std::vector<Rect> areas;
     ::EnumDisplayMonitors(nullptr, nullptr, CollectWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
+}
+
+inline BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM monitors)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetMonitorInfoA(monitor, &info)) {
+        reinterpret_cast<std::vector<Monitor>*>(monitors)->push_back(
+            {ToRect(info.rcMonitor), ToRect(info.rcWork),
+             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+// Every monitor attached now, in the order the system lists them; empty if
+// none can be read.
+inline std::vector<Monitor> AttachedMonitors()
+{
+    std::vector<Monitor> monitors;
+    ::EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
 }
 
 // The rows from the window's top edge down to its client area: the frame and

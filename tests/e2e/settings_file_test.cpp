@@ -126,6 +126,7 @@ TEST_F(FirstStart, ExitWritesEverySettingInSaveOrder)
                                             "PenColor=8372223",
                                             "EdgeTolerance=30",
                                             "SnapRadius=8",
+                                            "AllMonitors=1",
                                             "[MainDlg]",
                                             "UserUnit=1.000000",
                                             "TopMost=0",

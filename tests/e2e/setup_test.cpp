@@ -303,8 +303,9 @@ protected:
             {IDC_GUIDE_COLOR, t.zoomSizeHelp}, {IDC_GUIDE_XOR, t.zoomSizeHelp},
             {IDC_PEN_SIZE, t.penSizeHelp},     {IDC_PEN_COLOR, t.penSizeHelp},
             {IDC_WAIT_TIME, t.waitTimeHelp},   {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
-            {IDC_LABEL, t.edgeToleranceHelp},  {IDOK, t.edgeToleranceHelp},
-            {IDCANCEL, t.edgeToleranceHelp},   {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
+            {IDC_LABEL, t.edgeToleranceHelp},  {IDC_ALL_MONITORS, t.edgeToleranceHelp},
+            {IDOK, t.edgeToleranceHelp},       {IDCANCEL, t.edgeToleranceHelp},
+            {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
         for (const Step& step : steps) {
             this->PressKeyIn(VK_TAB, m_setup);
             ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(step.focus); }))
@@ -643,9 +644,19 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
     WaitForSetup();
     EXPECT_EQ("1", SetupField(IDC_ZOOM_RATIO));
 
-    const int tabOrder[] = {IDOK,           IDCANCEL,        IDC_ZOOM_WIDTH,     IDC_ZOOM_HEIGHT,
-                            IDC_ZOOM_RATIO, IDC_GUIDE_COLOR, IDC_GUIDE_XOR,      IDC_PEN_SIZE,
-                            IDC_PEN_COLOR,  IDC_WAIT_TIME,   IDC_EDGE_TOLERANCE, IDC_LABEL};
+    const int tabOrder[] = {IDOK,
+                            IDCANCEL,
+                            IDC_ZOOM_WIDTH,
+                            IDC_ZOOM_HEIGHT,
+                            IDC_ZOOM_RATIO,
+                            IDC_GUIDE_COLOR,
+                            IDC_GUIDE_XOR,
+                            IDC_PEN_SIZE,
+                            IDC_PEN_COLOR,
+                            IDC_WAIT_TIME,
+                            IDC_EDGE_TOLERANCE,
+                            IDC_LABEL,
+                            IDC_ALL_MONITORS};
     ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(IDOK); }));
     int messages = 0;
     for (size_t step = 1; step <= std::size(tabOrder) + 4; ++step) {

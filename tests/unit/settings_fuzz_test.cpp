@@ -216,6 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0,
                   {}},
         NastyFile{"KeysBeforeAnySection", "PenSize=9\n[PseudoDesktop]\n", {}, 1.0, {}},
+        NastyFile{"AllMonitorsOffAmongOtherFlags",
+                  "[PseudoDesktop]\nAllMonitors=0\nLabel=5\n[MainDlg]\nTopMost=-1\n",
+                  {.topMost = 1, .allMonitors = 0},
+                  1.0,
+                  {}},
+        NastyFile{"AllMonitorsNotANumberIsOff",
+                  "[PseudoDesktop]\nAllMonitors=all\n",
+                  {.allMonitors = 0},
+                  1.0,
+                  {}},
         NastyFile{"MissingSections", "[Other]\nPenSize=9\nShape=2\nTopMost=1\n", {}, 1.0, {}},
         NastyFile{"SpacesAroundNamesAndValues",
                   "  [ PseudoDesktop ]  \n  PenSize  =   6  \n",
@@ -349,7 +359,7 @@ private:
 
 constexpr const char* kKeys[] = {"PenSize", "PenColor", "Width",      "Height",   "Zoom",
                                  "DlgX",    "DlgY",     "GuideColor", "GuideXOR", "UserUnit",
-                                 "TopMost", "ZoomDlg",  "Shape",      "WaitTime"};
+                                 "TopMost", "ZoomDlg",  "Shape",      "WaitTime", "AllMonitors"};
 constexpr const char* kSections[] = {"MainDlg", "PseudoDesktop", "ZoomDlg"};
 
 constexpr std::string_view kNastyValues[] = {"0",

@@ -236,6 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
         LoadCase{"LabelOff", {{"PseudoDesktop", "Label", "0"}}, Settings{.label = 0}, {}},
         LoadCase{"LabelSevenIsOn", {{"PseudoDesktop", "Label", "7"}}, Settings{}, {}},
+        LoadCase{"AllMonitorsOff",
+                 {{"PseudoDesktop", "AllMonitors", "0"}},
+                 Settings{.allMonitors = 0},
+                 {}},
+        LoadCase{
+            "AllMonitorsMinusThreeIsOn", {{"PseudoDesktop", "AllMonitors", "-3"}}, Settings{}, {}},
         LoadCase{"CopyFormatTaken",
                  {{"MainDlg", "CopyFormat", "{dist} px"}},
                  Settings{.copyFormat = "{dist} px"},
@@ -335,6 +341,7 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"MainDlg", "CopyFormat"},
         {"PseudoDesktop", "EdgeTolerance"},
         {"PseudoDesktop", "SnapRadius"},
+        {"PseudoDesktop", "AllMonitors"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());
@@ -420,6 +427,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
                         .penColor = 0x123456,
                         .edgeTolerance = 12,
                         .snapRadius = 20,
+                        .allMonitors = 0,
                         .zoomWidth = 61,
                         .zoomHeight = 31,
                         .zoomRatio = 7,
@@ -443,6 +451,7 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
         IntWrite("PseudoDesktop", "PenColor", 0x123456),
         IntWrite("PseudoDesktop", "EdgeTolerance", 12),
         IntWrite("PseudoDesktop", "SnapRadius", 20),
+        IntWrite("PseudoDesktop", "AllMonitors", 0),
         TextWrite("MainDlg", "UserUnit", "2.540000"),
         IntWrite("MainDlg", "TopMost", 1),
         IntWrite("MainDlg", "ZoomDlg", 1),
@@ -758,6 +767,7 @@ TEST_F(SettingsTest, ASavedFileRestoresEverySetting)
                         .penColor = 0xABCDEF,
                         .edgeTolerance = 0,
                         .snapRadius = 64,
+                        .allMonitors = 0,
                         .zoomWidth = 1023,
                         .zoomHeight = 3,
                         .zoomRatio = 255,

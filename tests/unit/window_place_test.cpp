@@ -153,4 +153,86 @@ TEST(ReachablePlace, KeepsAReachablePlaceAndOtherwiseFallsBack)
     EXPECT_EQ(ReachablePlace({1500, 200}, fallback, kDialog, kCaption, kOneMonitor), fallback);
 }
 
+// ---------------------------------------------------------------------------
+// After the monitors change
+
+// Monitors with their work areas: the primary one with a task bar along its
+// bottom, 40 rows high.
+const Monitor kPrimaryWithTaskbar{{0, 0, 1280, 1024}, {0, 0, 1280, 984}, true};
+const Monitor kRightOfThePrimary{{1280, 0, 2304, 768}, {1280, 0, 2304, 768}, false};
+const Monitor kLeftOfThePrimary{{-1920, -56, 0, 1024}, {-1920, -56, 0, 1024}, false};
+
+// Where a window of kDialog's size goes when nothing places it on the primary
+// monitor: centred on its work area.
+constexpr Point kCentredOnThePrimary{(1280 - 260) / 2, (984 - 200) / 2};
+
+struct ChangeCase {
+    const char* name;
+    Point topLeft;
+    Size size;
+    std::vector<Monitor> monitors;
+    Point place;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AfterAChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(AfterAChange, AWindowStaysWhileReachableAndOtherwiseGoesToThePrimaryMonitor)
+{
+    const ChangeCase& c = GetParam();
+    EXPECT_EQ(PlaceOnMonitors(c.topLeft, c.size, kCaption, c.monitors), c.place);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AfterAChange,
+    ::testing::Values(
+        ChangeCase{"OnTheOnlyMonitor", {100, 100}, kDialog, {kPrimaryWithTaskbar}, {100, 100}},
+        ChangeCase{"OnASecondMonitor",
+                   {1500, 200},
+                   kDialog,
+                   {kPrimaryWithTaskbar, kRightOfThePrimary},
+                   {1500, 200}},
+        ChangeCase{"OnASecondMonitorThatIsGone",
+                   {1500, 200},
+                   kDialog,
+                   {kPrimaryWithTaskbar},
+                   kCentredOnThePrimary},
+        ChangeCase{"OnAMonitorLeftOfThePrimary",
+                   {-1500, -40},
+                   kDialog,
+                   {kLeftOfThePrimary, kPrimaryWithTaskbar},
+                   {-1500, -40}},
+        ChangeCase{"OnAMonitorLeftOfThePrimaryThatIsGone",
+                   {-1500, -40},
+                   kDialog,
+                   {kPrimaryWithTaskbar, kRightOfThePrimary},
+                   kCentredOnThePrimary},
+        // The second monitor now shorter than it was.
+        ChangeCase{"BelowWhatIsLeftOfAMonitor",
+                   {1500, 800},
+                   kDialog,
+                   {kPrimaryWithTaskbar, kRightOfThePrimary},
+                   kCentredOnThePrimary},
+        ChangeCase{
+            "UnderTheTaskbar", {300, 990}, kDialog, {kPrimaryWithTaskbar}, kCentredOnThePrimary},
+        ChangeCase{"ThePrimaryListedLast",
+                   {5000, 5000},
+                   kDialog,
+                   {kRightOfThePrimary, kLeftOfThePrimary, kPrimaryWithTaskbar},
+                   kCentredOnThePrimary},
+        ChangeCase{"NoMonitorFlaggedPrimary",
+                   {5000, 5000},
+                   kDialog,
+                   {{{0, 0, 800, 600}, {0, 0, 800, 560}, false}, kRightOfThePrimary},
+                   {(800 - 260) / 2, (560 - 200) / 2}},
+        // Larger than the work area: its top-left corner on the work area's.
+        ChangeCase{
+            "LargerThanTheWorkArea", {5000, 5000}, {2000, 1200}, {kPrimaryWithTaskbar}, {0, 0}},
+        ChangeCase{"NoMonitorsToGoTo", {5000, 5000}, kDialog, {}, {5000, 5000}}),
+    CaseName());
+
 }  // namespace

@@ -67,6 +67,7 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
     OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
+    OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
 };
 
 constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -122,6 +123,31 @@ void CMainDlg::MoveToStoredPlace()
         m_settings.dialogPlace(SizeOf(WindowEdges(*this)), CaptionHeight(m_hWnd), workAreas);
     if (place)
         SetWindowPos(HWND_TOP, place->x, place->y, 0, 0, SWP_NOSIZE);
+}
+
+void CMainDlg::KeepReachable()
+{
+    // A minimized window's rectangle is the icon's parking place; it comes
+    // back at its own place, which the next change or mode end checks.
+    if (IsIconic())
+        return;
+    const Rect window = WindowEdges(*this);
+    const Point now{window.left, window.top};
+    const std::vector<Monitor> monitors = AttachedMonitors();
+    const Point place = PlaceOnMonitors(now, SizeOf(window), CaptionHeight(m_hWnd), monitors);
+    if (place != now)
+        SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainDlg::SetParentKeepingPlace(HWND parent)
+{
+    RECT before{};
+    GetWindowRect(&before);
+    SetParent(parent);
+    POINT place{before.left, before.top};
+    if (parent != ::GetDesktopWindow())
+        ::ScreenToClient(parent, &place);
+    SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDlg::AddSystemMenuItems()
@@ -256,6 +282,15 @@ LRESULT CMainDlg::OnNcHitTest(POINT)
 void CMainDlg::OnInitMenu(HMENU menu)
 {
     ::EnableMenuItem(menu, IDM_SETUP, MF_BYCOMMAND | (m_pPseudoDesktop ? MF_GRAYED : MF_ENABLED));
+}
+
+void CMainDlg::OnDisplayChange(UINT, int, int)
+{
+    // During measurement mode the dialog lies on the overlay, which hears of
+    // the change and ends the mode; the check then follows in OnOverlayClosing.
+    Default();
+    if (!m_pPseudoDesktop)
+        KeepReachable();
 }
 
 bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
@@ -452,9 +487,8 @@ void CMainDlg::EnterMeasureMode()
     m_pPseudoDesktop = CPseudoDesktopWnd::Open(*this);
     if (m_pPseudoDesktop) {
         ShowStartIcon(IDI_MEASURING);
-        // The overlay's client area starts at screen (0, 0): the dialog keeps
-        // its place on the screen, on top of the frozen picture.
-        SetParent(*m_pPseudoDesktop);
+        // The dialog keeps its place on the screen, on top of the frozen picture.
+        SetParentKeepingPlace(*m_pPseudoDesktop);
     }
     ShowWindow(SW_SHOW);
 }
@@ -462,7 +496,9 @@ void CMainDlg::EnterMeasureMode()
 void CMainDlg::OnOverlayClosing()
 {
     m_pPseudoDesktop = nullptr;
-    SetParent(::GetDesktopWindow());
+    SetParentKeepingPlace(::GetDesktopWindow());
+    // The mode may end because a monitor has gone, the one the dialog was on.
+    KeepReachable();
     ShowStartIcon(IDI_IDLE);
     ApplyTopMost();
 }

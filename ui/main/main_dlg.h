@@ -52,7 +52,8 @@ private:
     // OverlayHost
     const Settings& GetSettings() const override { return m_settings; }
     Measurement& GetMeasurement() override { return m_measurement; }
-    // Returns this dialog to the desktop with its top-most state.
+    // Returns this dialog to the desktop with its top-most state, on a
+    // monitor that is there.
     void OnOverlayClosing() override;
     // Clears the zoom-use flag; the zoom button shows it at the toolbar's
     // next refresh.
@@ -85,12 +86,21 @@ private:
     bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
+    void OnDisplayChange(UINT bitsPerPixel, int width, int height);
 
     // Shows the measurement's values in the fields.
     void ShowValues();
     void ReportInvalidUnit();
     // Goes to the place the settings hold, when there is one to go to.
     void MoveToStoredPlace();
+    // Moves the dialog to where the placement rule puts it when its title bar
+    // is reachable on no monitor (a monitor has gone); otherwise it stays.
+    void KeepReachable();
+    // Makes `parent` the dialog's parent (the desktop window: none), the
+    // dialog staying where it is on the screen: a child's place is counted
+    // from its parent's client area, which the overlay's may not start at
+    // screen (0, 0).
+    void SetParentKeepingPlace(HWND parent);
     void DoSetup();
     // The values as text from the copy template and, during measurement mode,
     // the picture of the shape, onto the clipboard.

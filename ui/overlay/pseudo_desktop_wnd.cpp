@@ -7,6 +7,7 @@
 
 #include "framework/win_app.h"
 #include "measure/readout.h"
+#include "ui/monitors.h"
 #include "ui/user_locale.h"
 #include "ui/win_geometry.h"
 
@@ -69,6 +70,7 @@ constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_LBUTTONDBLCLK, &CPseudoDesktopWnd::OnLButtonDblClk>(),
     OnMessage<WM_KEYDOWN, &CPseudoDesktopWnd::OnKeyDown>(),
     OnMessage<WM_CLOSE, &CPseudoDesktopWnd::OnClose>(),
+    OnMessage<WM_DISPLAYCHANGE, &CPseudoDesktopWnd::OnDisplayChange>(),
     OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
     OnPrivateMessage<WM_ZOOM_CLOSED, &CPseudoDesktopWnd::OnZoomClosed>(),
 };
@@ -104,13 +106,20 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
 
 bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
 {
-    RECT desktop{};
-    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    const std::vector<Monitor> monitors = AttachedMonitors();
+    m_covered = OverlayArea(monitors, m_host.GetSettings().allMonitors != 0);
+    if (m_covered.rect.empty()) {
+        // No monitor to be read: the screen as the desktop window has it.
+        RECT desktop{};
+        ::GetWindowRect(::GetDesktopWindow(), &desktop);
+        m_covered = {ToRect(desktop), {}};
+    }
+    const Rect& covered = m_covered.rect;
     create.hwndParent = nullptr;
-    create.x = 0;
-    create.y = 0;
-    create.cx = desktop.right - desktop.left;
-    create.cy = desktop.bottom - desktop.top;
+    create.x = covered.left;
+    create.y = covered.top;
+    create.cx = covered.width();
+    create.cy = covered.height();
     create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP |
                                      WS_VISIBLE);
     create.dwExStyle |= WS_EX_TOPMOST;
@@ -161,8 +170,15 @@ bool CPseudoDesktopWnd::CaptureScreen()
         return false;
     {
         const SelectionGuard bitmap(memory, *m_pCapture);
-        const CWindowDC screen(::GetDesktopWindow());
-        ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        // The device context of the whole screen, in screen coordinates.
+        const CClientDC screen(nullptr);
+        const Point origin{m_covered.rect.left, m_covered.rect.top};
+        ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        // Between monitors of different sizes lies screen that no monitor shows.
+        for (const Rect& gap : m_covered.uncovered) {
+            ::PatBlt(memory, gap.left - origin.x, gap.top - origin.y, gap.width(), gap.height(),
+                     BLACKNESS);
+        }
     }
     // Once, while nothing else holds the bitmap: GetDIBits wants it selected nowhere.
     ReadCapturePixels(client, width, height);
@@ -465,6 +481,13 @@ void CPseudoDesktopWnd::OnActivateApp(bool active, DWORD)
 
 void CPseudoDesktopWnd::OnClose()
 {
+    Close();
+}
+
+void CPseudoDesktopWnd::OnDisplayChange(UINT, int, int)
+{
+    // A monitor came, went or changed its size: the frozen picture no longer
+    // matches the screen.
     Close();
 }
 

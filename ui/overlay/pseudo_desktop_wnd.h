@@ -1,9 +1,14 @@
 #pragma once
-// The pseudo desktop of measurement mode: a full-screen, top-most pop-up
-// that shows a frozen capture of the screen and turns the mouse into
-// rubber-band shapes drawn in XOR on it. It feeds the zoom window while one
-// is open. Measurement mode ends when it closes: on an idle right press, when
-// the application loses activation, or when its host closes it.
+// The pseudo desktop of measurement mode: a top-most pop-up over every
+// monitor (or the primary one, as the settings say) that shows a frozen
+// capture of the screen and turns the mouse into rubber-band shapes drawn in
+// XOR on it. It feeds the zoom window while one is open. Measurement mode
+// ends when it closes: on an idle right press, when the application loses
+// activation, when the monitors change, or when its host closes it.
+//
+// Its client coordinates are the capture's: a client point is the screen
+// point less the covered area's top-left corner, which left of or above the
+// primary monitor is negative.
 
 #include <windows.h>
 
@@ -16,6 +21,7 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/edges.h"
+#include "measure/monitor_layout.h"
 #include "measure/shape_tracker.h"
 #include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
@@ -35,6 +41,10 @@ public:
     void UpdateZoomWindow();
 
     bool IsDragging() const { return m_tracker.isDragging(); }
+
+    // The screen area the overlay covers, and within it the parts on no
+    // monitor, in screen coordinates.
+    const CoveredArea& Covered() const { return m_covered; }
 
     // The picture a copy of the measurement takes: the frozen screen around
     // the shape in progress or the last one, with a margin, the shape drawn
@@ -64,6 +74,7 @@ private:
     void OnLButtonDblClk(UINT keyFlags, POINT point);
     void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
     void OnClose();
+    void OnDisplayChange(UINT bitsPerPixel, int width, int height);
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
     LRESULT OnZoomClosed(WPARAM, LPARAM);
 
@@ -99,6 +110,8 @@ private:
     auto WithShapePen(TrackerEvent event);
 
     OverlayHost& m_host;
+    // Read once as the window is created: the frozen picture is of this area.
+    CoveredArea m_covered;
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
     // The capture's pixels, rows top down, and for the spacing tool the same

@@ -56,6 +56,7 @@ void CSetupDlg::DoDataExchange(CDataExchange& dx)
     DDX_Text(dx, IDC_HELP_TEXT, m_helpText);
     DDX_Check(dx, IDC_GUIDE_XOR, m_settings.guideXor);
     DDX_Check(dx, IDC_LABEL, m_settings.label);
+    DDX_Check(dx, IDC_ALL_MONITORS, m_settings.allMonitors);
     DDX_Text(dx, IDC_EDGE_TOLERANCE, m_settings.edgeTolerance);
     DDV_MinMaxInt(dx, m_settings.edgeTolerance, 0, kMaxEdgeTolerance);
 
