@@ -31,7 +31,8 @@ TEST(TwoMonitorsDisplay, WineSeesTwoMonitorsSideBySide)
     EXPECT_EQ(Corners(ScreenRect()), "0,0-1280,1024");
 
     const POINT onSecond{1500, 100};
-    MONITORINFO info{sizeof info};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(onSecond, MONITOR_DEFAULTTONULL), &info));
     EXPECT_FALSE(info.dwFlags & MONITORINFOF_PRIMARY);
     // Below the smaller monitor lies no monitor at all.
