@@ -3,9 +3,10 @@
 // display has one monitor: the overlay covers it with the setting on and off alike.
 //
 // The test display cannot change for real: Xvfb offers its one mode only (RandR lists
-// 1280x1024 and takes no other), so Wine has no other to change to. The tests send
-// WM_DISPLAYCHANGE to the program's top-level windows themselves, as the system sends it
-// to every top-level window when a monitor comes, goes or changes its size.
+// 1280x1024 and takes no other), so Wine lists that one mode and ChangeDisplaySettingsExW
+// to any other answers DISP_CHANGE_BADMODE. The tests send WM_DISPLAYCHANGE to the
+// program's top-level windows themselves, as the system sends it to every top-level
+// window when a monitor comes, goes or changes its size.
 #include <sstream>
 #include <string>
 #include <vector>

@@ -42,10 +42,6 @@ public:
 
     bool IsDragging() const { return m_tracker.isDragging(); }
 
-    // The screen area the overlay covers, and within it the parts on no
-    // monitor, in screen coordinates.
-    const CoveredArea& Covered() const { return m_covered; }
-
     // The picture a copy of the measurement takes: the frozen screen around
     // the shape in progress or the last one, with a margin, the shape drawn
     // in the pen's colour, and the label's text in a strip below. A packed
