@@ -98,7 +98,8 @@ TEST_F(TwoMonitorsOverlay, CoversThePrimaryMonitorOnlyWithAllMonitorsOff)
 
 class TwoMonitorsCapture : public TwoMonitorsTest {};
 
-// The X server holds no pixels where no monitor is, so the shot checks the monitors.
+// Where no monitor is, no one sees the overlay: the zoom window's test below looks at the
+// capture there.
 TEST_F(TwoMonitorsCapture, ShowsBothMonitorsAsTheyWere)
 {
     LaunchOverPictures();
