@@ -3,7 +3,10 @@
 # private X display of each size given (default: 1920x1080 and 3840x2160), and prints
 # its timings. Not part of scripts/test.sh.
 #
-#   scripts/bench.sh [--ratios] [WIDTHxHEIGHT ...] [-- BENCHMARK-ARGS...]   e.g. -- --moves=5000
+#   scripts/bench.sh [--ratios] [LAYOUT ...] [-- BENCHMARK-ARGS...]   e.g. -- --moves=5000
+#
+# A LAYOUT is one monitor, WIDTHxHEIGHT, or several side by side from the primary on the
+# left, WIDTHxHEIGHT+WIDTHxHEIGHT... (e.g. 1280x1024+1024x768: display.sh --monitors).
 #
 # With --ratios it runs Pixtape beside the bare programs of bench/e2e/reference (built with
 # it) in interleaved rounds, and prints the ratios of their medians.
@@ -43,8 +46,12 @@ mkdir -p "$work"
 status=0
 for size in "${sizes[@]}"; do
   state=$work/display-$size.env
+  options=()
+  if [[ $size == *+* ]]; then
+    options=(--monitors "${size//+/,}")
+  fi
   # One prefix per display size: a prefix stays bound to the display it first ran on.
-  PXTAPE_SCREEN=${size}x24 bash "$display_sh" start "$state" "$work/prefix-$size"
+  PXTAPE_SCREEN=${size}x24 bash "$display_sh" start "$state" "$work/prefix-$size" "${options[@]}"
   bash "$display_sh" run "$state" -- "$wine" "$bench" "--pxtape=$exe" "${mode[@]}" "$@" || status=$?
   bash "$display_sh" stop "$state"
 done

@@ -15,12 +15,16 @@
 //   - entering measurement mode (capture included) against the bare overlay's entry;
 //   - the start up to a visible main dialog that answers, against the bare dialog with
 //     the same Common Controls 6 manifest (and, for scale, without it).
+// On a display of several monitors the bare overlay captures and covers the virtual screen
+// as Pixtape does (its --virtual-screen), and a bare BitBlt of the virtual screen in this
+// process is timed in the same rounds, for the share of the capture in the entry.
 // Usage: pxtape_bench.exe --pxtape=PATH --ratios [--moves=N] [--rounds=N] [--reference=DIR]
 //
 // The screen size is the display's: run it once per size (scripts/bench.sh does).
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -112,8 +116,12 @@ double TimeMoves(HWND dialog, HWND overlay, int moves, int round, WPARAM keys = 
     const double deadline = start + 60;
     while (e2e::ControlText(dialog, IDC_PIXEL_X) != lastX ||
            e2e::ControlText(dialog, IDC_PIXEL_Y) != lastY) {
-        if (Now() > deadline)
-            throw e2e::HarnessError("the program did not handle the moves");
+        if (Now() > deadline) {
+            throw e2e::HarnessError("the program did not handle the moves: the fields show " +
+                                    e2e::ControlText(dialog, IDC_PIXEL_X) + ", " +
+                                    e2e::ControlText(dialog, IDC_PIXEL_Y) + " instead of " + lastX +
+                                    ", " + lastY);
+        }
         Sleep(1);
     }
     const double seconds = Now() - start;
@@ -151,6 +159,46 @@ double TimeCaptureHere()
         ReleaseDC(GetDesktopWindow(), screen);
     }
     return Median(times);
+}
+
+struct CaptureTimes {
+    double capture;
+    // The capture's pixels read back into memory (GetDIBits, 32 bits top down), as the
+    // overlay reads them for its edges.
+    double read;
+};
+
+// A bare capture of the virtual screen, every monitor, in this process: screen DC,
+// compatible bitmap, BitBlt; then its pixels read back. Seconds.
+CaptureTimes TimeVirtualScreenCapture()
+{
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    const double start = Now();
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY);
+    GdiFlush();
+    SelectObject(memory, previous);
+    const double captured = Now();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    const double read = Now();
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return {captured - start, read - captured};
 }
 
 void Report(const char* what, double seconds, const char* unit = "ms")
@@ -351,8 +399,9 @@ private:
 
 class AnchorSubject final : public Subject {
 public:
-    AnchorSubject(const std::filesystem::path& exe, bool zoom)
-        : m_process(exe, zoom ? L"--rect --fields=6 --zoom" : L"--rect --fields=6")
+    AnchorSubject(const std::filesystem::path& exe, bool zoom, bool virtualScreen)
+        : m_process(exe, std::wstring(zoom ? L"--rect --fields=6 --zoom" : L"--rect --fields=6") +
+                             (virtualScreen ? L" --virtual-screen" : L""))
     {
         m_control = Poll([&]() -> HWND {
             for (HWND window : m_process.Windows())
@@ -426,6 +475,21 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
     GetWindowRect(GetDesktopWindow(), &desktop);
     std::printf("screen %ldx%ld, %d moves per round, medians of %d interleaved rounds\n",
                 desktop.right, desktop.bottom, moves, rounds);
+    const bool severalMonitors = GetSystemMetrics(SM_CMONITORS) > 1;
+    if (severalMonitors) {
+        std::printf("%d monitors:", GetSystemMetrics(SM_CMONITORS));
+        EnumDisplayMonitors(
+            nullptr, nullptr,
+            [](HMONITOR, HDC, LPRECT rect, LPARAM) -> BOOL {
+                std::printf(" (%ld, %ld)-(%ld, %ld)", rect->left, rect->top, rect->right,
+                            rect->bottom);
+                return TRUE;
+            },
+            0);
+        std::printf("; virtual screen %dx%d at (%d, %d)\n", GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                    GetSystemMetrics(SM_CYVIRTUALSCREEN), GetSystemMetrics(SM_XVIRTUALSCREEN),
+                    GetSystemMetrics(SM_YVIRTUALSCREEN));
+    }
 
     // The start-up runs first, while nothing else of ours runs: each program from the same
     // folder, Pixtape with its settings file.
@@ -455,9 +519,11 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
     }
 
     Pair enter, perMove, enterZoom, perMoveZoom;
+    // Beside the bare overlay's entry, the capture alone and the read of its pixels.
+    std::vector<double> bareCapture, bareRead;
     {
         PixtapeSubject pixtape(false), pixtapeZoom(true);
-        AnchorSubject bare(anchor, false), bareZoom(anchor, true);
+        AnchorSubject bare(anchor, false, severalMonitors), bareZoom(anchor, true, severalMonitors);
         for (int round = 0; round < rounds; ++round) {
             const auto pixtapeSide = [&] {
                 MeasureRound(pixtape, moves, round, enter.pixtape, perMove.pixtape);
@@ -466,6 +532,11 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
             const auto bareSide = [&] {
                 MeasureRound(bare, moves, round, enter.bare, perMove.bare);
                 MeasureRound(bareZoom, moves, round, enterZoom.bare, perMoveZoom.bare);
+                if (severalMonitors) {
+                    const CaptureTimes times = TimeVirtualScreenCapture();
+                    bareCapture.push_back(times.capture);
+                    bareRead.push_back(times.read);
+                }
             };
             if (round % 2 == 0) {
                 pixtapeSide();
@@ -480,7 +551,18 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
     std::printf("%-46s %9s %9s %7s\n", "ms (medians)", "Pixtape", "bare", "ratio");
     ReportRatio("one move, rectangle, six fields", perMove);
     ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
-    ReportRatio("entering measurement mode", enter);
+    ReportRatio(severalMonitors ? "entering measurement mode, virtual screen"
+                                : "entering measurement mode",
+                enter);
+    if (severalMonitors) {
+        const double capture = Median(bareCapture);
+        std::printf("%-46s %9s %9.3f\n", "  of it a bare BitBlt of the virtual screen", "",
+                    capture * 1e3);
+        std::printf("%-46s %9.3f %9.3f %7.2f\n", "  entry, against the bare BitBlt alone",
+                    Median(enter.pixtape) * 1e3, capture * 1e3, Median(enter.pixtape) / capture);
+        std::printf("%-46s %9s %9.3f\n", "  a GetDIBits read of the bare capture, here", "",
+                    Median(bareRead) * 1e3);
+    }
     ReportRatio("start to an answering dialog, CC6 manifest", start);
     ReportRatio("start, against the bare dialog without manifest", startPlain);
     return 0;

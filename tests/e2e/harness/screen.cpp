@@ -48,9 +48,35 @@ RECT ScreenRect()
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+RECT VirtualScreenRect()
+{
+    const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+std::vector<RECT> MonitorRects()
+{
+    std::vector<RECT> monitors;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT rect, LPARAM found) -> BOOL {
+            reinterpret_cast<std::vector<RECT>*>(found)->push_back(*rect);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
 RECT PictureRect()
 {
-    RECT picture = ScreenRect();
+    return PictureRect(ScreenRect());
+}
+
+RECT PictureRect(const RECT& monitor)
+{
+    RECT picture = monitor;
     --picture.bottom;
     return picture;
 }
@@ -147,23 +173,28 @@ LRESULT CALLBACK PatternProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-PatternWindow::PatternWindow(Picture picture)
+PatternWindow::PatternWindow(Picture picture) : PatternWindow(picture, PictureRect()) {}
+
+PatternWindow::PatternWindow(Picture picture, const RECT& area)
     : m_picture(picture),
       m_thread(std::make_unique<Thread>())
 {
     Thread& thread = *m_thread;
-    thread.screen = PictureRect();
-    const LONG width = thread.screen.right;
-    const LONG height = thread.screen.bottom;
+    thread.screen = area;
+    const LONG left = area.left;
+    const LONG top = area.top;
+    const LONG width = area.right - area.left;
+    const LONG height = area.bottom - area.top;
     thread.picture.resize(static_cast<size_t>(width) * height);
     for (LONG y = 0; y < height; ++y) {
         for (LONG x = 0; x < width; ++x) {
-            thread.picture[static_cast<size_t>(y) * width + x] = ToDib(m_picture(x, y));
+            thread.picture[static_cast<size_t>(y) * width + x] =
+                ToDib(m_picture(left + x, top + y));
         }
     }
 
     HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    thread.thread = std::thread([this, created, width, height] {
+    thread.thread = std::thread([this, created, left, top, width, height] {
         m_thread->id = GetCurrentThreadId();
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &PatternProc;
@@ -177,8 +208,8 @@ PatternWindow::PatternWindow(Picture picture)
         // program maps a window, and a click meant for the program would land on it.
         HWND window =
             CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_APPWINDOW | WS_EX_LAYERED | WS_EX_TRANSPARENT,
-                            kPatternClass, L"Pattern", WS_POPUP | WS_DISABLED, 0, 0, width, height,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                            kPatternClass, L"Pattern", WS_POPUP | WS_DISABLED, left, top, width,
+                            height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_thread->picture));
         ShowWindow(window, SW_SHOWNA);
@@ -273,10 +304,15 @@ bool OtherApplicationWindow::WaitUntilActivated() const
     return WaitFor([&] { return m_activated.load(); });
 }
 
+const RECT& PatternWindow::Area() const
+{
+    return m_thread->screen;
+}
+
 bool PatternWindow::WaitUntilShown(const RECT& except) const
 {
     return WaitFor([&] {
-        const ScreenShot shot = ScreenShot::TakeAll();
+        const ScreenShot shot = ScreenShot::Take(m_thread->screen);
         const RECT area = shot.Area();
         for (LONG y = area.top; y < area.bottom; y += 7) {
             for (LONG x = area.left; x < area.right; x += 7) {

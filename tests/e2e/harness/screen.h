@@ -46,25 +46,36 @@ private:
 
 // The screen size as the system reports it.
 RECT ScreenRect();
+// The rectangle of all monitors together, as the system reports it.
+RECT VirtualScreenRect();
+// The monitors as EnumDisplayMonitors reports them, in its order, each in the virtual
+// screen's coordinates.
+std::vector<RECT> MonitorRects();
 // The part of the screen the test picture covers: all but the bottom row. Wine makes a
 // window that covers the whole screen a full-screen one for the window manager, which
 // then keeps it above the program's dialog.
 RECT PictureRect();
 
-// A borderless window of the driver over PictureRect, below the windows it is shown
-// under, that shows PatternAt or another picture. It has a thread of its own to paint it. It cannot
-// be activated: the window manager would otherwise give it the focus whenever a window of the
-// program hides, and so end measurement mode behind the test's back.
+// The same for one monitor's rectangle: all of it but its bottom row.
+RECT PictureRect(const RECT& monitor);
+
+// A borderless window of the driver over PictureRect (or another area of the screen),
+// below the windows it is shown under, that shows PatternAt or another picture, each
+// pixel the picture's colour at its screen point. It has a thread of its own to paint it.
+// It cannot be activated: the window manager would otherwise give it the focus whenever
+// a window of the program hides, and so end measurement mode behind the test's back.
 class PatternWindow {
 public:
     explicit PatternWindow(Picture picture = PatternAt);
+    PatternWindow(Picture picture, const RECT& area);
     ~PatternWindow();
     PatternWindow(const PatternWindow&) = delete;
     PatternWindow& operator=(const PatternWindow&) = delete;
 
     HWND Window() const { return m_window; }
-    // Waits until the screen outside `except` shows the picture (every 7th pixel).
+    // Waits until its area outside `except` shows the picture (every 7th pixel).
     bool WaitUntilShown(const RECT& except) const;
+    const RECT& Area() const;
 
 private:
     struct Thread;

@@ -1,0 +1,418 @@
+// Measurement mode on two monitors: the overlay covers the virtual screen and holds the
+// capture of both monitors, a shape drawn across the border between them measures in
+// the virtual screen's pixels, the zoom window magnifies across the border and shows
+// black where no monitor is, the setting for the primary monitor only, and the main
+// dialog's stored place on the second monitor or where no monitor is any longer.
+//
+// The TwoMonitors suites run on the display of scripts/display.sh --monitors
+// 1280x1024,1024x768 (TwoMonitorsDisplay checks it): the primary on the left, the second
+// monitor right of it with their tops aligned, and no monitor below the second one.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/measure_mode.h"
+
+namespace e2e {
+namespace {
+
+constexpr RECT kPrimary{0, 0, 1280, 1024};
+constexpr RECT kSecond{1280, 0, 2304, 768};
+constexpr RECT kVirtualScreen{0, 0, 2304, 1024};
+
+std::string Corners(const RECT& rect)
+{
+    std::ostringstream text;
+    text << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom
+         << ")";
+    return text.str();
+}
+
+bool OnAMonitor(LONG x, LONG y)
+{
+    return Inside(kPrimary, x, y) || Inside(kSecond, x, y);
+}
+
+// What the capture must hold at a point of the virtual screen: the test picture where
+// the pictures cover the monitors, black outside every monitor and outside the virtual
+// screen; nothing to expect on the bottom row of a monitor, which no picture covers.
+std::optional<Colour> CapturedAt(LONG x, LONG y)
+{
+    if (Inside(PictureRect(kPrimary), x, y) || Inside(PictureRect(kSecond), x, y))
+        return PatternAt(x, y);
+    if (OnAMonitor(x, y))
+        return std::nullopt;
+    return RGB(0, 0, 0);
+}
+
+class TwoMonitorsTest : public MeasureModeTest {
+protected:
+    void TearDown() override
+    {
+        MeasureModeTest::TearDown();
+        m_secondPicture.reset();
+    }
+
+    // The test picture on both monitors, then the program with `ini` above it.
+    void LaunchOverPictures(const std::string& ini = MeasureIni())
+    {
+        const std::vector<RECT> monitors = MonitorRects();
+        if (monitors.size() != 2 || !EqualRect(&monitors[0], &kPrimary) ||
+            !EqualRect(&monitors[1], &kSecond)) {
+            throw HarnessError("not the two monitors of the TwoMonitors display");
+        }
+        m_secondPicture = std::make_unique<PatternWindow>(PatternAt, PictureRect(kSecond));
+        if (!m_secondPicture->Window())
+            throw HarnessError("the second monitor's test picture was not created");
+        if (!m_secondPicture->WaitUntilShown(RECT{}))
+            throw HarnessError("the second monitor's test picture does not show");
+        LaunchOverPattern(ini);
+    }
+
+private:
+    std::unique_ptr<PatternWindow> m_secondPicture;
+};
+
+// ---------------------------------------------------------------------------
+// The overlay and its capture
+
+class TwoMonitorsOverlay : public TwoMonitorsTest {};
+
+TEST_F(TwoMonitorsOverlay, CoversTheVirtualScreen)
+{
+    LaunchOverPictures();
+    const HWND overlay = EnterMeasureMode();
+    EXPECT_EQ(Corners(kVirtualScreen), Corners(WindowRect(overlay)));
+}
+
+TEST_F(TwoMonitorsOverlay, CoversThePrimaryMonitorOnlyWithAllMonitorsOff)
+{
+    LaunchOverPictures(MeasureIni() + "[PseudoDesktop]\r\nAllMonitors=0\r\n");
+    const HWND overlay = EnterMeasureMode();
+    EXPECT_EQ(Corners(kPrimary), Corners(WindowRect(overlay)));
+}
+
+class TwoMonitorsCapture : public TwoMonitorsTest {};
+
+// Where no monitor is, no one sees the overlay: the zoom window's test below looks at the
+// capture there.
+TEST_F(TwoMonitorsCapture, ShowsBothMonitorsAsTheyWere)
+{
+    LaunchOverPictures();
+    EnterMeasureMode();
+    for (const RECT& monitor : {kPrimary, kSecond}) {
+        Mismatches found;
+        WaitFor([&] {
+            found = PatternMismatches(ScreenShot::Take(PictureRect(monitor)), DialogRect());
+            return found.count == 0;
+        });
+        EXPECT_EQ(0, found.count) << "on the monitor " << Corners(monitor) << ": "
+                                  << Describe(found);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Shapes across the border
+
+struct BorderCase {
+    const char* name;
+    int shape;  // the Shape setting
+    POINT start;
+    POINT end;
+
+    friend void PrintTo(const BorderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// Points every four pixels along the pen's path of the shape from `a` to `b`.
+std::vector<POINT> PathSamples(int shape, POINT a, POINT b)
+{
+    std::vector<POINT> points;
+    auto along = [&](POINT from, POINT to) {
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        const int steps = std::max(1, static_cast<int>(length / 4));
+        for (int i = 0; i <= steps; ++i) {
+            points.push_back(
+                {static_cast<LONG>(std::lround(from.x + (to.x - from.x) * i / double(steps))),
+                 static_cast<LONG>(std::lround(from.y + (to.y - from.y) * i / double(steps)))});
+        }
+    };
+    if (shape == 0) {
+        along(a, b);
+    } else {
+        // The bottom and right edges lie one pixel inside, as GDI excludes them.
+        along(a, {b.x - 1, a.y});
+        along({b.x - 1, a.y}, {b.x - 1, b.y - 1});
+        along({b.x - 1, b.y - 1}, {a.x, b.y - 1});
+        along({a.x, b.y - 1}, a);
+    }
+    return points;
+}
+
+// Empty when the pen shows (the picture XOR the pen's colour) near every sample of the
+// path on `monitor`, outside `except`.
+std::string PenProblems(const std::vector<POINT>& path, const RECT& monitor, const RECT& except)
+{
+    const ScreenShot shot = ScreenShot::Take(PictureRect(monitor));
+    long samples = 0, uncovered = 0;
+    std::ostringstream text;
+    for (const POINT p : path) {
+        if (!Inside(shot.Area(), p.x, p.y) || Inside(except, p.x, p.y))
+            continue;
+        ++samples;
+        bool covered = false;
+        for (LONG dy = -1; dy <= 1 && !covered; ++dy) {
+            for (LONG dx = -1; dx <= 1 && !covered; ++dx) {
+                const LONG x = p.x + dx, y = p.y + dy;
+                covered =
+                    shot.Contains(x, y) && shot.At(x, y) == (PatternAt(x, y) ^ kDefaultPenColour);
+            }
+        }
+        if (!covered && uncovered++ == 0)
+            text << "no pen at (" << p.x << ", " << p.y << "); ";
+    }
+    if (samples == 0)
+        return "no part of the shape on the monitor " + Corners(monitor);
+    if (uncovered == 0)
+        return {};
+    text << uncovered << " of " << samples << " samples uncovered";
+    return text.str();
+}
+
+class TwoMonitorsShape : public TwoMonitorsTest, public testing::WithParamInterface<BorderCase> {};
+
+TEST_P(TwoMonitorsShape, AcrossTheBorderMeasuresVirtualScreenPixels)
+{
+    const BorderCase& c = GetParam();
+    LaunchOverPictures(MeasureIni("Shape=" + std::to_string(c.shape) + "\r\n"));
+    EnterMeasureMode();
+    const RECT dialogRect = DialogRect();
+
+    ASSERT_TRUE(Click(c.start));
+    ASSERT_TRUE(MoveTo({(c.start.x + c.end.x) / 2, (c.start.y + c.end.y) / 2}));
+    ASSERT_TRUE(MoveTo(c.end));
+    EXPECT_TRUE(WaitForValues("300", "400", "500")) << "values: " << Values();
+
+    // The rubber band shows on both monitors.
+    const std::vector<POINT> path = PathSamples(c.shape, c.start, c.end);
+    for (const RECT& monitor : {kPrimary, kSecond}) {
+        std::string problems;
+        WaitFor([&] {
+            RECT except{};
+            const RECT label = LabelRect();
+            UnionRect(&except, &dialogRect, &label);
+            problems = PenProblems(path, monitor, except);
+            return problems.empty();
+        });
+        EXPECT_EQ("", problems) << "on the monitor " << Corners(monitor);
+    }
+
+    ASSERT_TRUE(Click(c.end));
+    EXPECT_TRUE(WaitForValues("300", "400", "500")) << "values: " << Values();
+    EXPECT_TRUE(OnOverlay()) << "measurement mode ended with the shape";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TwoMonitorsShape,
+                         testing::Values(BorderCase{"Line", 0, {1180, 100}, {1480, 500}},
+                                         BorderCase{"Rect", 1, {1200, 150}, {1500, 550}}),
+                         CaseName());
+
+// ---------------------------------------------------------------------------
+// The zoom window at the border
+
+// The zoom settings of the defaults, with a solid guide cross.
+constexpr LONG kZoomWidth = 51;
+constexpr LONG kZoomHeight = 41;
+constexpr LONG kZoomRatio = 5;
+constexpr Colour kGuide = RGB(255, 0, 0);
+
+// The guide cross frames the block of the pixel under the cursor.
+bool OnGuide(LONG x, LONG y)
+{
+    const LONG left = kZoomRatio * ((kZoomWidth - 1) / 2);
+    const LONG top = kZoomRatio * ((kZoomHeight - 1) / 2);
+    return x == left || x == left + kZoomRatio - 1 || y == top || y == top + kZoomRatio - 1;
+}
+
+// Empty when the zoom window's client area shows the capture around `cursor`.
+std::string ZoomProblems(const ScreenShot& shot, POINT cursor)
+{
+    const RECT area = shot.Area();
+    long wrong = 0, black = 0, picture = 0;
+    std::ostringstream text;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            const LONG cx = x - area.left, cy = y - area.top;
+            const LONG sx = cursor.x - kZoomWidth / 2 + cx / kZoomRatio;
+            const LONG sy = cursor.y - kZoomHeight / 2 + cy / kZoomRatio;
+            const std::optional<Colour> expected =
+                OnGuide(cx, cy) ? std::optional<Colour>(kGuide) : CapturedAt(sx, sy);
+            if (!expected)
+                continue;
+            if (!OnGuide(cx, cy))
+                ++(OnAMonitor(sx, sy) ? picture : black);
+            const Colour seen = shot.At(x, y);
+            if (seen != *expected && wrong++ == 0) {
+                text << "client (" << cx << ", " << cy << ") for (" << sx << ", " << sy << ") is 0x"
+                     << std::hex << seen << " instead of 0x" << *expected << std::dec << "; ";
+            }
+        }
+    }
+    if (!wrong)
+        return {};
+    text << wrong << " pixels wrong (" << picture << " of the picture and " << black
+         << " of black checked)";
+    return text.str();
+}
+
+struct ZoomBorderCase {
+    const char* name;
+    POINT cursor;
+
+    friend void PrintTo(const ZoomBorderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TwoMonitorsZoom : public TwoMonitorsTest,
+                        public testing::WithParamInterface<ZoomBorderCase> {};
+
+TEST_P(TwoMonitorsZoom, MagnifiesAcrossTheBorderAndShowsBlackWhereNoMonitorIs)
+{
+    const POINT cursor = GetParam().cursor;
+    LaunchOverPictures(MeasureIni("ZoomDlg=1\r\n") +
+                       "[ZoomDlg]\r\nGuideColor=" + std::to_string(kGuide) + "\r\nGuideXOR=0\r\n");
+    EnterMeasureMode();
+    const HWND zoom = WaitForValue([&] { return ZoomWindow(); });
+    ASSERT_TRUE(zoom) << "no zoom window in measurement mode with zoom on";
+    ASSERT_TRUE(MoveTo({cursor.x + 1, cursor.y}));
+    ASSERT_TRUE(MoveTo(cursor));
+    std::string problems;
+    WaitFor([&] {
+        problems = ZoomProblems(ScreenShot::TakeClient(zoom), cursor);
+        return problems.empty();
+    });
+    EXPECT_EQ("", problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursors, TwoMonitorsZoom,
+                         testing::Values(ZoomBorderCase{"OnTheBorder", {1280, 400}},
+                                         // The corner of the smaller monitor: the primary left of
+                                         // it, nothing below it.
+                                         ZoomBorderCase{"AtTheSmallerMonitorsCorner", {1290, 760}}),
+                         CaseName());
+
+// ---------------------------------------------------------------------------
+// Stored places of the main dialog
+
+// How much of a title bar must show for the user to get hold of it.
+constexpr LONG kGripWidth = 64;
+constexpr LONG kGripHeight = 8;
+
+// A window's title bar: its top rows down to the client area, across the window.
+RECT TitleBar(HWND window)
+{
+    const RECT outer = WindowRect(window);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    return {outer.left, outer.top, outer.right, client.y};
+}
+
+std::vector<RECT> WorkAreas()
+{
+    std::vector<RECT> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM found) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            GetMonitorInfoW(monitor, &info);
+            reinterpret_cast<std::vector<RECT>*>(found)->push_back(info.rcWork);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+// Empty when a grip of `bar` lies on the work area of one monitor.
+std::string GripProblem(const RECT& bar)
+{
+    for (const RECT& area : WorkAreas()) {
+        const LONG across = std::min(bar.right, area.right) - std::max(bar.left, area.left);
+        const LONG down = std::min(bar.bottom, area.bottom) - std::max(bar.top, area.top);
+        if (across >= std::min(kGripWidth, bar.right - bar.left) &&
+            down >= std::min(kGripHeight, bar.bottom - bar.top)) {
+            return {};
+        }
+    }
+    return "title bar " + Corners(bar) + " has no grip on any monitor's work area";
+}
+
+std::optional<POINT> SavedCorner(const std::string& ini)
+{
+    const auto x = IniValue(ini, "MainDlg", "DlgX");
+    const auto y = IniValue(ini, "MainDlg", "DlgY");
+    if (!x || !y)
+        return std::nullopt;
+    return POINT{std::stol(*x), std::stol(*y)};
+}
+
+struct StoredCase {
+    const char* name;
+    POINT stored;
+    bool opensAsStored;
+
+    friend void PrintTo(const StoredCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TwoMonitorsStoredPlace : public PxtapeTest, public testing::WithParamInterface<StoredCase> {};
+
+TEST_P(TwoMonitorsStoredPlace, OpensReachableAndSavesTheReachablePlace)
+{
+    const StoredCase& c = GetParam();
+    Launch({.ini = "[MainDlg]\r\nDlgX=" + std::to_string(c.stored.x) +
+                   "\r\nDlgY=" + std::to_string(c.stored.y) + "\r\n"});
+    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
+
+    const RECT bar = TitleBar(Dialog());
+    EXPECT_EQ("", GripProblem(bar));
+    if (c.opensAsStored) {
+        EXPECT_EQ(c.stored.x, bar.left);
+        EXPECT_EQ(c.stored.y, bar.top);
+    }
+
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(App().WaitForExit());
+    const auto saved = SavedCorner(IniText());
+    ASSERT_TRUE(saved) << "no place saved";
+    EXPECT_EQ(bar.left, saved->x);
+    EXPECT_EQ(bar.top, saved->y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TwoMonitorsStoredPlace,
+                         testing::Values(StoredCase{"OnTheSecondMonitor", {1500, 200}, true},
+                                         StoredCase{"BelowTheSmallerMonitor", {1500, 900}, false},
+                                         StoredCase{"BeyondTheVirtualScreen", {2600, 200}, false}),
+                         CaseName());
+
+// On the ordinary display the second monitor is gone: a place stored on it (as on the
+// TwoMonitors display above) lies right of the only monitor.
+class StoredOnAGoneMonitor : public PxtapeTest {};
+
+TEST_F(StoredOnAGoneMonitor, OpensReachableAndSavesTheReachablePlace)
+{
+    Launch({.ini = "[MainDlg]\r\nDlgX=1500\r\nDlgY=200\r\n"});
+    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
+    const RECT bar = TitleBar(Dialog());
+    EXPECT_EQ("", GripProblem(bar));
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(App().WaitForExit());
+    const auto saved = SavedCorner(IniText());
+    ASSERT_TRUE(saved) << "no place saved";
+    EXPECT_EQ(bar.left, saved->x);
+    EXPECT_EQ(bar.top, saved->y);
+}
+
+}  // namespace
+}  // namespace e2e
