@@ -8,6 +8,7 @@
 constinit const MessageEntry CDialog::kMessageEntries[] = {
     OnMessage<WM_NOTIFYFORMAT, &CDialog::OnNotifyFormat>(),
     OnMessage<WM_WINDOWPOSCHANGING, &CDialog::OnWindowPosChanging>(),
+    OnMessage<WM_DPICHANGED, &CDialog::OnDpiChanged>(),
     OnCommand<IDOK, &CDialog::OnOK>(),
     OnCommand<IDCANCEL, &CDialog::OnCancel>(),
 };
@@ -15,6 +16,14 @@ constinit const MessageEntry CDialog::kMessageEntries[] = {
 constinit const MessageMap CDialog::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParent(parent) {}
+
+CDialog::~CDialog()
+{
+    // A window still there (its object deleted first) keeps its fonts until
+    // the process ends: its controls may still draw with them.
+    if (!m_hWnd)
+        ReleaseDpiLayout();
+}
 
 INT_PTR CDialog::DoModal()
 {
@@ -162,6 +171,108 @@ void CDialog::OnWindowPosChanging(WINDOWPOS* position)
     Default();
 }
 
+void CDialog::OnDpiChanged(UINT dpi, const RECT* suggested)
+{
+    ScaleLayoutForDpi(dpi);
+    if (suggested) {
+        SetWindowPos(nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CDialog::ScaleLayoutForDpi(UINT dpi)
+{
+    if (!m_hWnd || dpi == 0)
+        return;
+    if (m_layoutDpi == 0)
+        CaptureDpiLayout();
+    if (dpi == m_dpi)
+        return;
+    m_dpi = dpi;
+
+    const int from = static_cast<int>(m_layoutDpi);
+    const int to = static_cast<int>(dpi);
+    // The fonts of the DPI before go once no control has them any more.
+    std::vector<HFONT> retired;
+    for (ScaledFont& font : m_fonts) {
+        if (font.scaled)
+            retired.push_back(font.scaled);
+        font.scaled = nullptr;
+        if (dpi == m_layoutDpi)
+            continue;
+        LOGFONTA scaled = font.logFont;
+        scaled.lfHeight = ScaleFontHeightForDpi(font.logFont.lfHeight, from, to);
+        scaled.lfWidth = ScaleForDpi(font.logFont.lfWidth, from, to);
+        font.scaled = ::CreateFontIndirectA(&scaled);
+    }
+
+    HDWP positions = ::BeginDeferWindowPos(static_cast<int>(m_layout.size()));
+    for (const ControlPlace& place : m_layout) {
+        // A control created again since (as a toolbar for another DPI) is its owner's to place.
+        if (!::IsWindow(place.control) || ::GetParent(place.control) != m_hWnd)
+            continue;
+        const DpiRect rect = ScaleRectForDpi(
+            {place.rect.left, place.rect.top, place.rect.right, place.rect.bottom}, from, to);
+        if (positions) {
+            positions = ::DeferWindowPos(positions, place.control, nullptr, rect.left, rect.top,
+                                         rect.right - rect.left, rect.bottom - rect.top,
+                                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (place.font) {
+            ::SendMessageA(place.control, WM_SETFONT,
+                           reinterpret_cast<WPARAM>(FontForDpi(place.font)), FALSE);
+        }
+    }
+    if (positions)
+        ::EndDeferWindowPos(positions);
+    for (const HFONT font : retired)
+        ::DeleteObject(font);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CDialog::CaptureDpiLayout()
+{
+    m_layoutDpi = m_dpi;
+    m_layout.clear();
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ControlPlace place{child, {}, nullptr};
+        ::GetWindowRect(child, &place.rect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place.rect), 2);
+        place.font = reinterpret_cast<HFONT>(::SendMessageA(child, WM_GETFONT, 0, 0));
+        LOGFONTA logFont{};
+        if (place.font && std::none_of(m_fonts.begin(), m_fonts.end(), [&](const auto& font) {
+                return font.original == place.font;
+            })) {
+            if (::GetObjectA(place.font, sizeof logFont, &logFont) == sizeof logFont)
+                m_fonts.push_back({place.font, logFont, nullptr});
+            else
+                place.font = nullptr;
+        }
+        m_layout.push_back(place);
+    }
+}
+
+HFONT CDialog::FontForDpi(HFONT original) const
+{
+    for (const ScaledFont& font : m_fonts) {
+        if (font.original == original)
+            return font.scaled ? font.scaled : original;
+    }
+    return original;
+}
+
+void CDialog::ReleaseDpiLayout()
+{
+    for (ScaledFont& font : m_fonts) {
+        if (font.scaled)
+            ::DeleteObject(font.scaled);
+    }
+    m_fonts.clear();
+    m_layout.clear();
+    m_layoutDpi = 0;
+}
+
 HWND CDialog::ModalOwner() const
 {
     HWND owner = m_pParent ? m_pParent->m_hWnd : nullptr;
@@ -179,6 +290,10 @@ HWND CDialog::ModalOwner() const
 BOOL CDialog::InitDialog(HWND window)
 {
     m_controls.clear();
+    // The layout of an earlier window of this object is no more.
+    ReleaseDpiLayout();
+    m_dpi = GetWindowDpi(window);
+    DisableDialogDpiScaling(window);
     SubclassDialog(window);
     const bool hiddenBefore = !::IsWindowVisible(window);
 

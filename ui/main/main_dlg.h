@@ -85,6 +85,7 @@ private:
     bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
+    void OnDpiChanged(UINT dpi, const RECT* suggested);
 
     // Shows the measurement's values in the fields.
     void ShowValues();
@@ -96,6 +97,8 @@ private:
     // the picture of the shape, onto the clipboard.
     void CopyMeasurement();
     void AddSystemMenuItems();
+    // Over the hidden frame of the template.
+    void PlaceToolBar();
     void ApplyTopMost();
     void EnterMeasureMode();
     void ShowStartIcon(UINT iconId);
