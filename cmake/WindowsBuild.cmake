@@ -59,20 +59,20 @@ if(NOT PXTAPE_WINE64 OR NOT PXTAPE_XVFB OR NOT PXTAPE_OPENBOX)
 endif()
 
 set(e2e_dir ${CMAKE_BINARY_DIR}/e2e)
-set(e2e_state ${e2e_dir}/display.env)
 set(e2e_display ${PROJECT_SOURCE_DIR}/scripts/display.sh)
 set(e2e_driver ${PXTAPE_WIN_DIR}/tests/e2e/pxtape_e2e.exe)
 # The driver takes a Windows path; Wine maps the Unix root to drive Z:.
 string(REPLACE "/" "\\" e2e_program "Z:${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 
-add_test(NAME e2e.display.start
-         COMMAND bash ${e2e_display} start ${e2e_state} ${e2e_dir}/prefix)
-add_test(NAME e2e.display.stop COMMAND bash ${e2e_display} stop ${e2e_state})
-# Labelled with the suites: `ctest -LE e2e` then starts no display at all.
-set_tests_properties(e2e.display.start PROPERTIES
-  FIXTURES_SETUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 600 LABELS e2e)
-set_tests_properties(e2e.display.stop PROPERTIES
-  FIXTURES_CLEANUP e2e_display RESOURCE_LOCK e2e_display TIMEOUT 120 LABELS e2e)
+# The environments the suites run in, each a display of its own with its own Wine prefix,
+# fixture and lock, so that suites of different environments may run beside each other.
+# A suite runs in the first environment whose prefix (e2e_<name>_suites) its name begins
+# with; the ordinary one, last, takes the rest. e2e_<name>_options are display.sh's.
+set(e2e_environments two_monitors high_dpi display)
+set(e2e_two_monitors_suites TwoMonitors)
+set(e2e_two_monitors_options --monitors 1280x1024,1024x768)
+set(e2e_high_dpi_suites HighDpi)
+set(e2e_high_dpi_options --logpixels 144)
 
 # One ctest entry per test suite, found in the sources. A suite whose name begins with
 # "Japanese" runs under a Japanese locale, from which Wine takes the UI language that
@@ -88,20 +88,57 @@ foreach(source IN LISTS e2e_sources)
 endforeach()
 list(REMOVE_DUPLICATES e2e_suites)
 
-foreach(suite IN LISTS e2e_suites)
-  add_test(NAME e2e.${suite}
-           COMMAND bash ${e2e_display} run ${e2e_state} --
-                   ${PXTAPE_WINE64} ${e2e_driver} "--pxtape=${e2e_program}"
-                   "--gtest_filter=${suite}.*:*/${suite}.*")
-  if(suite MATCHES "^Japanese")
-    set(locale ja_JP.UTF-8)
+foreach(name IN LISTS e2e_environments)
+  set(suite_prefix "${e2e_${name}_suites}")
+  set(options ${e2e_${name}_options})
+  # The ordinary environment keeps the names it always had.
+  if(name STREQUAL "display")
+    set(test_prefix e2e)
+    set(fixture e2e_display)
+    set(work ${e2e_dir})
   else()
-    set(locale C.UTF-8)
+    set(test_prefix e2e.${name})
+    set(fixture e2e_display_${name})
+    set(work ${e2e_dir}/${name})
   endif()
-  set_tests_properties(e2e.${suite} PROPERTIES
-    FIXTURES_REQUIRED e2e_display
-    RESOURCE_LOCK e2e_display
-    ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
-    TIMEOUT 300
-    LABELS e2e)
+  set(state ${work}/display.env)
+
+  set(suites)
+  foreach(suite IN LISTS e2e_suites)
+    if(suite_prefix STREQUAL "" OR suite MATCHES "^${suite_prefix}")
+      list(APPEND suites ${suite})
+    endif()
+  endforeach()
+  if(suites)
+    list(REMOVE_ITEM e2e_suites ${suites})
+  else()
+    continue()
+  endif()
+
+  add_test(NAME ${test_prefix}.display.start
+           COMMAND bash ${e2e_display} start ${state} ${work}/prefix ${options})
+  add_test(NAME ${test_prefix}.display.stop COMMAND bash ${e2e_display} stop ${state})
+  # Labelled with the suites: `ctest -LE e2e` then starts no display at all.
+  set_tests_properties(${test_prefix}.display.start PROPERTIES
+    FIXTURES_SETUP ${fixture} RESOURCE_LOCK ${fixture} TIMEOUT 600 LABELS e2e)
+  set_tests_properties(${test_prefix}.display.stop PROPERTIES
+    FIXTURES_CLEANUP ${fixture} RESOURCE_LOCK ${fixture} TIMEOUT 120 LABELS e2e)
+
+  foreach(suite IN LISTS suites)
+    add_test(NAME e2e.${suite}
+             COMMAND bash ${e2e_display} run ${state} --
+                     ${PXTAPE_WINE64} ${e2e_driver} "--pxtape=${e2e_program}"
+                     "--gtest_filter=${suite}.*:*/${suite}.*")
+    if(suite MATCHES "^Japanese")
+      set(locale ja_JP.UTF-8)
+    else()
+      set(locale C.UTF-8)
+    endif()
+    set_tests_properties(e2e.${suite} PROPERTIES
+      FIXTURES_REQUIRED ${fixture}
+      RESOURCE_LOCK ${fixture}
+      ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
+      TIMEOUT 300
+      LABELS e2e)
+  endforeach()
 endforeach()

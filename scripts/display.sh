@@ -2,14 +2,23 @@
 # A private X display with a window manager and a Wine prefix of its own, for running
 # Pixtape where no one is looking (the end-to-end tests, scripts/run.sh without $DISPLAY).
 #
-#   display.sh start STATE PREFIX   start Xvfb + openbox, prepare PREFIX, start its wineserver
-#   display.sh prefix PREFIX        only prepare PREFIX, on the current $DISPLAY
+#   display.sh start STATE PREFIX [OPTION...]
+#                                   start Xvfb + openbox, prepare PREFIX, start its wineserver
+#   display.sh prefix PREFIX [OPTION...]
+#                                   only prepare PREFIX, on the current $DISPLAY
 #   display.sh run STATE -- CMD...  run CMD with DISPLAY and WINEPREFIX of that display
 #   display.sh stop STATE           stop everything start started (safe to call twice)
 #
+# Options:
+#   --monitors WxH,WxH...  several monitors side by side, the first (leftmost) primary, their
+#                          tops aligned: an Xephyr with Xinerama inside an Xvfb that holds
+#                          it, and the prefix told to take its monitors from Xinerama
+#   --logpixels N          the prefix's display scale in dots per inch (96 is 100 %)
+#
 # STATE is a file of shell assignments (DISPLAY, WINEPREFIX, pids) written by start.
 # The first display number tried is $PXTAPE_FIRST_DISPLAY (default 90), the screen
-# $PXTAPE_SCREEN (default 1280x1024x24).
+# $PXTAPE_SCREEN (default 1280x1024x24) when there is one monitor. A prefix keeps the
+# options it was prepared with; other options make it anew.
 set -euo pipefail
 
 readonly wine_dir=/usr/lib/wine
@@ -42,7 +51,15 @@ wait_until() {
   return 1
 }
 
-is_running() { kill -0 "$1" 2>/dev/null; }
+# A process that has ended but not been reaped yet still answers kill -0: here the init
+# of a container may reap an orphan only seconds later.
+is_running() {
+  kill -0 "$1" 2>/dev/null || return 1
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ ${stat##*) } != Z* ]]
+}
+has_ended() { ! is_running "$1"; }
 
 display_answers() { xdpyinfo -display "$1"; }
 
@@ -50,33 +67,70 @@ window_manager_ready() {
   xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
-start_xvfb() {
+# Starts the X server "$@" (its display number left out) on the first free display number
+# and waits until it answers; sets server_pid and server_display.
+start_x_server() {
   local number
+  server_pid="" server_display=""
   for ((number = first_display; number < first_display + 100; number++)); do
     if [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]]; then
       continue
     fi
-    Xvfb ":$number" -screen 0 "$screen_size" -nolisten tcp -noreset \
-      >/dev/null 2>&1 </dev/null &
-    xvfb_pid=$!
+    "$1" ":$number" "${@:2}" >/dev/null 2>&1 </dev/null &
+    server_pid=$!
     local tenth
     for ((tenth = 0; tenth < 100; tenth++)); do
-      # Another Xvfb may have taken the number between the test and the start: then
+      # Another server may have taken the number between the test and the start: then
       # ours has ended, and the display that answers is not ours.
-      is_running "$xvfb_pid" || break
+      is_running "$server_pid" || break
       if display_answers ":$number" >/dev/null 2>&1; then
-        display=":$number"
+        server_display=":$number"
         return 0
       fi
       sleep 0.1
     done
-    if is_running "$xvfb_pid"; then
-      kill "$xvfb_pid" 2>/dev/null || true
+    if is_running "$server_pid"; then
+      kill "$server_pid" 2>/dev/null || true
+      wait "$server_pid" 2>/dev/null || true
     fi
-    xvfb_pid=""
+    server_pid=""
   done
-  log "no free display number from :$first_display"
+  log "no free display number from :$first_display for $1"
   return 1
+}
+
+start_xvfb() {
+  start_x_server Xvfb -screen 0 "$1" -nolisten tcp -noreset
+  xvfb_pid=$server_pid
+  display=$server_display
+}
+
+# Xvfb's own +xinerama puts every screen at (0, 0), where Wine sees one monitor. Xephyr
+# shows each of its screens as a window of its host display at the place given, and its
+# Xinerama reports them there: the host is an Xvfb just large enough for all of them.
+start_monitors() {
+  local sizes=() size width height left=0 top=0 tallest=0 screens=()
+  IFS=, read -r -a sizes <<<"$1"
+  for size in "${sizes[@]}"; do
+    if [[ ! $size =~ ^([0-9]+)x([0-9]+)$ ]]; then
+      log "a monitor is WIDTHxHEIGHT, not $size"
+      return 1
+    fi
+    width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+    screens+=(-screen "${width}x${height}+${left}+${top}")
+    left=$((left + width))
+    if ((height > tallest)); then
+      tallest=$height
+    fi
+  done
+  start_xvfb "${left}x${tallest}x24"
+  host_display=$display
+  # No grab of the host's keyboard and pointer: nothing looks at the host, and a grab
+  # would hold input that xdotool gives Xephyr's own display.
+  DISPLAY=$host_display start_x_server Xephyr +xinerama "${screens[@]}" -no-host-grab \
+    -nolisten tcp -noreset
+  xephyr_pid=$server_pid
+  display=$server_display
 }
 
 start_openbox() {
@@ -98,10 +152,16 @@ set_resources() {
     -set RESOURCE_MANAGER "pixtape.display: private"
 }
 
+# The prefix's options, as its ready mark keeps them.
+prefix_options() {
+  printf 'monitors=%s logpixels=%s\n' "$monitors" "$logpixels"
+}
+
 prepare_prefix() {
   local prefix=$1
   export WINEPREFIX=$prefix
-  if [[ ! -f $prefix/.pixtape-ready ]]; then
+  if [[ ! -f $prefix/.pixtape-ready || $(<"$prefix/.pixtape-ready") != "$(prefix_options)" ]]
+  then
     rm -rf "$prefix"
     mkdir -p "$prefix"
     log "creating the Wine prefix $prefix"
@@ -115,8 +175,18 @@ prepare_prefix() {
     # A crashing program must fail its test, not wait for someone to close a dialog.
     "$wine_dir/wine64" reg add 'HKCU\Software\Wine\WineDbg' \
       /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+    if [[ -n $monitors ]]; then
+      # With XRandR Wine sees Xephyr's screens as one monitor; from Xinerama, one each.
+      "$wine_dir/wine64" reg add 'HKCU\Software\Wine\X11 Driver' \
+        /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
+    fi
+    if [[ -n $logpixels ]]; then
+      # Taken by every process started after it: 144 is a scale of 150 %.
+      "$wine_dir/wine64" reg add 'HKCU\Control Panel\Desktop' \
+        /v LogPixels /t REG_DWORD /d "$logpixels" /f >/dev/null 2>&1 </dev/null
+    fi
     "$wine_dir/wineserver" -w
-    touch "$prefix/.pixtape-ready"
+    prefix_options >"$prefix/.pixtape-ready"
   fi
 }
 
@@ -127,6 +197,7 @@ write_state() {
     printf 'WINEPREFIX=%q\n' "$WINEPREFIX"
     printf 'XVFB_PID=%q\n' "$xvfb_pid"
     printf 'OPENBOX_PID=%q\n' "$openbox_pid"
+    printf 'XEPHYR_PID=%q\n' "$xephyr_pid"
   } >"$state"
 }
 
@@ -136,14 +207,21 @@ cmd_start() {
   if [[ -f $state ]]; then
     cmd_stop "$state"
   fi
-  xvfb_pid="" openbox_pid="" display=""
+  xvfb_pid="" openbox_pid="" xephyr_pid="" display=""
   # Whatever happens below, leave nothing running that the state file does not name.
   # The trap runs after this function has gone, with its locals: it takes the name now.
   # shellcheck disable=SC2064
   trap "write_state $(printf %q "$state") 2>/dev/null || true" EXIT
   export WINEPREFIX=$prefix
-  start_xvfb
+  if [[ -n $monitors ]]; then
+    start_monitors "$monitors"
+  else
+    start_xvfb "$screen_size"
+  fi
+  # Named at once too, in case the trap never runs (a SIGKILL at a timeout).
+  write_state "$state"
   start_openbox
+  write_state "$state"
   set_resources
   export DISPLAY=$display
   prepare_prefix "$prefix"
@@ -186,13 +264,13 @@ stop_pid() {
   [[ -n $pid ]] || return 0
   is_running "$pid" || return 0
   kill "$pid" 2>/dev/null || true
-  wait_until 50 bash -c "! kill -0 $pid" || kill -9 "$pid" 2>/dev/null || true
+  wait_until 50 has_ended "$pid" || kill -9 "$pid" 2>/dev/null || true
 }
 
 cmd_stop() {
   local state=$1
   [[ -f $state ]] || return 0
-  local DISPLAY="" WINEPREFIX="" XVFB_PID="" OPENBOX_PID=""
+  local DISPLAY="" WINEPREFIX="" XVFB_PID="" OPENBOX_PID="" XEPHYR_PID=""
   # shellcheck disable=SC1090
   source "$state"
   if [[ -n $WINEPREFIX && -d $WINEPREFIX ]]; then
@@ -200,17 +278,40 @@ cmd_stop() {
     WINEPREFIX=$WINEPREFIX "$wine_dir/wineserver" -w >/dev/null 2>&1 || true
   fi
   stop_pid "$OPENBOX_PID"
+  stop_pid "$XEPHYR_PID"
   stop_pid "$XVFB_PID"
   rm -f "$state"
 }
 
+monitors="" logpixels=""
+# Reads the options after the positional arguments of start and prefix.
+read_options() {
+  while [[ $# -gt 0 ]]; do
+    case $1 in
+      --monitors) monitors=${2:?--monitors WxH,WxH...} && shift 2 ;;
+      --logpixels) logpixels=${2:?--logpixels N} && shift 2 ;;
+      *)
+        log "unknown option $1"
+        exit 2
+        ;;
+    esac
+  done
+}
+
 case ${1-} in
-  start) cmd_start "${2:?state file}" "${3:?wine prefix}" ;;
-  prefix) prepare_prefix "${2:?wine prefix}" ;;
+  start)
+    read_options "${@:4}"
+    cmd_start "${2:?state file}" "${3:?wine prefix}"
+    ;;
+  prefix)
+    read_options "${@:3}"
+    prepare_prefix "${2:?wine prefix}"
+    ;;
   run) cmd_run "${2:?state file}" "${@:3}" ;;
   stop) cmd_stop "${2:?state file}" ;;
   *)
-    echo "usage: $0 start STATE PREFIX | prefix PREFIX | run STATE -- CMD... | stop STATE" >&2
+    echo "usage: $0 start STATE PREFIX [OPTION...] | prefix PREFIX [OPTION...] |" \
+      "run STATE -- CMD... | stop STATE" >&2
     exit 2
     ;;
 esac

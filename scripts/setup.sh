@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make python3 clang-format
   g++-mingw-w64-x86-64
   wine64
-  xvfb xauth xdotool openbox x11-utils imagemagick
+  xvfb xserver-xephyr xauth xdotool openbox x11-utils imagemagick
   fonts-ipafont-gothic locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   chromium

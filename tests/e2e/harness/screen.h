@@ -46,6 +46,11 @@ private:
 
 // The screen size as the system reports it.
 RECT ScreenRect();
+// The rectangle of all monitors together, as the system reports it.
+RECT VirtualScreenRect();
+// The monitors as EnumDisplayMonitors reports them, in its order, each in the virtual
+// screen's coordinates.
+std::vector<RECT> MonitorRects();
 // The part of the screen the test picture covers: all but the bottom row. Wine makes a
 // window that covers the whole screen a full-screen one for the window manager, which
 // then keeps it above the program's dialog.
