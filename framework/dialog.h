@@ -67,9 +67,11 @@ protected:
     // Takes the suggested rectangle and lays the controls and their fonts
     // out for `dpi`, scaled from the layout the dialog had at its first
     // change of DPI (the one of its creation), so a return to that DPI gives
-    // that layout back exactly. The dialog manager of Windows, which would
-    // scale a per-monitor v2 dialog itself, is told at creation not to.
-    // Wine sends no WM_DPICHANGED.
+    // that layout back exactly. The places scale as the dialog's font does,
+    // as the dialog manager lays a template out in its font's units; the
+    // window grows beyond the suggested size where the controls need it. The dialog manager of
+    // Windows, which would scale a per-monitor v2 dialog itself, is told at creation not to. Wine
+    // sends no WM_DPICHANGED.
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     // Only the layout, for a dialog that places its window itself.
     void ScaleLayoutForDpi(UINT dpi);
@@ -97,6 +99,9 @@ private:
     };
 
     void CaptureDpiLayout();
+    // The dialog manager's base units of `font`: the average width of the
+    // letters a-z and A-Z, in whole pixels, and the height of a line.
+    static SIZE MeasureFontUnits(HFONT font);
     // The font the controls that had `original` have at the current DPI.
     HFONT FontForDpi(HFONT original) const;
     void ReleaseDpiLayout();
@@ -123,4 +128,9 @@ private:
     UINT m_layoutDpi = 0;
     std::vector<ControlPlace> m_layout;
     std::vector<ScaledFont> m_fonts;
+    SIZE m_layoutClient{};
+    HFONT m_dialogFont = nullptr;
+    SIZE m_layoutUnits{};
+    // From the layout scaled from to the current one.
+    LayoutScale m_scale;
 };

@@ -13,18 +13,19 @@ constexpr int kPointsPerInch = 72;
 
 }  // namespace
 
-int32_t ScaleForDpi(int32_t value, int fromDpi, int toDpi)
+int32_t ScaleLength(int32_t value, int32_t from, int32_t to)
 {
-    if (fromDpi == toDpi || fromDpi <= 0 || toDpi <= 0)
+    if (from == to || from <= 0 || to <= 0)
         return value;
-    return static_cast<int32_t>(MulDivRounded(value, toDpi, fromDpi));
+    return static_cast<int32_t>(MulDivRounded(value, to, from));
 }
 
-DpiRect ScaleRectForDpi(const DpiRect& rect, int fromDpi, int toDpi)
+DpiRect ScaleRect(const DpiRect& rect, const LayoutScale& scale)
 {
-    return DpiRect{ScaleForDpi(rect.left, fromDpi, toDpi), ScaleForDpi(rect.top, fromDpi, toDpi),
-                   ScaleForDpi(rect.right, fromDpi, toDpi),
-                   ScaleForDpi(rect.bottom, fromDpi, toDpi)};
+    return DpiRect{ScaleLength(rect.left, scale.fromX, scale.toX),
+                   ScaleLength(rect.top, scale.fromY, scale.toY),
+                   ScaleLength(rect.right, scale.fromX, scale.toX),
+                   ScaleLength(rect.bottom, scale.fromY, scale.toY)};
 }
 
 int32_t ScaleFontHeightForDpi(int32_t height, int fromDpi, int toDpi)

@@ -10,10 +10,16 @@
 // The DPI of a display at 100 %.
 inline constexpr int kDefaultDpi = 96;
 
-// `value`, a length or coordinate at `fromDpi`, at `toDpi`: rounded to the
-// nearest pixel, halves away from zero (as MulDiv rounds). The value itself
-// when the two are the same.
-int32_t ScaleForDpi(int32_t value, int fromDpi, int toDpi);
+// `value` * `to` / `from`, rounded to the nearest pixel, halves away from
+// zero (as MulDiv rounds). The value itself when the two are the same or
+// either is not positive.
+int32_t ScaleLength(int32_t value, int32_t from, int32_t to);
+
+// `value`, a length or coordinate at `fromDpi`, at `toDpi`.
+inline int32_t ScaleForDpi(int32_t value, int fromDpi, int toDpi)
+{
+    return ScaleLength(value, fromDpi, toDpi);
+}
 
 // A rectangle by its edges, as a window's place in its parent's client area.
 struct DpiRect {
@@ -25,9 +31,23 @@ struct DpiRect {
     friend bool operator==(const DpiRect&, const DpiRect&) = default;
 };
 
-// Each edge scaled on its own: controls whose edges met at `fromDpi` still
-// meet at `toDpi`.
-DpiRect ScaleRectForDpi(const DpiRect& rect, int fromDpi, int toDpi);
+// How a layout scales: horizontally by toX / fromX, vertically by toY / fromY.
+// A dialog's layout is in units of its font (dialog units), so it scales as
+// the font does: by the width of a text and the height of a line in the font
+// before and after, which need not grow exactly as the DPI does.
+struct LayoutScale {
+    int32_t fromX = 1;
+    int32_t toX = 1;
+    int32_t fromY = 1;
+    int32_t toY = 1;
+};
+
+// Each edge scaled on its own: controls whose edges met before still meet.
+DpiRect ScaleRect(const DpiRect& rect, const LayoutScale& scale);
+inline DpiRect ScaleRectForDpi(const DpiRect& rect, int fromDpi, int toDpi)
+{
+    return ScaleRect(rect, LayoutScale{fromDpi, toDpi, fromDpi, toDpi});
+}
 
 // A font's height as LOGFONT gives it, at `toDpi`. A negative height is the
 // character height of a point size; when it is that of a whole point size

@@ -167,10 +167,11 @@ bool CToolBar::LoadToolBar(UINT resourceId, UINT dpi)
 
     const int width = imageWidth * factor;
     const int height = imageHeight * factor;
-    const int buttonWidth = std::max(ScaleForDpi(imageWidth + kButtonMargin, kDefaultDpi, scale),
-                                     width + kButtonMargin);
-    const int buttonHeight = std::max(ScaleForDpi(imageHeight + kButtonMargin, kDefaultDpi, scale),
-                                      height + kButtonMargin);
+    // Rounded down, so the row of buttons stays within a frame scaled with the dialog.
+    const int buttonWidth =
+        std::max((imageWidth + kButtonMargin) * scale / kDefaultDpi, width + kButtonMargin);
+    const int buttonHeight =
+        std::max((imageHeight + kButtonMargin) * scale / kDefaultDpi, height + kButtonMargin);
     SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(width, height));
     SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth, buttonHeight));
     TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(m_bitmap.GetSafeHandle())};

@@ -67,6 +67,16 @@ TEST(ScaleRectForDpiTest, NegativeCoordinatesRoundLikePositiveOnes)
     EXPECT_EQ((DpiRect{-35, -2, 35, 2}), ScaleRectForDpi({-23, -1, 23, 1}, 96, 144));
 }
 
+// A dialog's layout grows as its font: across by the width of a text, down by
+// the height of a line, each on its own.
+TEST(ScaleRectTest, ScalesAcrossAndDownByTheirOwnRatios)
+{
+    const LayoutScale font{340, 520, 15, 22};
+    EXPECT_EQ((DpiRect{0, 0, 520, 22}), ScaleRect({0, 0, 340, 15}, font));
+    EXPECT_EQ((DpiRect{11, 44, 107, 51}), ScaleRect({7, 30, 70, 35}, font));
+    EXPECT_EQ((DpiRect{7, 30, 70, 35}), ScaleRect({7, 30, 70, 35}, LayoutScale{}));
+}
+
 struct FontCase {
     int32_t height;
     int fromDpi;
