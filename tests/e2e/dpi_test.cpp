@@ -260,6 +260,80 @@ TEST_F(DpiChange, MainDialogGrowsAt144AndGetsItsLayoutBackAt96)
     EXPECT_FALSE(Toolbar().IsChecked(ID_DRAW_LINE));
 }
 
+// The pixels of a button's image: the bounding box of what differs from the button's
+// face (its top-left pixel), in a shot of the button.
+struct ButtonImage {
+    RECT box{};
+    ScreenShot shot;
+};
+
+std::optional<ButtonImage> ImageOfButton(HWND toolbar, int command)
+{
+    const std::optional<RECT> button = ToolbarReader(toolbar).ButtonRect(command);
+    if (!button)
+        return std::nullopt;
+    ScreenShot shot = ScreenShot::Take(*button);
+    const Colour face = shot.At(button->left, button->top);
+    RECT box{button->right, button->bottom, button->left, button->top};
+    for (LONG y = button->top; y < button->bottom; ++y) {
+        for (LONG x = button->left; x < button->right; ++x) {
+            if (shot.At(x, y) != face) {
+                box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+        }
+    }
+    if (box.left >= box.right)
+        return std::nullopt;
+    return ButtonImage{box, std::move(shot)};
+}
+
+// Pixels of `large` that are not the pixel of `small` they enlarge `factor` times.
+long NotEnlarged(const ButtonImage& small, const ButtonImage& large, int factor)
+{
+    long different = 0;
+    for (LONG y = large.box.top; y < large.box.bottom; ++y) {
+        for (LONG x = large.box.left; x < large.box.right; ++x) {
+            const Colour expected = small.shot.At(small.box.left + (x - large.box.left) / factor,
+                                                  small.box.top + (y - large.box.top) / factor);
+            different += large.shot.At(x, y) != expected;
+        }
+    }
+    return different;
+}
+
+// At 200 % the images are their 96 DPI selves, each pixel a square of 2 x 2.
+TEST_F(DpiChange, ToolbarImagesAt192AreThoseAt96PixelByPixelDoubled)
+{
+    // No button is hot under the pointer: it is far from where the dialog opens.
+    ASSERT_TRUE(MoveMouseTo({5, 5}));
+    Launch();
+    ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }));
+    const RECT window = WindowRect(Dialog());
+    ASSERT_TRUE(SettledShot(FindToolbar(Dialog())));
+    // The buttons that are not checked: a checked one's face is a dither of two colours.
+    const std::vector<int> commands = {ID_DRAW_RECT,       ID_DRAW_CIRCLE, ID_DRAW_POLYLINE,
+                                       ID_MEASURE_SPACING, ID_TOPMOST,     ID_USE_ZOOM};
+    std::vector<ButtonImage> small;
+    for (int command : commands) {
+        std::optional<ButtonImage> image = ImageOfButton(FindToolbar(Dialog()), command);
+        ASSERT_TRUE(image) << "no image on button " << command;
+        small.push_back(std::move(*image));
+    }
+
+    ChangeDpi(Dialog(), 2 * kNormalDpi, GrownAboutTopLeft(window, 2 * kNormalDpi));
+    ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }));
+    ASSERT_TRUE(SettledShot(FindToolbar(Dialog())));
+    for (size_t i = 0; i < small.size(); ++i) {
+        const std::optional<ButtonImage> large = ImageOfButton(FindToolbar(Dialog()), commands[i]);
+        ASSERT_TRUE(large) << "no image on button " << commands[i];
+        EXPECT_EQ(2 * Width(small[i].box), Width(large->box)) << commands[i];
+        EXPECT_EQ(2 * Height(small[i].box), Height(large->box)) << commands[i];
+        EXPECT_EQ(0, NotEnlarged(small[i], *large, 2)) << commands[i];
+    }
+    EXPECT_EQ("", ToolbarProblems(Dialog(), {46, 44}, 2));
+}
+
 TEST_F(DpiChange, SetupDialogGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
 {
     Launch();
