@@ -366,6 +366,32 @@ TEST_F(DpiChange, SetupDialogGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
     ExpectSameLayout(*small, *back);
 }
 
+TEST_F(DpiChange, AboutBoxGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
+{
+    Launch();
+    if (!OpenSystemMenu(Dialog()))
+        throw HarnessError("the system menu does not open");
+    // About: the last item of the system menu.
+    PressKey(VK_END);
+    PressKey(VK_RETURN);
+    const HWND about = App().WaitForPopup("Pixtape Version Info");
+    ASSERT_NE(nullptr, about);
+    const std::optional<DialogLayout> small = ReadLayout(about);
+    ASSERT_TRUE(small);
+
+    ChangeDpi(about, kLargeDpi, GrownAboutTopLeft(small->window, kLargeDpi));
+    const std::optional<DialogLayout> large = ReadLayout(about);
+    ASSERT_TRUE(large);
+    ExpectGrown(*small, *large);
+    EXPECT_EQ(std::vector<std::string>{}, WorseOff(*small, *large))
+        << Joined(WorseOff(*small, *large));
+
+    ChangeDpi(about, kNormalDpi, small->window);
+    const std::optional<DialogLayout> back = ReadLayout(about);
+    ASSERT_TRUE(back);
+    ExpectSameLayout(*small, *back);
+}
+
 // ---------------------------------------------------------------------------
 // At 144 DPI from the start
 
