@@ -452,6 +452,42 @@ TEST_F(HighDpiLayout, SetupDialogIsLargerWithNoTextCutThatFitsAt96)
     }
 }
 
+// Created at 144, to 96 and back: by repeated ratios the layout would drift (144 to 96
+// rounds 1 pixel to 1, and 96 to 144 makes it 2); from its first layout it does not.
+class HighDpiChange : public DpiChange {};
+
+TEST_F(HighDpiChange, MainDialogAt96AndBackGetsItsLayoutAt144Exactly)
+{
+    ASSERT_TRUE(MoveMouseTo({5, 5}));
+    Launch();
+    ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }));
+    const std::optional<DialogLayout> large = ReadLayout(Dialog());
+    ASSERT_TRUE(large);
+    const std::optional<ScreenShot> toolbarBefore = SettledShot(FindToolbar(Dialog()));
+    ASSERT_TRUE(toolbarBefore);
+
+    const RECT window = large->window;
+    ChangeDpi(Dialog(), kNormalDpi,
+              RECT{window.left, window.top,
+                   window.left + MulDiv(Width(window), kNormalDpi, kLargeDpi),
+                   window.top + MulDiv(Height(window), kNormalDpi, kLargeDpi)});
+    const std::optional<DialogLayout> small = ReadLayout(Dialog());
+    ASSERT_TRUE(small);
+    EXPECT_LT(Width(small->client), Width(large->client));
+    EXPECT_EQ("", ToolbarProblems(Dialog(), {23, 22}));
+
+    ChangeDpi(Dialog(), kLargeDpi, window);
+    const std::optional<DialogLayout> back = ReadLayout(Dialog());
+    ASSERT_TRUE(back);
+    ExpectSameLayout(*large, *back);
+    std::optional<ScreenShot> toolbarAfter;
+    EXPECT_TRUE(WaitFor([&] {
+        toolbarAfter = ScreenShot::Take(WindowRect(FindToolbar(Dialog())));
+        return SamePixels(*toolbarBefore, *toolbarAfter);
+    })) << DifferentPixels(*toolbarBefore, *toolbarAfter)
+        << " pixels differ";
+}
+
 class HighDpiMeasure : public MeasureModeTest {};
 
 // The pointer moves in screen pixels, and the fields show them: nothing is scaled.
