@@ -22,6 +22,8 @@
 set -euo pipefail
 
 readonly wine_dir=/usr/lib/wine
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly script_dir
 readonly first_display=${PXTAPE_FIRST_DISPLAY:-90}
 readonly screen_size=${PXTAPE_SCREEN:-1280x1024x24}
 
@@ -61,32 +63,36 @@ is_running() {
 }
 has_ended() { ! is_running "$1"; }
 
-display_answers() { xdpyinfo -display "$1"; }
 
 window_manager_ready() {
   xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
 # Starts the X server "$@" (its display number left out) on the first free display number
-# and waits until it answers; sets server_pid and server_display.
+# and waits until it takes connections; sets server_pid and server_display.
 start_x_server() {
-  local number
+  local number ready
   server_pid="" server_display=""
+  ready=$(mktemp)
   for ((number = first_display; number < first_display + 100; number++)); do
     if [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]]; then
       continue
     fi
-    "$1" ":$number" "${@:2}" >/dev/null 2>&1 </dev/null &
+    # Another server may take the number between the test and the start, and answer
+    # there before ours gives up: ours says itself when it is ready (-displayfd writes
+    # its number to the file once it takes connections).
+    : >"$ready"
+    "$1" ":$number" -displayfd 3 "${@:2}" 3>"$ready" >/dev/null 2>&1 </dev/null &
     server_pid=$!
     local tenth
     for ((tenth = 0; tenth < 100; tenth++)); do
-      # Another server may have taken the number between the test and the start: then
-      # ours has ended, and the display that answers is not ours.
-      is_running "$server_pid" || break
-      if display_answers ":$number" >/dev/null 2>&1; then
+      if [[ -s $ready ]]; then
+        rm -f "$ready"
         server_display=":$number"
         return 0
       fi
+      # Ended: the number was taken.
+      is_running "$server_pid" || break
       sleep 0.1
     done
     if is_running "$server_pid"; then
@@ -95,6 +101,7 @@ start_x_server() {
     fi
     server_pid=""
   done
+  rm -f "$ready"
   log "no free display number from :$first_display for $1"
   return 1
 }
@@ -133,8 +140,19 @@ start_monitors() {
   display=$server_display
 }
 
+# Openbox fits a full-screen window to one monitor: on several monitors it runs with
+# Xinerama hidden from it (scripts/one_screen_wm.cpp), built into $1 once.
 start_openbox() {
-  DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 </dev/null &
+  local preload=""
+  if [[ -n $monitors ]]; then
+    preload=$1/one_screen_wm.so
+    local source=$script_dir/one_screen_wm.cpp
+    if [[ ! -f $preload || $source -nt $preload ]]; then
+      g++ -shared -fPIC -O2 -o "$preload.new" "$source"
+      mv -f "$preload.new" "$preload"
+    fi
+  fi
+  DISPLAY=$display LD_PRELOAD=$preload openbox --sm-disable >/dev/null 2>&1 </dev/null &
   openbox_pid=$!
   wait_until 100 window_manager_ready "$display" || {
     log "openbox did not come up on $display"
@@ -220,7 +238,7 @@ cmd_start() {
   fi
   # Named at once too, in case the trap never runs (a SIGKILL at a timeout).
   write_state "$state"
-  start_openbox
+  start_openbox "$(dirname "$state")"
   write_state "$state"
   set_resources
   export DISPLAY=$display
