@@ -8,6 +8,7 @@
 constinit const MessageEntry CDialog::kMessageEntries[] = {
     OnMessage<WM_NOTIFYFORMAT, &CDialog::OnNotifyFormat>(),
     OnMessage<WM_WINDOWPOSCHANGING, &CDialog::OnWindowPosChanging>(),
+    OnMessage<WM_DPICHANGED, &CDialog::OnDpiChanged>(),
     OnCommand<IDOK, &CDialog::OnOK>(),
     OnCommand<IDCANCEL, &CDialog::OnCancel>(),
 };
@@ -15,6 +16,14 @@ constinit const MessageEntry CDialog::kMessageEntries[] = {
 constinit const MessageMap CDialog::kMessageMap{&CWnd::kMessageMap, kMessageEntries};
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParent(parent) {}
+
+CDialog::~CDialog()
+{
+    // A window still there (its object deleted first) keeps its fonts until
+    // the process ends: its controls may still draw with them.
+    if (!m_hWnd)
+        ReleaseDpiLayout();
+}
 
 INT_PTR CDialog::DoModal()
 {
@@ -162,6 +171,170 @@ void CDialog::OnWindowPosChanging(WINDOWPOS* position)
     Default();
 }
 
+void CDialog::OnDpiChanged(UINT dpi, const RECT* suggested)
+{
+    ScaleLayoutForDpi(dpi);
+    if (!suggested || !m_hWnd)
+        return;
+    SetWindowPos(nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The rectangle is the old one grown by the DPI; the controls have grown with the font,
+    // which may need a little more. The client area holds them all.
+    RECT client{};
+    GetClientRect(&client);
+    const LONG needWidth = ScaleLength(m_layoutClient.cx, m_scale.fromX, m_scale.toX);
+    const LONG needHeight = ScaleLength(m_layoutClient.cy, m_scale.fromY, m_scale.toY);
+    const LONG moreWidth = std::max(0L, needWidth - client.right);
+    const LONG moreHeight = std::max(0L, needHeight - client.bottom);
+    if (moreWidth > 0 || moreHeight > 0) {
+        SetWindowPos(nullptr, 0, 0, suggested->right - suggested->left + moreWidth,
+                     suggested->bottom - suggested->top + moreHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CDialog::ScaleLayoutForDpi(UINT dpi)
+{
+    if (!m_hWnd || dpi == 0)
+        return;
+    if (m_layoutDpi == 0)
+        CaptureDpiLayout();
+    if (dpi == m_dpi)
+        return;
+    m_dpi = dpi;
+
+    const int from = static_cast<int>(m_layoutDpi);
+    const int to = static_cast<int>(dpi);
+    // The fonts of the DPI before go once no control has them any more.
+    std::vector<HFONT> retired;
+    for (ScaledFont& font : m_fonts) {
+        if (font.scaled)
+            retired.push_back(font.scaled);
+        font.scaled = nullptr;
+        if (dpi == m_layoutDpi)
+            continue;
+        LOGFONTA scaled = font.logFont;
+        scaled.lfHeight = ScaleFontHeightForDpi(font.logFont.lfHeight, from, to);
+        scaled.lfWidth = ScaleForDpi(font.logFont.lfWidth, from, to);
+        font.scaled = ::CreateFontIndirectA(&scaled);
+    }
+
+    // The template's dialog units are those of the dialog's font: the layout grows as it does.
+    m_scale = LayoutScale{from, to, from, to};
+    if (dpi == m_layoutDpi) {
+        m_scale = LayoutScale{};
+    } else if (m_layoutUnits.cx > 0 && m_layoutUnits.cy > 0) {
+        const SIZE units = MeasureFontUnits(FontForDpi(m_dialogFont));
+        if (units.cx > 0 && units.cy > 0)
+            m_scale = LayoutScale{m_layoutUnits.cx, units.cx, m_layoutUnits.cy, units.cy};
+    }
+
+    HDWP positions = ::BeginDeferWindowPos(static_cast<int>(m_layout.size()));
+    for (const ControlPlace& place : m_layout) {
+        // A control created again since (as a toolbar for another DPI) is its owner's to place.
+        if (!::IsWindow(place.control) || ::GetParent(place.control) != m_hWnd)
+            continue;
+        const DpiRect rect = ScaleRect(
+            {place.rect.left, place.rect.top, place.rect.right, place.rect.bottom}, m_scale);
+        if (positions) {
+            positions = ::DeferWindowPos(positions, place.control, nullptr, rect.left, rect.top,
+                                         rect.right - rect.left, rect.bottom - rect.top,
+                                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (place.font) {
+            ::SendMessageA(place.control, WM_SETFONT,
+                           reinterpret_cast<WPARAM>(FontForDpi(place.font)), FALSE);
+        }
+    }
+    if (positions)
+        ::EndDeferWindowPos(positions);
+    for (const HFONT font : retired)
+        ::DeleteObject(font);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CDialog::CaptureDpiLayout()
+{
+    m_layoutDpi = m_dpi;
+    m_layout.clear();
+    RECT client{};
+    GetClientRect(&client);
+    m_layoutClient = SIZE{client.right, client.bottom};
+    m_dialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    LOGFONTA dialogLogFont{};
+    if (m_dialogFont &&
+        ::GetObjectA(m_dialogFont, sizeof dialogLogFont, &dialogLogFont) == sizeof dialogLogFont) {
+        m_fonts.push_back({m_dialogFont, dialogLogFont, nullptr});
+        m_layoutUnits = MeasureFontUnits(m_dialogFont);
+    } else {
+        m_dialogFont = nullptr;
+        m_layoutUnits = SIZE{};
+    }
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ControlPlace place{child, {}, nullptr};
+        ::GetWindowRect(child, &place.rect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place.rect), 2);
+        place.font = reinterpret_cast<HFONT>(::SendMessageA(child, WM_GETFONT, 0, 0));
+        LOGFONTA logFont{};
+        if (place.font && std::none_of(m_fonts.begin(), m_fonts.end(), [&](const auto& font) {
+                return font.original == place.font;
+            })) {
+            if (::GetObjectA(place.font, sizeof logFont, &logFont) == sizeof logFont)
+                m_fonts.push_back({place.font, logFont, nullptr});
+            else
+                place.font = nullptr;
+        }
+        m_layout.push_back(place);
+    }
+}
+
+SIZE CDialog::MeasureFontUnits(HFONT font)
+{
+    // The letters the dialog manager averages for the width of a dialog unit.
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE units{};
+    const HDC screen = ::GetDC(nullptr);
+    if (!screen || !font) {
+        if (screen)
+            ::ReleaseDC(nullptr, screen);
+        return units;
+    }
+    const HGDIOBJ before = ::SelectObject(screen, font);
+    TEXTMETRICA metrics{};
+    SIZE letters{};
+    // The average width rounded to a whole pixel, as the dialog manager takes it: the
+    // layout it makes of a template at a DPI is in these units.
+    if (::GetTextMetricsA(screen, &metrics) &&
+        ::GetTextExtentPoint32A(screen, kLetters, sizeof kLetters - 1, &letters))
+        units = SIZE{(letters.cx / 26 + 1) / 2, metrics.tmHeight};
+    ::SelectObject(screen, before);
+    ::ReleaseDC(nullptr, screen);
+    return units;
+}
+
+HFONT CDialog::FontForDpi(HFONT original) const
+{
+    for (const ScaledFont& font : m_fonts) {
+        if (font.original == original)
+            return font.scaled ? font.scaled : original;
+    }
+    return original;
+}
+
+void CDialog::ReleaseDpiLayout()
+{
+    for (ScaledFont& font : m_fonts) {
+        if (font.scaled)
+            ::DeleteObject(font.scaled);
+    }
+    m_fonts.clear();
+    m_layout.clear();
+    m_layoutDpi = 0;
+    m_dialogFont = nullptr;
+    m_scale = LayoutScale{};
+}
+
 HWND CDialog::ModalOwner() const
 {
     HWND owner = m_pParent ? m_pParent->m_hWnd : nullptr;
@@ -179,6 +352,10 @@ HWND CDialog::ModalOwner() const
 BOOL CDialog::InitDialog(HWND window)
 {
     m_controls.clear();
+    // The layout of an earlier window of this object is no more.
+    ReleaseDpiLayout();
+    m_dpi = GetWindowDpi(window);
+    DisableDialogDpiScaling(window);
     SubclassDialog(window);
     const bool hiddenBefore = !::IsWindowVisible(window);
 

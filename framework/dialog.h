@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/dpi.h"
 #include "framework/wnd.h"
 
 class CDataExchange;
@@ -18,6 +19,8 @@ class CDialog : public CWnd {
 public:
     // Without a parent, a modal dialog is owned by the application's main window.
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    // The fonts made for another DPI go with the object, after the window.
+    ~CDialog() override;
 
     // Creates the dialog, disables its owner and runs the loop until
     // EndDialog; then gives the activation back to the owner, destroys the
@@ -48,6 +51,10 @@ public:
 
     bool PreTranslateMessage(MSG& msg) override;
 
+    // The DPI the dialog is laid out for: the window's at creation, then the
+    // one of the last WM_DPICHANGED.
+    UINT GetDpi() const { return m_dpi; }
+
 protected:
     // The base shows the members (UpdateData(false)) and returns TRUE, which
     // lets the system focus the first tab stop.
@@ -57,6 +64,18 @@ protected:
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange& dx);
 
+    // Takes the suggested rectangle and lays the controls and their fonts
+    // out for `dpi`, scaled from the layout the dialog had at its first
+    // change of DPI (the one of its creation), so a return to that DPI gives
+    // that layout back exactly. The places scale as the dialog's font does,
+    // as the dialog manager lays a template out in its font's units; the
+    // window grows beyond the suggested size where the controls need it. The dialog manager of
+    // Windows, which would scale a per-monitor v2 dialog itself, is told at creation not to. Wine
+    // sends no WM_DPICHANGED.
+    void OnDpiChanged(UINT dpi, const RECT* suggested);
+    // Only the layout, for a dialog that places its window itself.
+    void ScaleLayoutForDpi(UINT dpi);
+
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
     static const MessageMap kMessageMap;
 
@@ -65,6 +84,27 @@ private:
 
     LRESULT OnNotifyFormat(HWND from, UINT command);
     void OnWindowPosChanging(WINDOWPOS* position);
+
+    // The place and font of one control in the layout scaled from.
+    struct ControlPlace {
+        HWND control;
+        RECT rect;  // in the dialog's client area
+        HFONT font;
+    };
+    // A font of the layout scaled from, and its copy for the current DPI.
+    struct ScaledFont {
+        HFONT original;
+        LOGFONTA logFont;
+        HFONT scaled;  // owned; null at the layout's own DPI
+    };
+
+    void CaptureDpiLayout();
+    // The dialog manager's base units of `font`: the average width of the
+    // letters a-z and A-Z, in whole pixels, and the height of a line.
+    static SIZE MeasureFontUnits(HFONT font);
+    // The font the controls that had `original` have at the current DPI.
+    HFONT FontForDpi(HFONT original) const;
+    void ReleaseDpiLayout();
 
     HWND ModalOwner() const;
     BOOL InitDialog(HWND window);
@@ -82,4 +122,15 @@ private:
     bool m_ended = false;
     bool m_initializing = false;
     bool m_placedByInit = false;
+
+    UINT m_dpi = kDefaultDpi;
+    // The layout scaled from, taken at the first change of DPI.
+    UINT m_layoutDpi = 0;
+    std::vector<ControlPlace> m_layout;
+    std::vector<ScaledFont> m_fonts;
+    SIZE m_layoutClient{};
+    HFONT m_dialogFont = nullptr;
+    SIZE m_layoutUnits{};
+    // From the layout scaled from to the current one.
+    LayoutScale m_scale;
 };

@@ -193,6 +193,19 @@ struct MessageCracker<WM_NOTIFYFORMAT> {
     }
 };
 
+// void OnDpiChanged(UINT dpi, const RECT* suggested): the new DPI (the
+// vertical one; they are the same) and the window rectangle the system
+// suggests for it.
+template <>
+struct MessageCracker<WM_DPICHANGED> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        (wnd.*Handler)(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Commands, command states, notifications and private messages
 

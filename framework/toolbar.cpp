@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "framework/win_app.h"
 
 namespace {
@@ -15,6 +18,37 @@ constexpr int kButtonMargin = 7;
 constexpr int kSeparatorWidth = 6;
 
 constexpr DWORD kControlBarStyles = CBRS_TOOLTIPS | CBRS_ALIGN_TOP;
+
+// Replaces `bitmap` by a copy `factor` times as large, each pixel a square of
+// factor x factor pixels.
+bool EnlargeBitmap(CBitmap& bitmap, int factor)
+{
+    BITMAP info{};
+    if (::GetObjectA(bitmap, sizeof info, &info) != sizeof info)
+        return false;
+    const HDC screen = ::GetDC(nullptr);
+    if (!screen)
+        return false;
+    CBitmap enlarged;
+    const bool created =
+        enlarged.CreateCompatibleBitmap(screen, info.bmWidth * factor, info.bmHeight * factor);
+    bool copied = false;
+    if (created) {
+        const CMemoryDC source(screen);
+        const CMemoryDC target(screen);
+        const SelectionGuard sourceBitmap(source, bitmap);
+        const SelectionGuard targetBitmap(target, enlarged);
+        // A whole factor with COLORONCOLOR copies each pixel as it is: no blending.
+        ::SetStretchBltMode(target, COLORONCOLOR);
+        copied = ::StretchBlt(target, 0, 0, info.bmWidth * factor, info.bmHeight * factor, source,
+                              0, 0, info.bmWidth, info.bmHeight, SRCCOPY) != FALSE;
+    }
+    ::ReleaseDC(nullptr, screen);
+    if (!copied)
+        return false;
+    bitmap = std::move(enlarged);
+    return true;
+}
 
 }  // namespace
 
@@ -74,13 +108,16 @@ bool CToolBar::Create(CWnd* parent, DWORD style, UINT id)
     if (!window)
         return false;
     SubclassWindow(window);
+    m_pParent = parent;
+    m_style = style;
+    m_id = id;
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // The toolbar destroys its tooltip itself.
     KeepToolTipUnowned(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS)));
     return true;
 }
 
-bool CToolBar::LoadToolBar(UINT resourceId)
+bool CToolBar::LoadToolBar(UINT resourceId, UINT dpi)
 {
     if (!m_hWnd || !m_commands.empty())
         return false;
@@ -104,6 +141,10 @@ bool CToolBar::LoadToolBar(UINT resourceId)
     m_bitmap.Attach(::CreateMappedBitmap(module, static_cast<INT_PTR>(resourceId), 0, nullptr, 0));
     if (!m_bitmap)
         return false;
+    const int scale = static_cast<int>(dpi);
+    const int factor = ToolBarImageFactor(scale);
+    if (factor > 1 && !EnlargeBitmap(m_bitmap, factor))
+        return false;
 
     std::vector<TBBUTTON> buttons;
     std::vector<UINT> commands;
@@ -112,7 +153,7 @@ bool CToolBar::LoadToolBar(UINT resourceId)
         const UINT command = words[kToolBarHeaderWords + i];
         TBBUTTON button{};
         if (command == 0) {
-            button.iBitmap = kSeparatorWidth;
+            button.iBitmap = ScaleForDpi(kSeparatorWidth, kDefaultDpi, scale);
             button.fsStyle = BTNS_SEP;
         } else {
             button.iBitmap = images++;
@@ -124,9 +165,15 @@ bool CToolBar::LoadToolBar(UINT resourceId)
         commands.push_back(command);
     }
 
-    SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
-    SendMessage(TB_SETBUTTONSIZE, 0,
-                MAKELPARAM(imageWidth + kButtonMargin, imageHeight + kButtonMargin));
+    const int width = imageWidth * factor;
+    const int height = imageHeight * factor;
+    // Rounded down, so the row of buttons stays within a frame scaled with the dialog.
+    const int buttonWidth =
+        std::max((imageWidth + kButtonMargin) * scale / kDefaultDpi, width + kButtonMargin);
+    const int buttonHeight =
+        std::max((imageHeight + kButtonMargin) * scale / kDefaultDpi, height + kButtonMargin);
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(width, height));
+    SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth, buttonHeight));
     TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(m_bitmap.GetSafeHandle())};
     if (images > 0 && SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(images),
                                   reinterpret_cast<LPARAM>(&bitmap)) == -1)
@@ -135,6 +182,33 @@ bool CToolBar::LoadToolBar(UINT resourceId)
         return false;
     m_commands = std::move(commands);
     m_states.assign(m_commands.size(), CCmdUI::kUnknownState);
+    m_resourceId = resourceId;
+    m_dpi = dpi;
+    return true;
+}
+
+bool CToolBar::ReloadForDpi(UINT dpi)
+{
+    if (!m_hWnd || m_commands.empty() || dpi == m_dpi)
+        return m_hWnd != nullptr;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(&placement);
+    const HWND before = ::GetWindow(m_hWnd, GW_HWNDPREV);
+    CWnd* const parent = m_pParent;
+    const DWORD style = m_style;
+    const UINT id = m_id;
+    const UINT resourceId = m_resourceId;
+
+    // The window first: it draws from the bitmap.
+    DestroyWindow();
+    m_commands.clear();
+    m_states.clear();
+    m_bitmap.DeleteObject();
+    if (!Create(parent, style, id) || !LoadToolBar(resourceId, dpi))
+        return false;
+    SetWindowPlacement(&placement);
+    SetWindowPos(before ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 

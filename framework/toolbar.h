@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "framework/dpi_scale.h"
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 
@@ -59,9 +60,18 @@ public:
                 UINT id = AFX_IDW_TOOLBAR);
 
     // Adds the buttons of toolbar resource `resourceId` (type 241) as check
-    // buttons, with the images of the bitmap of the same number; each
-    // button is 7 pixels wider and higher than its image.
-    bool LoadToolBar(UINT resourceId);
+    // buttons, with the images of the bitmap of the same number, laid out
+    // for `dpi`. At 96 each button is 7 pixels wider and higher than its
+    // image. At another DPI the button and the separators scale with it,
+    // and the images are enlarged pixel by pixel by the whole factor that
+    // fits (ToolBarImageFactor) and centred in their buttons: never blurred.
+    bool LoadToolBar(UINT resourceId, UINT dpi = kDefaultDpi);
+
+    // Creates the toolbar again with the same styles, buttons and place, laid
+    // out for `dpi` (a comctl32 toolbar takes an image size only before its
+    // first image). The button states are read from the control again.
+    bool ReloadForDpi(UINT dpi);
+    UINT GetDpi() const { return m_dpi; }
 
     // Routes the state query of every button's command to `target`'s message
     // map. With `disableIfNoHandler`, a button whose state handler set no
@@ -85,6 +95,11 @@ private:
 
     static const MessageEntry kMessageEntries[];
 
+    CWnd* m_pParent = nullptr;
+    DWORD m_style = 0;
+    UINT m_id = 0;
+    UINT m_resourceId = 0;
+    UINT m_dpi = kDefaultDpi;
     std::vector<UINT> m_commands;  // per button, 0 for a separator
     std::vector<int> m_states;     // per button, as CCmdUI keeps it
     // The toolbar control draws from it but does not own it; it outlives the window.

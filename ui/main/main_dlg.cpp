@@ -68,6 +68,7 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
     OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
+    OnMessage<WM_DPICHANGED, &CMainDlg::OnDpiChanged>(),
 };
 
 constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -104,16 +105,21 @@ BOOL CMainDlg::OnInitDialog()
     if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
                           AFX_IDW_TOOLBAR))
         return FALSE;
-    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR))
+    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
         return FALSE;
+    PlaceToolBar();
+
+    EnableToolTips(true);
+    return TRUE;
+}
+
+void CMainDlg::PlaceToolBar()
+{
     // The hidden frame marks the toolbar's place in the template.
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     m_toolbarPos.GetWindowPlacement(&placement);
     m_toolBar.SetWindowPlacement(&placement);
-
-    EnableToolTips(true);
-    return TRUE;
 }
 
 void CMainDlg::MoveToStoredPlace()
@@ -277,6 +283,16 @@ LRESULT CMainDlg::OnNcHitTest(POINT)
     // The background outside the controls moves the dialog like its caption.
     const LRESULT hit = Default();
     return hit == HTCLIENT ? HTCAPTION : hit;
+}
+
+void CMainDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
+{
+    CDialog::OnDpiChanged(dpi, suggested);
+    // The toolbar's images at the new scale; its frame has been scaled with the other controls.
+    if (m_toolBar.ReloadForDpi(GetDpi())) {
+        PlaceToolBar();
+        m_toolBar.UpdateButtons(*this);
+    }
 }
 
 void CMainDlg::OnInitMenu(HMENU menu)

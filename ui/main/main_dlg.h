@@ -87,6 +87,7 @@ private:
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
+    void OnDpiChanged(UINT dpi, const RECT* suggested);
 
     // Shows the measurement's values in the fields.
     void ShowValues();
@@ -106,6 +107,8 @@ private:
     // the picture of the shape, onto the clipboard.
     void CopyMeasurement();
     void AddSystemMenuItems();
+    // Over the hidden frame of the template.
+    void PlaceToolBar();
     void ApplyTopMost();
     void EnterMeasureMode();
     void ShowStartIcon(UINT iconId);

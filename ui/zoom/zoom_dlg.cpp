@@ -12,6 +12,7 @@ constinit const MessageEntry CZoomDlg::kMessageEntries[] = {
     OnMessage<WM_PAINT, &CZoomDlg::OnPaint>(),
     OnMessage<WM_LBUTTONDOWN, &CZoomDlg::OnLButtonDown>(),
     OnMessage<WM_MOUSEMOVE, &CZoomDlg::OnMouseMove>(),
+    OnMessage<WM_DPICHANGED, &CZoomDlg::OnDpiChanged>(),
 };
 
 constinit const MessageMap CZoomDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -61,6 +62,17 @@ Point CZoomDlg::Place() const
     RECT outer{};
     GetWindowRect(&outer);
     return ToPoint(POINT{std::min(outer.left, outer.right), std::min(outer.top, outer.bottom)});
+}
+
+void CZoomDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
+{
+    // The image is made of screen pixels, enlarged by the ratio: its size does
+    // not depend on the scale. The window goes where it is suggested to.
+    ScaleLayoutForDpi(dpi);
+    if (suggested) {
+        SetWindowPos(nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // ---------------------------------------------------------------------------

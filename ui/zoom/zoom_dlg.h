@@ -45,6 +45,7 @@ private:
     void OnPaint();
     void OnLButtonDown(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
+    void OnDpiChanged(UINT dpi, const RECT* suggested);
 
     HWND Owner() const { return ::GetWindow(m_hWnd, GW_OWNER); }
     // Sends the mouse message to the owner at the same screen point.

@@ -43,6 +43,27 @@ Colour PatternAt(LONG x, LONG y)
     return RGB((x * 3 + y) & 0xFF, (y * 5 + x / 8) & 0xFF, ((x ^ y) * 7 + 0x40) & 0xFF);
 }
 
+long DifferentPixels(const ScreenShot& a, const ScreenShot& b)
+{
+    const RECT& first = a.Area();
+    const RECT& second = b.Area();
+    const LONG width = first.right - first.left;
+    const LONG height = first.bottom - first.top;
+    if (width != second.right - second.left || height != second.bottom - second.top) {
+        const long areaA = static_cast<long>(width) * height;
+        const long areaB =
+            static_cast<long>(second.right - second.left) * (second.bottom - second.top);
+        return areaA > areaB ? areaA : areaB;
+    }
+    long different = 0;
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x)
+            different +=
+                a.At(first.left + x, first.top + y) != b.At(second.left + x, second.top + y);
+    }
+    return different;
+}
+
 RECT ScreenRect()
 {
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

@@ -44,6 +44,14 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
+// Pixels that differ between two shots of areas of the same size, compared at the same
+// place in each; the larger area's pixel count when the sizes differ.
+long DifferentPixels(const ScreenShot& a, const ScreenShot& b);
+inline bool SamePixels(const ScreenShot& a, const ScreenShot& b)
+{
+    return DifferentPixels(a, b) == 0;
+}
+
 // The screen size as the system reports it.
 RECT ScreenRect();
 // The rectangle of all monitors together, as the system reports it.

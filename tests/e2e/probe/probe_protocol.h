@@ -31,4 +31,43 @@ inline std::wstring ReportMappingName(DWORD driverProcessId)
     return L"Local\\Pxtape.E2E.MenuReport." + std::to_wstring(driverProcessId);
 }
 
+// Sent to a dialog of the program; wParam as above. The probe reads the dialog's
+// layout: its window and client rectangles and, for each child window, its place and
+// what its text needs with the child's own font, measured inside the process.
+inline constexpr wchar_t kReadLayoutMessage[] = L"Pxtape.E2E.ReadLayout";
+// Sent to a dialog of the program; wParam as above. The probe sends the window
+// WM_DPICHANGED from inside the process with the DPI and the suggested rectangle of
+// the block's request: a pointer in lParam does not cross processes.
+inline constexpr wchar_t kSendDpiChangedMessage[] = L"Pxtape.E2E.SendDpiChanged";
+
+struct ControlLayout {
+    LONG id;
+    DWORD style;
+    wchar_t className[32];
+    wchar_t text[64];
+    RECT rect;        // in the dialog's client area
+    RECT client;      // the control's own client rectangle
+    LONG fontHeight;  // the LOGFONT height of its font, 0 without one
+    SIZE textSize;    // DrawText's single-line size of its text with that font
+};
+
+struct LayoutReport {
+    // The request of kSendDpiChangedMessage.
+    UINT requestDpi;
+    RECT requestRect;
+
+    LONG ready;  // set last
+    RECT window;
+    RECT client;
+    LONG fontHeight;  // the dialog's own font
+    SIZE baseUnits;   // MapDialogRect of 4 x 8 dialog units
+    LONG count;
+    ControlLayout controls[48];
+};
+
+inline std::wstring LayoutMappingName(DWORD driverProcessId)
+{
+    return L"Local\\Pxtape.E2E.LayoutReport." + std::to_wstring(driverProcessId);
+}
+
 }  // namespace probe
