@@ -16,6 +16,8 @@
 //   - the start up to a visible main dialog that answers, against the bare dialog with
 //     the same Common Controls 6 manifest (and, for scale, without it).
 // Usage: pxtape_bench.exe --pxtape=PATH --ratios [--moves=N] [--rounds=N] [--reference=DIR]
+//                         [--start-only]
+// With --start-only, only the start-up is compared.
 //
 // The screen size is the display's: run it once per size (scripts/bench.sh does).
 #include <windows.h>
@@ -413,7 +415,7 @@ void ReportRatio(const char* what, const Pair& pair)
     std::fflush(stdout);
 }
 
-int Ratios(const std::filesystem::path& reference, int moves, int rounds)
+int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool startOnly)
 {
     const std::filesystem::path anchor = reference / L"anchor_posted.exe";
     const std::filesystem::path bareDialog = reference / L"bare_dlg.exe";
@@ -455,7 +457,7 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
     }
 
     Pair enter, perMove, enterZoom, perMoveZoom;
-    {
+    if (!startOnly) {
         PixtapeSubject pixtape(false), pixtapeZoom(true);
         AnchorSubject bare(anchor, false), bareZoom(anchor, true);
         for (int round = 0; round < rounds; ++round) {
@@ -478,9 +480,11 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
     }
 
     std::printf("%-46s %9s %9s %7s\n", "ms (medians)", "Pixtape", "bare", "ratio");
-    ReportRatio("one move, rectangle, six fields", perMove);
-    ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
-    ReportRatio("entering measurement mode", enter);
+    if (!startOnly) {
+        ReportRatio("one move, rectangle, six fields", perMove);
+        ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
+        ReportRatio("entering measurement mode", enter);
+    }
     ReportRatio("start to an answering dialog, CC6 manifest", start);
     ReportRatio("start, against the bare dialog without manifest", startPlain);
     return 0;
@@ -495,6 +499,7 @@ int main(int argc, char** argv)
     int moves = 0;
     int rounds = 5;
     bool ratios = false;
+    bool startOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.starts_with("--pxtape=")) {
@@ -507,9 +512,11 @@ int main(int argc, char** argv)
             reference = WindowsPath(argument.substr(12));
         } else if (argument == "--ratios") {
             ratios = true;
+        } else if (argument == "--start-only") {
+            startOnly = true;
         } else {
             std::fprintf(stderr, "usage: pxtape_bench.exe --pxtape=PATH [--moves=N] [--ratios "
-                                 "[--rounds=N] [--reference=DIR]]\n");
+                                 "[--rounds=N] [--reference=DIR] [--start-only]]\n");
             return 2;
         }
     }
@@ -522,7 +529,7 @@ int main(int argc, char** argv)
     PxtapeApp::SetSourceExecutable(exe);
     try {
         if (ratios)
-            return Ratios(reference, moves > 0 ? moves : 1000, rounds);
+            return Ratios(reference, moves > 0 ? moves : 1000, rounds, startOnly);
         return Bench(moves > 0 ? moves : 3000);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());
