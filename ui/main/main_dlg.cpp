@@ -96,7 +96,9 @@ BOOL CMainDlg::OnInitDialog()
         MoveToStoredPlace();
     }
     UpdateData(false);
-    ApplyTopMost();
+    // The dialog is made below every topmost window: only the flag set has something to do.
+    if (m_settings.topMost)
+        ApplyTopMost();
 
     m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
 
@@ -120,8 +122,9 @@ void CMainDlg::MoveToStoredPlace()
     const std::vector<Rect> workAreas = MonitorWorkAreas();
     const std::optional<Point> place =
         m_settings.dialogPlace(SizeOf(WindowEdges(*this)), CaptionHeight(m_hWnd), workAreas);
+    // Not shown yet: showing it activates it and brings it to the top.
     if (place)
-        SetWindowPos(HWND_TOP, place->x, place->y, 0, 0, SWP_NOSIZE);
+        SetWindowPos(nullptr, place->x, place->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDlg::AddSystemMenuItems()
