@@ -102,16 +102,15 @@ BOOL CMainDlg::OnInitDialog()
 
     m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
 
-    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                          AFX_IDW_TOOLBAR))
-        return FALSE;
-    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR))
-        return FALSE;
-    // The hidden frame marks the toolbar's place in the template.
+    // The hidden frame marks the toolbar's place in the template: it is made there.
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     m_toolbarPos.GetWindowPlacement(&placement);
-    m_toolBar.SetWindowPlacement(&placement);
+    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
+                          AFX_IDW_TOOLBAR, placement.rcNormalPosition))
+        return FALSE;
+    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR))
+        return FALSE;
 
     EnableToolTips(true);
     return TRUE;
