@@ -53,6 +53,7 @@ bool EnlargeBitmap(CBitmap& bitmap, int factor)
 }  // namespace
 
 constinit const MessageEntry CToolBar::kMessageEntries[] = {
+    OnMessage<WM_MOUSEMOVE, &CToolBar::OnMouseMove>(),
     OnMessage<WM_LBUTTONDOWN, &CToolBar::OnLButtonDown>(),
     OnMessage<WM_LBUTTONUP, &CToolBar::OnLButtonUp>(),
     OnMessage<WM_LBUTTONDBLCLK, &CToolBar::OnLButtonDblClk>(),
@@ -93,7 +94,7 @@ CToolBar::~CToolBar()
         DestroyWindow();
 }
 
-bool CToolBar::Create(CWnd* parent, DWORD style, UINT id)
+bool CToolBar::Create(CWnd* parent, DWORD style, UINT id, const RECT& rect)
 {
     if (m_hWnd || !parent || !parent->m_hWnd)
         return false;
@@ -103,8 +104,9 @@ bool CToolBar::Create(CWnd* parent, DWORD style, UINT id)
     if (style & CBRS_TOOLTIPS)
         windowStyle |= TBSTYLE_TOOLTIPS;
     const HWND window = ::CreateWindowExA(
-        0, TOOLBARCLASSNAMEA, nullptr, windowStyle, 0, 0, 0, 0, parent->m_hWnd,
-        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+        0, TOOLBARCLASSNAMEA, nullptr, windowStyle, rect.left, rect.top, rect.right - rect.left,
+        rect.bottom - rect.top, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+        ::GetModuleHandleA(nullptr), nullptr);
     if (!window)
         return false;
     SubclassWindow(window);
@@ -112,8 +114,7 @@ bool CToolBar::Create(CWnd* parent, DWORD style, UINT id)
     m_style = style;
     m_id = id;
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    // The toolbar destroys its tooltip itself.
-    KeepToolTipUnowned(reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS)));
+    m_toolTipReleased = false;
     return true;
 }
 
@@ -225,22 +226,45 @@ void CToolBar::OnUpdateCmdUI(CWnd& target, bool disableIfNoHandler)
     }
 }
 
+void CToolBar::OnMouseMove(UINT, POINT)
+{
+    Default();
+    ReleaseToolTip();
+}
+
 void CToolBar::OnLButtonDown(UINT, POINT)
 {
     Default();
+    ReleaseToolTip();
     ForgetStates();
 }
 
 void CToolBar::OnLButtonUp(UINT, POINT)
 {
     Default();
+    ReleaseToolTip();
     ForgetStates();
 }
 
 void CToolBar::OnLButtonDblClk(UINT, POINT)
 {
     Default();
+    ReleaseToolTip();
     ForgetStates();
+}
+
+void CToolBar::ReleaseToolTip()
+{
+    // Asked for only once the mouse has come: Wine's toolbar makes its tooltip at the
+    // first mouse move, or at this question, and the tooltip shows only after the mouse
+    // has rested on a button. Made at the start, it would cost a pop-up and its tools.
+    // The toolbar destroys its tooltip itself.
+    if (m_toolTipReleased)
+        return;
+    if (const HWND toolTip = reinterpret_cast<HWND>(SendMessage(TB_GETTOOLTIPS))) {
+        KeepToolTipUnowned(toolTip);
+        m_toolTipReleased = true;
+    }
 }
 
 void CToolBar::ForgetStates()

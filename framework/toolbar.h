@@ -54,10 +54,10 @@ public:
     // The window goes before the bitmap it draws from.
     ~CToolBar() override;
 
-    // A child toolbar that stays where it is placed, with tooltips when
-    // `style` has CBRS_TOOLTIPS.
+    // A child toolbar that stays where it is placed (at `rect`, in the parent's client
+    // coordinates), with tooltips when `style` has CBRS_TOOLTIPS.
     bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-                UINT id = AFX_IDW_TOOLBAR);
+                UINT id = AFX_IDW_TOOLBAR, const RECT& rect = {});
 
     // Adds the buttons of toolbar resource `resourceId` (type 241) as check
     // buttons, with the images of the bitmap of the same number, laid out
@@ -92,6 +92,10 @@ private:
     void OnLButtonUp(UINT flags, POINT point);
     void OnLButtonDblClk(UINT flags, POINT point);
     void ForgetStates();
+    // The toolbar's tooltip comes with the mouse: each mouse message takes it from its
+    // owner (see KeepToolTipUnowned) once it is there.
+    void OnMouseMove(UINT flags, POINT point);
+    void ReleaseToolTip();
 
     static const MessageEntry kMessageEntries[];
 
@@ -104,4 +108,5 @@ private:
     std::vector<int> m_states;     // per button, as CCmdUI keeps it
     // The toolbar control draws from it but does not own it; it outlives the window.
     CBitmap m_bitmap;
+    bool m_toolTipReleased = false;
 };

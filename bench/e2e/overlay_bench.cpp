@@ -19,6 +19,8 @@
 // as Pixtape does (its --virtual-screen), and a bare BitBlt of the virtual screen in this
 // process is timed in the same rounds, for the share of the capture in the entry.
 // Usage: pxtape_bench.exe --pxtape=PATH --ratios [--moves=N] [--rounds=N] [--reference=DIR]
+//                         [--start-only]
+// With --start-only, only the start-up is compared.
 //
 // The screen size is the display's: run it once per size (scripts/bench.sh does).
 #include <windows.h>
@@ -462,7 +464,7 @@ void ReportRatio(const char* what, const Pair& pair)
     std::fflush(stdout);
 }
 
-int Ratios(const std::filesystem::path& reference, int moves, int rounds)
+int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool startOnly)
 {
     const std::filesystem::path anchor = reference / L"anchor_posted.exe";
     const std::filesystem::path bareDialog = reference / L"bare_dlg.exe";
@@ -521,7 +523,7 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
     Pair enter, perMove, enterZoom, perMoveZoom;
     // Beside the bare overlay's entry, the capture alone and the read of its pixels.
     std::vector<double> bareCapture, bareRead;
-    {
+    if (!startOnly) {
         PixtapeSubject pixtape(false), pixtapeZoom(true);
         AnchorSubject bare(anchor, false, severalMonitors), bareZoom(anchor, true, severalMonitors);
         for (int round = 0; round < rounds; ++round) {
@@ -549,19 +551,22 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds)
     }
 
     std::printf("%-46s %9s %9s %7s\n", "ms (medians)", "Pixtape", "bare", "ratio");
-    ReportRatio("one move, rectangle, six fields", perMove);
-    ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
-    ReportRatio(severalMonitors ? "entering measurement mode, virtual screen"
-                                : "entering measurement mode",
-                enter);
-    if (severalMonitors) {
-        const double capture = Median(bareCapture);
-        std::printf("%-46s %9s %9.3f\n", "  of it a bare BitBlt of the virtual screen", "",
-                    capture * 1e3);
-        std::printf("%-46s %9.3f %9.3f %7.2f\n", "  entry, against the bare BitBlt alone",
-                    Median(enter.pixtape) * 1e3, capture * 1e3, Median(enter.pixtape) / capture);
-        std::printf("%-46s %9s %9.3f\n", "  a GetDIBits read of the bare capture, here", "",
-                    Median(bareRead) * 1e3);
+    if (!startOnly) {
+        ReportRatio("one move, rectangle, six fields", perMove);
+        ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
+        ReportRatio(severalMonitors ? "entering measurement mode, virtual screen"
+                                    : "entering measurement mode",
+                    enter);
+        if (severalMonitors) {
+            const double capture = Median(bareCapture);
+            std::printf("%-46s %9s %9.3f\n", "  of it a bare BitBlt of the virtual screen", "",
+                        capture * 1e3);
+            std::printf("%-46s %9.3f %9.3f %7.2f\n", "  entry, against the bare BitBlt alone",
+                        Median(enter.pixtape) * 1e3, capture * 1e3,
+                        Median(enter.pixtape) / capture);
+            std::printf("%-46s %9s %9.3f\n", "  a GetDIBits read of the bare capture, here", "",
+                        Median(bareRead) * 1e3);
+        }
     }
     ReportRatio("start to an answering dialog, CC6 manifest", start);
     ReportRatio("start, against the bare dialog without manifest", startPlain);
@@ -577,6 +582,7 @@ int main(int argc, char** argv)
     int moves = 0;
     int rounds = 5;
     bool ratios = false;
+    bool startOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.starts_with("--pxtape=")) {
@@ -589,9 +595,11 @@ int main(int argc, char** argv)
             reference = WindowsPath(argument.substr(12));
         } else if (argument == "--ratios") {
             ratios = true;
+        } else if (argument == "--start-only") {
+            startOnly = true;
         } else {
             std::fprintf(stderr, "usage: pxtape_bench.exe --pxtape=PATH [--moves=N] [--ratios "
-                                 "[--rounds=N] [--reference=DIR]]\n");
+                                 "[--rounds=N] [--reference=DIR] [--start-only]]\n");
             return 2;
         }
     }
@@ -604,7 +612,7 @@ int main(int argc, char** argv)
     PxtapeApp::SetSourceExecutable(exe);
     try {
         if (ratios)
-            return Ratios(reference, moves > 0 ? moves : 1000, rounds);
+            return Ratios(reference, moves > 0 ? moves : 1000, rounds, startOnly);
         return Bench(moves > 0 ? moves : 3000);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());

@@ -98,28 +98,36 @@ BOOL CMainDlg::OnInitDialog()
         MoveToStoredPlace();
     }
     UpdateData(false);
-    ApplyTopMost();
+    // The dialog is made below every topmost window: only the flag set has something to do.
+    if (m_settings.topMost)
+        ApplyTopMost();
 
     m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
 
+    // Made where the template's hidden frame marks its place.
     if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                          AFX_IDW_TOOLBAR))
+                          AFX_IDW_TOOLBAR, ToolBarFrame()))
         return FALSE;
     if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
         return FALSE;
-    PlaceToolBar();
 
     EnableToolTips(true);
     return TRUE;
 }
 
-void CMainDlg::PlaceToolBar()
+RECT CMainDlg::ToolBarFrame() const
 {
-    // The hidden frame marks the toolbar's place in the template.
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     m_toolbarPos.GetWindowPlacement(&placement);
-    m_toolBar.SetWindowPlacement(&placement);
+    return placement.rcNormalPosition;
+}
+
+void CMainDlg::PlaceToolBar()
+{
+    const RECT frame = ToolBarFrame();
+    m_toolBar.MoveWindow(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                         true);
 }
 
 void CMainDlg::MoveToStoredPlace()
@@ -127,8 +135,9 @@ void CMainDlg::MoveToStoredPlace()
     const std::vector<Rect> workAreas = MonitorWorkAreas();
     const std::optional<Point> place =
         m_settings.dialogPlace(SizeOf(WindowEdges(*this)), CaptionHeight(m_hWnd), workAreas);
+    // Not shown yet: showing it activates it and brings it to the top.
     if (place)
-        SetWindowPos(HWND_TOP, place->x, place->y, 0, 0, SWP_NOSIZE);
+        SetWindowPos(nullptr, place->x, place->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDlg::KeepReachable()

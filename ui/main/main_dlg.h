@@ -107,6 +107,8 @@ private:
     // the picture of the shape, onto the clipboard.
     void CopyMeasurement();
     void AddSystemMenuItems();
+    // The toolbar's place, which the template marks with a hidden frame.
+    RECT ToolBarFrame() const;
     // Over the hidden frame of the template.
     void PlaceToolBar();
     void ApplyTopMost();
