@@ -64,6 +64,14 @@ is_running() {
 has_ended() { ! is_running "$1"; }
 
 
+# Openbox's desktop is the whole X screen: on several monitors, every one of them.
+desktop_is_screen() {
+  local screen desktop
+  screen=$(xdpyinfo -display "$1" | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1, \2/p')
+  desktop=$(xprop -display "$1" -root _NET_DESKTOP_GEOMETRY | sed -n 's/.* = //p')
+  [[ -n $screen && $screen == "$desktop" ]]
+}
+
 window_manager_ready() {
   xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
@@ -158,6 +166,10 @@ start_openbox() {
     log "openbox did not come up on $display"
     return 1
   }
+  wait_until 50 desktop_is_screen "$display" || {
+    log "openbox's desktop on $display is not the whole X screen"
+    return 1
+  }
 }
 
 # A desktop session puts the user's X resources on the root window (xrdb). Without any,
@@ -238,11 +250,15 @@ cmd_start() {
   fi
   # Named at once too, in case the trap never runs (a SIGKILL at a timeout).
   write_state "$state"
-  start_openbox "$(dirname "$state")"
-  write_state "$state"
   set_resources
   export DISPLAY=$display
+  # The prefix first, the window manager after it: a new prefix's first programs run
+  # before it is told to take its monitors from Xinerama, and through XRandR they set
+  # the X screen of several monitors to the first one's size for a while; openbox,
+  # running then, would keep that size as the screen's for good.
   prepare_prefix "$prefix"
+  start_openbox "$(dirname "$state")"
+  write_state "$state"
   # A persistent server keeps the prefix warm between the tests instead of starting
   # again for every program.
   "$wine_dir/wineserver" -p >/dev/null 2>&1 </dev/null
