@@ -24,6 +24,8 @@ void CMeasureLabel::Destroy()
         ::DestroyWindow(m_hWnd);
     m_hWnd = nullptr;
     m_text.clear();
+    m_shown = false;
+    m_monitor = {};
 }
 
 void CMeasureLabel::Show(HWND owner, const std::string& text, Point pointer)
@@ -47,18 +49,44 @@ void CMeasureLabel::Show(HWND owner, const std::string& text, Point pointer)
         ::SetWindowTextW(m_hWnd, m_text.c_str());
     }
     const SIZE size = SizeFor(m_text);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromPoint(ToPOINT(pointer), MONITOR_DEFAULTTONEAREST), &monitor);
-    const Rect place = LabelPlace(pointer, Size{size.cx, size.cy}, ToRect(monitor.rcMonitor));
+    const Rect place = LabelPlace(pointer, Size{size.cx, size.cy}, MonitorAround(pointer));
+    // Moving a top-level window is a trip to the window system for every
+    // pointer move: only what changed goes. Once shown above the overlay the
+    // label stays there, as an owned window stays above its owner.
+    UINT flags = SWP_NOACTIVATE;
+    if (m_shown) {
+        if (place == m_place)
+            return;
+        flags |= SWP_NOZORDER;
+        if (place.width() == m_place.width() && place.height() == m_place.height())
+            flags |= SWP_NOSIZE;
+    } else {
+        flags |= SWP_SHOWWINDOW;
+    }
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, place.left, place.top, place.width(), place.height(),
-                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                   flags);
+    m_place = place;
+    m_shown = true;
 }
 
 void CMeasureLabel::Hide()
 {
+    m_shown = false;
     if (m_hWnd && ::IsWindowVisible(m_hWnd))
         ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+Rect CMeasureLabel::MonitorAround(Point pointer)
+{
+    // Monitors do not overlap, and measurement mode ends when they change: the
+    // monitor asked last is still the one for any point on it.
+    if (!::PtInRect(&m_monitor, ToPOINT(pointer))) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromPoint(ToPOINT(pointer), MONITOR_DEFAULTTONEAREST), &monitor);
+        m_monitor = monitor.rcMonitor;
+    }
+    return ToRect(m_monitor);
 }
 
 SIZE CMeasureLabel::SizeFor(const std::wstring& text) const

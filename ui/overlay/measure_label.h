@@ -27,7 +27,14 @@ public:
 private:
     // The window's size for its text, with a frame and some air around it.
     SIZE SizeFor(const std::wstring& text) const;
+    // The screen rectangle of the monitor the pointer is on, or the nearest.
+    Rect MonitorAround(Point pointer);
 
     HWND m_hWnd = nullptr;
     std::wstring m_text;
+    // Where Show last put the window, while it is shown.
+    Rect m_place{};
+    bool m_shown = false;
+    // The monitor MonitorAround found last.
+    RECT m_monitor{};
 };

@@ -180,13 +180,22 @@ bool CPseudoDesktopWnd::CaptureScreen()
                      BLACKNESS);
         }
     }
-    // Once, while nothing else holds the bitmap: GetDIBits wants it selected nowhere.
-    ReadCapturePixels(client, width, height);
     return true;
 }
 
-void CPseudoDesktopWnd::ReadCapturePixels(HDC dc, int width, int height)
+void CPseudoDesktopWnd::ReadCapturePixels()
 {
+    if (std::exchange(m_pixelsRead, true))
+        return;
+    // Between messages the capture is selected into no device context, as
+    // GetDIBits wants it: painting and the zoom window select it only while
+    // they copy from it.
+    BITMAP size{};
+    if (!::GetObjectA(*m_pCapture, sizeof size, &size))
+        return;
+    const int width = size.bmWidth;
+    const int height = size.bmHeight;
+    const CClientDC dc(m_hWnd);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -329,7 +338,10 @@ auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
 Point CPseudoDesktopWnd::PointerPoint(UINT keyFlags, POINT point)
 {
     const Point pointer = ToPoint(point);
-    return (keyFlags & MK_CONTROL) ? m_edges.snap(pointer) : pointer;
+    if (!(keyFlags & MK_CONTROL))
+        return pointer;
+    ReadCapturePixels();
+    return m_edges.snap(pointer);
 }
 
 UINT CPseudoDesktopWnd::KeyFlagsNow()
@@ -339,7 +351,10 @@ UINT CPseudoDesktopWnd::KeyFlagsNow()
 
 void CPseudoDesktopWnd::PrepareForShape(ShapeKind shape)
 {
-    if (shape != ShapeKind::Spacing || m_pixels.empty() || !m_columns.empty())
+    if (shape != ShapeKind::Spacing)
+        return;
+    ReadCapturePixels();
+    if (m_pixels.empty() || !m_columns.empty())
         return;
     const Settings& settings = m_host.GetSettings();
     m_columns.resize(m_pixels.size());

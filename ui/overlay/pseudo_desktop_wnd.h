@@ -87,8 +87,9 @@ private:
     POINT PointerPosition() const;
 
     bool CaptureScreen();
-    // Reads the capture's pixels into m_pixels, where the edges are searched.
-    void ReadCapturePixels(HDC dc, int width, int height);
+    // Reads the capture's pixels into m_pixels, where the edges are searched,
+    // the first time they are wanted: most measurements never look at them.
+    void ReadCapturePixels();
     // The point a mouse event stands for: the pointer, snapped to the edges of
     // the capture while Ctrl is held.
     Point PointerPoint(UINT keyFlags, POINT point);
@@ -111,10 +112,11 @@ private:
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
     // The capture's pixels, rows top down, and for the spacing tool the same
-    // pixels column by column; m_edges views them.
+    // pixels column by column; m_edges views them. Empty until read.
     std::vector<uint32_t> m_pixels;
     std::vector<uint32_t> m_columns;
     PictureEdges m_edges;
+    bool m_pixelsRead = false;
     // The zoom window while it is open.
     std::unique_ptr<CZoomDlg> m_pZoomDlg;
     OverlayCanvas m_canvas;
