@@ -11,7 +11,8 @@
 // of the medians:
 //   - one mouse move with a rectangle in progress, against the bare overlay that draws
 //     the same XOR rectangles and rewrites the same six fields, without and with a zoom
-//     window of the same size (51 x 41 x 5);
+//     window of the same size (51 x 41 x 5), and once more with the label beside the
+//     pointer turned off (the bare overlay has none);
 //   - entering measurement mode (capture included) against the bare overlay's entry;
 //   - the start up to a visible main dialog that answers, against the bare dialog with
 //     the same Common Controls 6 manifest (and, for scale, without it).
@@ -84,10 +85,11 @@ void PressStart(HWND dialog)
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_START)));
 }
 
-std::string Ini(int zoom, const std::string& zoomSize)
+std::string Ini(int zoom, const std::string& zoomSize, bool label = true)
 {
     return "[MainDlg]\r\nDlgX=40\r\nDlgY=40\r\nWaitTime=0\r\nShape=1\r\nZoomDlg=" +
-           std::to_string(zoom) + "\r\n[ZoomDlg]\r\n" + zoomSize;
+           std::to_string(zoom) + "\r\n[ZoomDlg]\r\n" + zoomSize +
+           (label ? "" : "[PseudoDesktop]\r\nLabel=0\r\n");
 }
 
 // Seconds per mouse move: `moves` moves posted to the overlay with a rectangle in
@@ -373,7 +375,11 @@ public:
 
 class PixtapeSubject final : public Subject {
 public:
-    explicit PixtapeSubject(bool zoom) : m_run(Ini(zoom ? 1 : 0, "")), m_zoom(zoom) {}
+    explicit PixtapeSubject(bool zoom, bool label = true)
+        : m_run(Ini(zoom ? 1 : 0, "", label)),
+          m_zoom(zoom)
+    {
+    }
     HWND Enter() override
     {
         PressStart(m_run.dialog);
@@ -520,16 +526,21 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
         startPlain.pixtape = start.pixtape;
     }
 
-    Pair enter, perMove, enterZoom, perMoveZoom;
+    Pair enter, perMove, enterZoom, perMoveZoom, perMoveNoLabel;
     // Beside the bare overlay's entry, the capture alone and the read of its pixels.
     std::vector<double> bareCapture, bareRead;
     if (!startOnly) {
         PixtapeSubject pixtape(false), pixtapeZoom(true);
+        // The label beside the pointer is a window of its own, which the bare overlay
+        // does not have: the same moves without it show what it costs.
+        PixtapeSubject pixtapeNoLabel(false, false);
+        std::vector<double> enterNoLabel;
         AnchorSubject bare(anchor, false, severalMonitors), bareZoom(anchor, true, severalMonitors);
         for (int round = 0; round < rounds; ++round) {
             const auto pixtapeSide = [&] {
                 MeasureRound(pixtape, moves, round, enter.pixtape, perMove.pixtape);
                 MeasureRound(pixtapeZoom, moves, round, enterZoom.pixtape, perMoveZoom.pixtape);
+                MeasureRound(pixtapeNoLabel, moves, round, enterNoLabel, perMoveNoLabel.pixtape);
             };
             const auto bareSide = [&] {
                 MeasureRound(bare, moves, round, enter.bare, perMove.bare);
@@ -554,6 +565,8 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
     if (!startOnly) {
         ReportRatio("one move, rectangle, six fields", perMove);
         ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
+        perMoveNoLabel.bare = perMove.bare;
+        ReportRatio("one move, rectangle, six fields, no label", perMoveNoLabel);
         ReportRatio(severalMonitors ? "entering measurement mode, virtual screen"
                                     : "entering measurement mode",
                     enter);
