@@ -31,13 +31,13 @@ void CMeasureLabel::Destroy()
 void CMeasureLabel::Show(HWND owner, const std::string& text, Point pointer)
 {
     if (!m_hWnd) {
-        // A static control paints its window text itself. Owned by the overlay
-        // it stays above it; without a caption it is no window a window
-        // manager would give the focus to, and a static lets clicks through.
-        m_hWnd =
-            ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, L"STATIC", L"",
-                              WS_POPUP | WS_BORDER | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0, 0,
-                              0, 0, owner, nullptr, GetResourceHandle(), nullptr);
+        // A static control paints its window text itself and lets the clicks
+        // through to the overlay under it. A child of the overlay: it moves
+        // inside the overlay's window, where a window of its own would be a
+        // trip to the window system at every pointer move.
+        m_hWnd = ::CreateWindowExW(0, L"STATIC", L"",
+                                   WS_CHILD | WS_BORDER | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX,
+                                   0, 0, 0, 0, owner, nullptr, GetResourceHandle(), nullptr);
         if (!m_hWnd)
             return;
         ::SendMessageW(m_hWnd, WM_SETFONT,
@@ -50,9 +50,8 @@ void CMeasureLabel::Show(HWND owner, const std::string& text, Point pointer)
     }
     const SIZE size = SizeFor(m_text);
     const Rect place = LabelPlace(pointer, Size{size.cx, size.cy}, MonitorAround(pointer));
-    // Moving a top-level window is a trip to the window system for every
-    // pointer move: only what changed goes. Once shown above the overlay the
-    // label stays there, as an owned window stays above its owner.
+    // Only what changed goes. Once shown above the main dialog lying on the
+    // overlay the label stays there.
     UINT flags = SWP_NOACTIVATE;
     if (m_shown) {
         if (place == m_place)
@@ -63,10 +62,19 @@ void CMeasureLabel::Show(HWND owner, const std::string& text, Point pointer)
     } else {
         flags |= SWP_SHOWWINDOW;
     }
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, place.left, place.top, place.width(), place.height(),
-                   flags);
+    POINT corner{place.left, place.top};
+    ::ScreenToClient(owner, &corner);
+    ::SetWindowPos(m_hWnd, HWND_TOP, corner.x, corner.y, place.width(), place.height(), flags);
+    m_area = RECT{corner.x, corner.y, corner.x + place.width(), corner.y + place.height()};
     m_place = place;
     m_shown = true;
+}
+
+std::optional<RECT> CMeasureLabel::Area() const
+{
+    if (!m_shown)
+        return std::nullopt;
+    return m_area;
 }
 
 void CMeasureLabel::Hide()

@@ -1,11 +1,12 @@
 #pragma once
-// The label beside the pointer while a shape is in progress: a small window
-// of its own above the overlay, so the frozen picture and the XOR band under
-// it stay as they are. It shows its window text, which assistive tools read.
-// It never takes the activation or the pointer's clicks.
+// The label beside the pointer while a shape is in progress: a small child
+// window of the overlay, which keeps its XOR band off it and paints what it
+// uncovers. It shows its window text, which assistive tools read. It never
+// takes the focus or the pointer's clicks.
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "measure/geometry.h"
@@ -18,9 +19,11 @@ public:
     CMeasureLabel& operator=(const CMeasureLabel&) = delete;
 
     // Shows `text` (UTF-8) beside the pointer at `pointer` (screen), on the
-    // monitor it is on; the window is made, owned by `owner`, the first time.
+    // monitor it is on; the window is made, a child of `owner`, the first time.
     void Show(HWND owner, const std::string& text, Point pointer);
     void Hide();
+    // Where the label lies in its owner's client area, while it is shown.
+    std::optional<RECT> Area() const;
     // Destroys the window while its owner still exists.
     void Destroy();
 
@@ -32,8 +35,10 @@ private:
 
     HWND m_hWnd = nullptr;
     std::wstring m_text;
-    // Where Show last put the window, while it is shown.
+    // Where Show last put the window, while it is shown: on the screen, and in
+    // the owner's client area.
     Rect m_place{};
+    RECT m_area{};
     bool m_shown = false;
     // The monitor MonitorAround found last.
     RECT m_monitor{};

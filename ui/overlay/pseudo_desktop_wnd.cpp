@@ -329,6 +329,10 @@ template <class TrackerEvent>
 auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
 {
     const CClientDC dc(m_hWnd);
+    // The label paints over the band where it lies; the band is put back
+    // where it uncovers the picture (OnPaint).
+    if (const std::optional<RECT> label = m_label.Area())
+        ::ExcludeClipRect(dc, label->left, label->top, label->right, label->bottom);
     const SelectionGuard pen(dc, *m_pPen);
     const RasterOpGuard xorMode(dc, R2_XORPEN);
     const OverlayCanvas::Drawing drawing(m_canvas, dc);

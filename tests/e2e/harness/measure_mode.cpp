@@ -64,7 +64,8 @@ HWND MeasureModeTest::ZoomWindow()
 
 HWND MeasureModeTest::Label()
 {
-    return FindTopLevel(App().ProcessId(), kLabelClass);
+    const HWND overlay = Overlay();
+    return overlay ? FindWindowExA(overlay, nullptr, kLabelClass, nullptr) : nullptr;
 }
 
 RECT MeasureModeTest::LabelRect()
