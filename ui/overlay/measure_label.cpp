@@ -28,8 +28,9 @@ void CMeasureLabel::Destroy()
     m_monitor = {};
 }
 
-void CMeasureLabel::Show(HWND owner, const std::string& text, Point pointer)
+void CMeasureLabel::Show(HWND owner, const std::string& text, Point client, Point origin)
 {
+    const Point pointer{client.x + origin.x, client.y + origin.y};
     if (!m_hWnd) {
         // A static control paints its window text itself and lets the clicks
         // through to the overlay under it. A child of the overlay: it moves
@@ -62,8 +63,7 @@ void CMeasureLabel::Show(HWND owner, const std::string& text, Point pointer)
     } else {
         flags |= SWP_SHOWWINDOW;
     }
-    POINT corner{place.left, place.top};
-    ::ScreenToClient(owner, &corner);
+    const POINT corner{place.left - origin.x, place.top - origin.y};
     ::SetWindowPos(m_hWnd, HWND_TOP, corner.x, corner.y, place.width(), place.height(), flags);
     m_area = RECT{corner.x, corner.y, corner.x + place.width(), corner.y + place.height()};
     m_place = place;

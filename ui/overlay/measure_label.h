@@ -18,9 +18,10 @@ public:
     CMeasureLabel(const CMeasureLabel&) = delete;
     CMeasureLabel& operator=(const CMeasureLabel&) = delete;
 
-    // Shows `text` (UTF-8) beside the pointer at `pointer` (screen), on the
-    // monitor it is on; the window is made, a child of `owner`, the first time.
-    void Show(HWND owner, const std::string& text, Point pointer);
+    // Shows `text` (UTF-8) beside the pointer at `client` (in `owner`'s client
+    // area, whose (0, 0) is `origin` on the screen), on the monitor it is on;
+    // the window is made, a child of `owner`, the first time.
+    void Show(HWND owner, const std::string& text, Point client, Point origin);
     void Hide();
     // Where the label lies in its owner's client area, while it is shown.
     std::optional<RECT> Area() const;

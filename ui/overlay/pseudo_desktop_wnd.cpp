@@ -172,7 +172,7 @@ bool CPseudoDesktopWnd::CaptureScreen()
         const SelectionGuard bitmap(memory, *m_pCapture);
         // The device context of the whole screen, in screen coordinates.
         const CClientDC screen(nullptr);
-        const Point origin{m_covered.rect.left, m_covered.rect.top};
+        const Point origin = Origin();
         ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
         // Between monitors of different sizes lies screen that no monitor shows.
         for (const Rect& gap : m_covered.uncovered) {
@@ -411,12 +411,10 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
         m_label.Hide();
         return;
     }
-    POINT screen = point;
-    ClientToScreen(&screen);
     const std::string text =
         LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
                   m_host.GetMeasurement().userUnit, m_decimalPoint);
-    m_label.Show(m_hWnd, text, ToPoint(screen));
+    m_label.Show(m_hWnd, text, ToPoint(point), Origin());
 }
 
 void CPseudoDesktopWnd::OnRButtonDown(UINT keyFlags, POINT point)

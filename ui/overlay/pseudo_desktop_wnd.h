@@ -87,6 +87,9 @@ private:
     POINT PointerPosition() const;
 
     bool CaptureScreen();
+    // The screen point of the client area's (0, 0): the covered area's corner,
+    // known, where asking the window system would cost every pointer move a trip.
+    Point Origin() const { return {m_covered.rect.left, m_covered.rect.top}; }
     // Reads the capture's pixels into m_pixels, where the edges are searched,
     // the first time they are wanted: most measurements never look at them.
     void ReadCapturePixels();
