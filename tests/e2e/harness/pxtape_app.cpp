@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 #include "harness/ini_text.h"
 #include "harness/text.h"
@@ -213,17 +214,24 @@ void PxtapeApp::Start()
                            std::to_string(GetLastError()));
     }
     const DWORD process = m_process.dwProcessId;
+    const ULONGLONG started = GetTickCount64();
     bool exited = false;
-    m_mainDialog = WaitForValue(
-        [&]() -> HWND {
+    WaitFor(
+        [&] {
             exited = !IsRunning();
-            return exited ? HWND{} : FindTopLevel(process, kDialogClass, kMainDialogCaption);
+            m_mainDialog = exited ? HWND{} : FindTopLevel(process, kDialogClass, kMainDialogCaption);
+            return exited || m_mainDialog;
         },
         kStartTimeout);
-    if (!m_mainDialog) {
-        throw HarnessError(exited ? "the program ended without showing its main dialog"
-                                  : "no main dialog \"Pixtape\" within the start timeout");
+    if (exited) {
+        char text[96];
+        std::snprintf(text, sizeof text, " (exit code 0x%08lX, %llu ms after it was started)",
+                      static_cast<unsigned long>(ExitCode().value_or(0)),
+                      static_cast<unsigned long long>(GetTickCount64() - started));
+        throw HarnessError(std::string("the program ended without showing its main dialog") + text);
     }
+    if (!m_mainDialog)
+        throw HarnessError("no main dialog \"Pixtape\" within the start timeout");
 }
 
 void PxtapeApp::StartFromUnixShell()
