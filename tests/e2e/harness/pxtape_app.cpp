@@ -219,7 +219,8 @@ void PxtapeApp::Start()
     WaitFor(
         [&] {
             exited = !IsRunning();
-            m_mainDialog = exited ? HWND{} : FindTopLevel(process, kDialogClass, kMainDialogCaption);
+            m_mainDialog =
+                exited ? HWND{} : FindTopLevel(process, kDialogClass, kMainDialogCaption);
             return exited || m_mainDialog;
         },
         kStartTimeout);
