@@ -32,7 +32,8 @@ if [[ -z ${HOME-} ]]; then
   HOME=$(getent passwd "$(id -u)" | cut -d: -f6)
   export HOME
 fi
-# PXTAPE_WINEDEBUG names Wine debug channels to trace (e.g. +event,+cursor); none by default.
+# PXTAPE_WINEDEBUG names Wine debug channels to trace (e.g. +event,+cursor); none by default
+# but, for the command of `run`, Wine's error messages.
 export WINEDEBUG=${PXTAPE_WINEDEBUG:--all}
 # Mono and Gecko installers would otherwise pop up while the prefix is created.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -278,6 +279,10 @@ cmd_run() {
   # shellcheck disable=SC1090
   source "$state"
   export DISPLAY WINEPREFIX
+  # Wine's own error messages stay on for the command: ctest shows them with a failing
+  # test's output (a test that passed shows nothing), where they may say why a program
+  # ended. PXTAPE_WINEDEBUG replaces them.
+  export WINEDEBUG=${PXTAPE_WINEDEBUG:-fixme-all}
   # The first Wine program after a quiet spell starts the prefix's services, which
   # inherit its output and outlive it: given our caller's pipe, they would keep it open
   # and ctest would wait for them. So the command writes to a file, shown as it grows.

@@ -216,20 +216,32 @@ void PxtapeApp::Start()
     const DWORD process = m_process.dwProcessId;
     const ULONGLONG started = GetTickCount64();
     bool exited = false;
+    // What the program had on the screen before it ended, if it ends: a program that
+    // never made a window ended inside Wine or the C runtime; one that made its dialog
+    // was closed by something.
+    std::string windows;
     WaitFor(
         [&] {
             exited = !IsRunning();
-            m_mainDialog =
-                exited ? HWND{} : FindTopLevel(process, kDialogClass, kMainDialogCaption);
-            return exited || m_mainDialog;
+            if (exited)
+                return true;
+            m_mainDialog = FindTopLevel(process, kDialogClass, kMainDialogCaption);
+            for (HWND window = GetTopWindow(nullptr); window && !m_mainDialog;
+                 window = GetWindow(window, GW_HWNDNEXT)) {
+                if (ProcessOf(window) == process &&
+                    windows.find(ClassName(window)) == std::string::npos)
+                    windows += (windows.empty() ? "" : ", ") + ClassName(window);
+            }
+            return m_mainDialog != nullptr;
         },
         kStartTimeout);
     if (exited) {
         char text[96];
-        std::snprintf(text, sizeof text, " (exit code 0x%08lX, %llu ms after it was started)",
+        std::snprintf(text, sizeof text, " (exit code 0x%08lX, %llu ms after it was started; ",
                       static_cast<unsigned long>(ExitCode().value_or(0)),
                       static_cast<unsigned long long>(GetTickCount64() - started));
-        throw HarnessError(std::string("the program ended without showing its main dialog") + text);
+        throw HarnessError(std::string("the program ended without showing its main dialog") + text +
+                           "windows it had: " + (windows.empty() ? "none" : windows) + ")");
     }
     if (!m_mainDialog)
         throw HarnessError("no main dialog \"Pixtape\" within the start timeout");
