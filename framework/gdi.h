@@ -96,6 +96,13 @@ private:
 };
 
 using CClientDC = WindowDeviceContext<::GetDC>;
+
+inline HDC WINAPI GetDCWithoutChildren(HWND window)
+{
+    return ::GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPCHILDREN);
+}
+// The client area less the child windows lying on it, whatever the window's style.
+using CClientDCWithoutChildren = WindowDeviceContext<GetDCWithoutChildren>;
 using CWindowDC = WindowDeviceContext<::GetWindowDC>;
 
 // CreateCompatibleDC/DeleteDC.

@@ -531,8 +531,8 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
     std::vector<double> bareCapture, bareRead;
     if (!startOnly) {
         PixtapeSubject pixtape(false), pixtapeZoom(true);
-        // The label beside the pointer is a window of its own, which the bare overlay
-        // does not have: the same moves without it show what it costs.
+        // The bare overlay draws no label beside the pointer: the same moves without it
+        // show what it costs.
         PixtapeSubject pixtapeNoLabel(false, false);
         std::vector<double> enterNoLabel;
         AnchorSubject bare(anchor, false, severalMonitors), bareZoom(anchor, true, severalMonitors);

@@ -1,10 +1,12 @@
-// The label beside the pointer: while a shape is in progress a small window of its own
-// says what is measured (length and angle, width x height, radius; in the user unit too
+// The label beside the pointer: while a shape is in progress a framed box painted on the
+// picture says what is measured (length and angle, width x height, radius; in the user unit too
 // when that is not 1), keeps clear of the pointer and of the band under it, and goes
 // when the shape ends. The Label setting and Setup's check box turn it off.
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness/measure_mode.h"
 #include "harness/x_server.h"
@@ -14,15 +16,19 @@ namespace {
 
 class MeasureLabel : public MeasureModeTest {
 protected:
-    // Waits for the label's text and returns the label.
-    HWND WaitForLabel(const std::string& text)
+    // What the screen shows instead of the label saying `text`.
+    std::string SeenInstead(const std::string& text)
     {
-        HWND label = nullptr;
-        WaitFor([&] {
-            label = Label();
-            return label && WindowText(label) == text;
-        });
-        return label;
+        const ScreenShot shot = ScreenShot::TakeAll();
+        const std::vector<RECT> labels = FindLabels(shot);
+        if (labels.size() != 1)
+            return std::to_string(labels.size()) + " labels";
+        const RECT* label = &labels.front();
+        std::ostringstream seen;
+        seen << "a label at (" << label->left << ", " << label->top << ")-(" << label->right << ", "
+             << label->bottom << ") "
+             << (LabelSays(shot, *label, text) ? "saying it" : "saying something else");
+        return seen.str();
     }
 
     // Empty when the screen outside the dialog and the label shows the picture with
@@ -72,9 +78,8 @@ TEST_F(MeasureLabel, SaysTheLengthAndAngleAboveRightOfThePointer)
     ASSERT_TRUE(MoveTo({250, 300}));
     ASSERT_TRUE(MoveTo(to));
     ASSERT_TRUE(WaitForValues("300", "400", "500")) << Values();
-    const HWND label = WaitForLabel("500.0 px  -53.1\xC2\xB0");
-    ASSERT_TRUE(label) << "label: " << (Label() ? WindowText(Label()) : "none");
-    EXPECT_TRUE(IsWindowVisible(label));
+    const std::optional<RECT> label = WaitForLabel("500.0 px  -53.1\xC2\xB0");
+    ASSERT_TRUE(label) << SeenInstead("500.0 px  -53.1\xC2\xB0");
     // The picture keeps the keyboard: the label took no focus when it showed.
     ASSERT_TRUE(Click(to));
     ASSERT_TRUE(Click(from));
@@ -85,7 +90,7 @@ TEST_F(MeasureLabel, SaysTheLengthAndAngleAboveRightOfThePointer)
     ASSERT_TRUE(MoveTo(to));
     ASSERT_TRUE(WaitForLabel("500.0 px  -53.1\xC2\xB0"));
 
-    const RECT place = WindowRect(label);
+    const RECT place = WaitForLabel("500.0 px  -53.1\xC2\xB0").value_or(RECT{});
     EXPECT_EQ(to.x + 12, place.left);
     EXPECT_EQ(to.y - 12, place.bottom);
     EXPECT_FALSE(Inside(place, to.x, to.y)) << "the label covers the pointer";
@@ -98,13 +103,15 @@ TEST_F(MeasureLabel, SaysTheLengthAndAngleAboveRightOfThePointer)
     // It follows the pointer, and what it uncovers gets the band back.
     const POINT next{300, 420};
     ASSERT_TRUE(MoveTo(next));
-    ASSERT_TRUE(WaitForLabel("377.4 px  -58.0\xC2\xB0"));
-    ASSERT_TRUE(WaitFor([&] { return WindowRect(label).left == next.x + 12; }));
-    EXPECT_EQ("", LineProblems(from, next, WindowRect(label))) << "after the label moved";
+    const std::optional<RECT> moved = WaitForLabel("377.4 px  -58.0\xC2\xB0");
+    ASSERT_TRUE(moved) << SeenInstead("377.4 px  -58.0\xC2\xB0");
+    EXPECT_EQ(next.x + 12, moved->left);
+    EXPECT_EQ(next.y - 12, moved->bottom);
+    EXPECT_EQ("", LineProblems(from, next, *moved)) << "after the label moved";
 
     // It goes with the shape, and the picture is as captured.
     ASSERT_TRUE(Click(next));
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(label); })) << "the label stays";
+    EXPECT_TRUE(WaitForNoLabel()) << "the label stays";
     const RECT dialog = DialogRect();
     const ScreenShot after =
         WaitForScreen([&](const ScreenShot& s) { return PatternMismatches(s, dialog).count == 0; });
@@ -122,9 +129,9 @@ TEST_F(MeasureLabel, GoesToTheOtherSideNearTheScreenEdges)
     const POINT from{screen.right - 200, 300}, right{screen.right - 5, 300};
     ASSERT_TRUE(Click(from));
     ASSERT_TRUE(MoveTo(right));
-    HWND label = WaitForLabel("195.0 px  0.0\xC2\xB0");
-    ASSERT_TRUE(label) << (Label() ? WindowText(Label()) : "no label");
-    RECT place = WindowRect(label);
+    std::optional<RECT> label = WaitForLabel("195.0 px  0.0\xC2\xB0");
+    ASSERT_TRUE(label) << SeenInstead("195.0 px  0.0\xC2\xB0");
+    RECT place = *label;
     EXPECT_EQ(right.x - 12, place.right);
     EXPECT_EQ(right.y - 12, place.bottom);
     EXPECT_EQ("", LineProblems(from, right, place)) << "at the right edge";
@@ -133,15 +140,15 @@ TEST_F(MeasureLabel, GoesToTheOtherSideNearTheScreenEdges)
     const POINT corner{screen.right - 5, 4};
     ASSERT_TRUE(MoveTo(corner));
     label = WaitForLabel("354.5 px  56.6\xC2\xB0");
-    ASSERT_TRUE(label) << (Label() ? WindowText(Label()) : "no label");
-    ASSERT_TRUE(WaitFor([&] { return WindowRect(label).top == corner.y + 32; }));
-    place = WindowRect(label);
+    ASSERT_TRUE(label) << SeenInstead("354.5 px  56.6\xC2\xB0");
+    place = *label;
+    EXPECT_EQ(corner.y + 32, place.top);
     EXPECT_EQ(corner.x - 12, place.right);
     EXPECT_GE(place.left, screen.left);
     EXPECT_FALSE(Inside(place, corner.x, corner.y));
     EXPECT_EQ("", LineProblems(from, corner, place)) << "in the corner";
     ASSERT_TRUE(Click(corner));
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(label); }));
+    EXPECT_TRUE(WaitForNoLabel());
 }
 
 struct TextCase {
@@ -163,10 +170,10 @@ TEST_P(MeasureLabelText, SaysWhatTheShapeMeasures)
     EnterMeasureMode();
     ASSERT_TRUE(Click(c.from));
     ASSERT_TRUE(MoveTo(c.to));
-    EXPECT_TRUE(WaitForLabel(c.text)) << (Label() ? WindowText(Label()) : "no label");
+    EXPECT_TRUE(WaitForLabel(c.text)) << SeenInstead(c.text);
     ASSERT_TRUE(RightClick(c.to));
     ASSERT_TRUE(Click(c.to));
-    EXPECT_TRUE(WaitFor([&] { return !Label() || !IsWindowVisible(Label()); }));
+    EXPECT_TRUE(WaitForNoLabel());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,10 +200,9 @@ TEST_F(MeasureLabel, ShowsThePolyLinesSegmentAndGoesWithEscape)
     ASSERT_TRUE(Click({130, 140}));
     ASSERT_TRUE(MoveTo({130, 200}));
     ASSERT_TRUE(WaitForValues("0", "60", "110")) << Values();
-    const HWND label = WaitForLabel("60.0 px  -90.0\xC2\xB0");
-    ASSERT_TRUE(label) << (Label() ? WindowText(Label()) : "no label");
+    ASSERT_TRUE(WaitForLabel("60.0 px  -90.0\xC2\xB0")) << SeenInstead("60.0 px  -90.0\xC2\xB0");
     RunXdotool(L"key Escape");
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(label); })) << "the label stays";
+    EXPECT_TRUE(WaitForNoLabel()) << "the label stays";
     EXPECT_TRUE(OnOverlay());
 }
 
@@ -209,11 +215,13 @@ TEST_F(MeasureLabel, IsNotShownWhenTheSettingIsOff)
     EnterMeasureMode();
     ASSERT_TRUE(Click({100, 100}));
     ASSERT_TRUE(MoveTo({103, 104}));
-    // The label would have been placed in the same mouse move that showed the values.
     ASSERT_TRUE(WaitForValues("3", "4", "5")) << Values();
-    EXPECT_EQ(nullptr, Label());
+    // Outside the dialog the screen comes to show the picture with the band on it
+    // and nothing else: no label anywhere.
+    EXPECT_EQ("", LineProblems({100, 100}, {103, 104}, RECT{})) << "a label shows";
+    EXPECT_TRUE(FindLabels(ScreenShot::TakeAll()).empty());
     ASSERT_TRUE(Click({103, 104}));
-    EXPECT_EQ(nullptr, Label());
+    EXPECT_TRUE(FindLabels(ScreenShot::TakeAll()).empty());
 }
 
 TEST_F(MeasureLabel, SetupsCheckBoxTurnsItOffAndTheSettingIsKept)

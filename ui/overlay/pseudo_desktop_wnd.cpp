@@ -219,17 +219,27 @@ void CPseudoDesktopWnd::ReadCapturePixels()
 void CPseudoDesktopWnd::OnPaint()
 {
     const CPaintDC dc(m_hWnd);
-    const CMemoryDC memory(dc);
     RECT area{};
     GetClientRect(&area);
     // The whole picture, whatever the update region: it removes every XOR mark.
+    PaintPicture(dc, area);
+    m_label.Paint(dc);
+}
+
+void CPseudoDesktopWnd::PaintPicture(HDC dc, const RECT& area)
+{
     {
+        const CMemoryDC memory(dc);
         const SelectionGuard bitmap(memory, *m_pCapture);
-        ::BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, memory, 0, 0, SRCCOPY);
+        ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory,
+                 area.left, area.top, SRCCOPY);
     }
-    // What the label uncovers, or another window did, gets the band back, so
-    // that the next move erases it where it is drawn.
+    // The band goes back where it was painted over, so that the next move
+    // erases it where it is drawn.
     if (m_tracker.isDragging()) {
+        const SavedDCState state(dc);
+        if (const std::optional<RECT>& label = m_label.Area())
+            ::ExcludeClipRect(dc, label->left, label->top, label->right, label->bottom);
         const SelectionGuard pen(dc, *m_pPen);
         const RasterOpGuard xorMode(dc, R2_XORPEN);
         const OverlayCanvas::Drawing drawing(m_canvas, dc);
@@ -329,9 +339,9 @@ template <class TrackerEvent>
 auto CPseudoDesktopWnd::WithShapePen(TrackerEvent event)
 {
     const CClientDC dc(m_hWnd);
-    // The label paints over the band where it lies; the band is put back
-    // where it uncovers the picture (OnPaint).
-    if (const std::optional<RECT> label = m_label.Area())
+    // The label is painted over the band where it lies; the band is put back
+    // where it uncovers the picture (RepaintLabel).
+    if (const std::optional<RECT>& label = m_label.Area())
         ::ExcludeClipRect(dc, label->left, label->top, label->right, label->bottom);
     const SelectionGuard pen(dc, *m_pPen);
     const RasterOpGuard xorMode(dc, R2_XORPEN);
@@ -407,14 +417,37 @@ void CPseudoDesktopWnd::TrackPointer(UINT keyFlags, POINT point)
 
 void CPseudoDesktopWnd::UpdateLabel(POINT point)
 {
-    if (!m_tracker.isDragging() || !m_host.GetSettings().label) {
-        m_label.Hide();
-        return;
-    }
+    if (!m_tracker.isDragging() || !m_host.GetSettings().label)
+        return HideLabel();
+    const CClientDCWithoutChildren dc(m_hWnd);
+    const std::optional<RECT> before = m_label.Area();
     const std::string text =
         LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
                   m_host.GetMeasurement().userUnit, m_decimalPoint);
-    m_label.Show(m_hWnd, text, ToPoint(point), Origin());
+    if (m_label.Place(dc, text, ToPoint(point), Origin()))
+        RepaintLabel(dc, before);
+}
+
+void CPseudoDesktopWnd::HideLabel()
+{
+    const std::optional<RECT> before = m_label.Area();
+    if (!before)
+        return;
+    m_label.Hide();
+    const CClientDCWithoutChildren dc(m_hWnd);
+    RepaintLabel(dc, before);
+}
+
+void CPseudoDesktopWnd::RepaintLabel(HDC dc, const std::optional<RECT>& before)
+{
+    if (before) {
+        const SavedDCState state(dc);
+        ::IntersectClipRect(dc, before->left, before->top, before->right, before->bottom);
+        if (const std::optional<RECT>& now = m_label.Area())
+            ::ExcludeClipRect(dc, now->left, now->top, now->right, now->bottom);
+        PaintPicture(dc, *before);
+    }
+    m_label.Paint(dc);
 }
 
 void CPseudoDesktopWnd::OnRButtonDown(UINT keyFlags, POINT point)
@@ -454,7 +487,7 @@ void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
         break;
     case VK_ESCAPE:
         if (m_tracker.cancel())
-            m_label.Hide();
+            HideLabel();
         else
             Close();
         break;
@@ -518,7 +551,6 @@ void CPseudoDesktopWnd::Close()
         return;
     m_host.OnOverlayClosing();
     CloseZoomWindow();
-    m_label.Destroy();
     DestroyWindow();
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,13 @@ private:
     // Shows the label for the shape in progress at the client point, or hides
     // it when none is in progress or labels are off.
     void UpdateLabel(POINT point);
+    void HideLabel();
+    // Gives the picture back where the label lay `before` and paints the label
+    // where it lies now.
+    void RepaintLabel(HDC dc, const std::optional<RECT>& before);
+    // Paints `area` of the client area as the capture with the band in
+    // progress on it; the label's place is left to the label.
+    void PaintPicture(HDC dc, const RECT& area);
     // Where the pointer is, in client coordinates.
     POINT PointerPosition() const;
 

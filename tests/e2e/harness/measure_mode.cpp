@@ -1,5 +1,6 @@
 #include "harness/measure_mode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -17,7 +18,6 @@ namespace {
 constexpr char kOverlayClass[] = "PixtapeFrameworkWindow";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kZoomCaption[] = "ZOOM";
-constexpr char kLabelClass[] = "Static";
 
 }  // namespace
 
@@ -62,16 +62,121 @@ HWND MeasureModeTest::ZoomWindow()
     return FindTopLevel(App().ProcessId(), kDialogClass, kZoomCaption);
 }
 
-HWND MeasureModeTest::Label()
+std::vector<RECT> MeasureModeTest::FindLabels(const ScreenShot& shot)
 {
-    const HWND overlay = Overlay();
-    return overlay ? FindWindowExA(overlay, nullptr, kLabelClass, nullptr) : nullptr;
+    const Colour frame = GetSysColor(COLOR_WINDOWFRAME), face = GetSysColor(COLOR_3DFACE);
+    std::vector<RECT> others{DialogRect()};
+    if (const HWND zoom = ZoomWindow(); zoom && IsWindowVisible(zoom))
+        others.push_back(WindowRect(zoom));
+    const RECT area = shot.Area();
+    const auto is = [&](LONG x, LONG y, Colour colour) {
+        return shot.Contains(x, y) && shot.At(x, y) == colour;
+    };
+    // A top left corner: a frame run as long as no glyph's stroke, the frame going
+    // down from it, and the box's colour inside. No two neighbours of the test
+    // picture are both of the frame's colour.
+    constexpr LONG kRun = 8;
+    std::vector<RECT> boxes;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            if (!is(x, y, frame) || !is(x, y + 1, frame) || !is(x + 1, y + 1, face))
+                continue;
+            const auto inside = [&](const RECT& box) { return Inside(box, x, y); };
+            if (std::any_of(others.begin(), others.end(), inside) ||
+                std::any_of(boxes.begin(), boxes.end(), inside)) {
+                continue;
+            }
+            LONG right = x;
+            while (is(right + 1, y, frame))
+                ++right;
+            LONG bottom = y;
+            while (is(x, bottom + 1, frame))
+                ++bottom;
+            if (right - x + 1 < kRun)
+                continue;
+            bool closed = true;
+            for (LONG i = x; i <= right && closed; ++i)
+                closed = is(i, bottom, frame);
+            for (LONG j = y; j <= bottom && closed; ++j)
+                closed = is(right, j, frame);
+            if (closed)
+                boxes.push_back(RECT{x, y, right + 1, bottom + 1});
+        }
+    }
+    return boxes;
+}
+
+std::optional<RECT> MeasureModeTest::FindLabel(const ScreenShot& shot)
+{
+    const std::vector<RECT> labels = FindLabels(shot);
+    if (labels.size() != 1)
+        return std::nullopt;
+    return labels.front();
 }
 
 RECT MeasureModeTest::LabelRect()
 {
-    const HWND label = Label();
-    return label ? WindowRect(label) : RECT{};
+    return FindLabel(ScreenShot::TakeAll()).value_or(RECT{});
+}
+
+bool MeasureModeTest::LabelSays(const ScreenShot& shot, const RECT& label, const std::string& text)
+{
+    const std::wstring wide = FromUtf8(text);
+    const LONG width = label.right - label.left, height = label.bottom - label.top;
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const BITMAPINFO info = TopDownInfo(width, height);
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    const LONG borderX = GetSystemMetrics(SM_CXBORDER), borderY = GetSystemMetrics(SM_CYBORDER);
+    bool same =
+        extent.cx + 2 * 4 + 2 * borderX == width && extent.cy + 2 * 2 + 2 * borderY == height;
+    if (same) {
+        RECT box{0, 0, width, height};
+        FillRect(dc, &box, GetSysColorBrush(COLOR_3DFACE));
+        FrameRect(dc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&box, -borderX, -borderY);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        GdiFlush();
+        const auto* drawn = static_cast<const uint32_t*>(bits);
+        for (LONG y = 0; y < height && same; ++y) {
+            for (LONG x = 0; x < width && same; ++x) {
+                const uint32_t pixel = drawn[y * width + x];
+                const Colour colour = RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
+                same = shot.Contains(label.left + x, label.top + y) &&
+                       shot.At(label.left + x, label.top + y) == colour;
+            }
+        }
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return same;
+}
+
+std::optional<RECT> MeasureModeTest::WaitForLabel(const std::string& text)
+{
+    std::optional<RECT> label;
+    WaitFor([&] {
+        const ScreenShot shot = ScreenShot::TakeAll();
+        label = FindLabel(shot);
+        return label && LabelSays(shot, *label, text);
+    });
+    return label && LabelSays(ScreenShot::TakeAll(), *label, text) ? label : std::nullopt;
+}
+
+bool MeasureModeTest::WaitForNoLabel()
+{
+    return WaitFor([&] { return FindLabels(ScreenShot::TakeAll()).empty(); });
 }
 
 bool MeasureModeTest::OnOverlay()

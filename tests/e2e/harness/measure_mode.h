@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "harness/pxtape_test.h"
 #include "harness/screen.h"
@@ -41,10 +42,21 @@ protected:
     HWND Overlay();
     // The zoom window of the program, if one is open.
     HWND ZoomWindow();
-    // The label beside the pointer while it shows, else null.
-    HWND Label();
-    // Its rectangle on the screen; empty when it does not show.
+    // The labels the screen shows in `shot`: the rectangles of boxes framed in the
+    // window frame's colour and filled with the dialog colour, outside the main
+    // dialog and the zoom window. One while a label shows, or none.
+    std::vector<RECT> FindLabels(const ScreenShot& shot);
+    // The label beside the pointer in `shot`, when exactly one shows.
+    std::optional<RECT> FindLabel(const ScreenShot& shot);
+    // The label's rectangle on the screen now; empty when it does not show.
     RECT LabelRect();
+    // True when `label` in `shot` shows `text` (UTF-8) as the program paints a label:
+    // centred in the default GUI font, with 4 and 2 pixels of air inside its frame.
+    static bool LabelSays(const ScreenShot& shot, const RECT& label, const std::string& text);
+    // Waits until the screen shows the label saying `text`; its rectangle, if it does.
+    std::optional<RECT> WaitForLabel(const std::string& text);
+    // Waits until the screen shows no label.
+    bool WaitForNoLabel();
     // True while the main dialog lies on the overlay.
     bool OnOverlay();
     // Waits until the X input focus is on the overlay or the zoom window, where a key
