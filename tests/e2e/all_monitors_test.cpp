@@ -89,10 +89,7 @@ class AllMonitorsSetting : public PxtapeTest {};
 TEST_F(AllMonitorsSetting, SetupsCheckBoxIsTickedAtFirstAndItsUntickIsStored)
 {
     Launch();
-    ASSERT_TRUE(OpenSystemMenu(Dialog()));
-    PressKey('S');
-    const HWND setup = App().WaitForPopup("Setup");
-    ASSERT_TRUE(setup) << "Setup does not open";
+    const HWND setup = OpenSetup();
     const HWND box = GetDlgItem(setup, IDC_ALL_MONITORS);
     ASSERT_TRUE(box);
     EXPECT_EQ("Measure on all monitors", WindowText(box));
@@ -109,10 +106,7 @@ TEST_F(AllMonitorsSetting, SetupsCheckBoxIsTickedAtFirstAndItsUntickIsStored)
 TEST_F(AllMonitorsSetting, AStoredZeroShowsUntickedAndOkKeepsIt)
 {
     Launch({.ini = "[PseudoDesktop]\r\nAllMonitors=0\r\n"});
-    ASSERT_TRUE(OpenSystemMenu(Dialog()));
-    PressKey('S');
-    const HWND setup = App().WaitForPopup("Setup");
-    ASSERT_TRUE(setup) << "Setup does not open";
+    const HWND setup = OpenSetup();
     const HWND box = GetDlgItem(setup, IDC_ALL_MONITORS);
     ASSERT_TRUE(box);
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
@@ -128,10 +122,7 @@ class JapaneseAllMonitorsSetting : public JapanesePxtapeTest {};
 TEST_F(JapaneseAllMonitorsSetting, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
 {
     Launch({.ini = "[PseudoDesktop]\r\nAllMonitors=0\r\n"});
-    ASSERT_TRUE(OpenSystemMenu(Dialog()));
-    PressKey('S');
-    const HWND setup = App().WaitForPopup("設定");
-    ASSERT_TRUE(setup) << "Setup does not open";
+    const HWND setup = OpenSetup();
     const HWND box = GetDlgItem(setup, IDC_ALL_MONITORS);
     ASSERT_TRUE(box);
     EXPECT_EQ("すべてのモニターで測定する", WindowText(box));

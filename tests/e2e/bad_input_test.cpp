@@ -12,7 +12,6 @@ namespace e2e {
 namespace {
 
 constexpr char kAppCaption[] = "Pxtape";
-constexpr char kSetupCaption[] = "Setup";
 constexpr char kMainCaption[] = "Pixtape";
 constexpr char kDialogClass[] = "#32770";
 constexpr int kMessageTextId = 0xFFFF;
@@ -79,20 +78,6 @@ struct PastedCase {
 
 class PastedText : public PxtapeTest, public testing::WithParamInterface<PastedCase> {
 protected:
-    HWND OpenSetup()
-    {
-        if (!OpenSystemMenu(Dialog()))
-            throw HarnessError("the system menu does not open");
-        // Setup is the item above About at the end of the menu.
-        PressKey(VK_END);
-        PressKey(VK_UP);
-        PressKey(VK_RETURN);
-        HWND setup = App().WaitForPopup(kSetupCaption);
-        if (!setup)
-            throw HarnessError("no Setup dialog");
-        return setup;
-    }
-
     // Clicks into the field, selects its text and pastes over it.
     void PasteInto(HWND window, int id, const std::wstring& text)
     {

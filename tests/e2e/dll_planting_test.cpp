@@ -92,7 +92,6 @@ constexpr const wchar_t* kPlantedNames[] = {
 // The copies record each load in this file beside them (planted/planted_dll.cpp).
 constexpr wchar_t kRecordName[] = L"planted.log";
 
-constexpr char kSetupCaption[] = "Setup";
 // The common colour dialog's basic colours (<dlgs.h> of the Windows SDK).
 constexpr int kColorBasicBox = 720;
 
@@ -174,13 +173,7 @@ protected:
 
     void OpenSetupAndItsColorDialog()
     {
-        ASSERT_NE(nullptr, OpenSystemMenu(Dialog())) << "the system menu does not open";
-        // Setup is the item above About, the last one.
-        PressKey(VK_END);
-        PressKey(VK_UP);
-        PressKey(VK_RETURN);
-        HWND setup = App().WaitForPopup(kSetupCaption);
-        ASSERT_NE(nullptr, setup) << "no Setup dialog";
+        const HWND setup = OpenSetup();
 
         ClickButtonIn(setup, IDC_PEN_COLOR);
         HWND colors = WaitForValue([&]() -> HWND {

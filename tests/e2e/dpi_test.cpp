@@ -337,14 +337,7 @@ TEST_F(DpiChange, ToolbarImagesAt192AreThoseAt96PixelByPixelDoubled)
 TEST_F(DpiChange, SetupDialogGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
 {
     Launch();
-    if (!OpenSystemMenu(Dialog()))
-        throw HarnessError("the system menu does not open");
-    // Setup: the item above About at the end of the system menu.
-    PressKey(VK_END);
-    PressKey(VK_UP);
-    PressKey(VK_RETURN);
-    const HWND setup = App().WaitForPopup("Setup");
-    ASSERT_NE(nullptr, setup);
+    const HWND setup = OpenSetup();
     const std::optional<DialogLayout> small = ReadLayout(setup);
     ASSERT_TRUE(small);
     EXPECT_EQ(kBaseUnitsAt96.cx, small->baseUnits.cx);
@@ -434,13 +427,7 @@ TEST_F(HighDpiLayout, MainDialogIsLargerWithNoClippedTextAndWholeToolbarImages)
 TEST_F(HighDpiLayout, SetupDialogIsLargerWithNoTextCutThatFitsAt96)
 {
     Launch();
-    if (!OpenSystemMenu(Dialog()))
-        throw HarnessError("the system menu does not open");
-    PressKey(VK_END);
-    PressKey(VK_UP);
-    PressKey(VK_RETURN);
-    const HWND setup = App().WaitForPopup("Setup");
-    ASSERT_NE(nullptr, setup);
+    const HWND setup = OpenSetup();
     const std::optional<DialogLayout> layout = ReadLayout(setup);
     ASSERT_TRUE(layout);
     ExpectLarger(*layout, std::nullopt);

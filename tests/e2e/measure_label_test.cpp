@@ -227,10 +227,7 @@ TEST_F(MeasureLabel, IsNotShownWhenTheSettingIsOff)
 TEST_F(MeasureLabel, SetupsCheckBoxTurnsItOffAndTheSettingIsKept)
 {
     Launch();
-    ASSERT_TRUE(OpenSystemMenu(Dialog()));
-    PressKey('S');
-    const HWND setup = App().WaitForPopup("Setup");
-    ASSERT_TRUE(setup) << "Setup does not open";
+    const HWND setup = OpenSetup();
     const HWND box = GetDlgItem(setup, IDC_LABEL);
     ASSERT_TRUE(box);
     EXPECT_EQ("Show &label beside the pointer", WindowText(box));
@@ -252,10 +249,7 @@ protected:
 TEST_F(JapaneseMeasureLabel, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
 {
     Launch({.ini = "[PseudoDesktop]\r\nLabel=0\r\n"});
-    ASSERT_TRUE(OpenSystemMenu(Dialog()));
-    PressKey('S');
-    const HWND setup = App().WaitForPopup("設定");
-    ASSERT_TRUE(setup) << "Setup does not open";
+    const HWND setup = OpenSetup();
     const HWND box = GetDlgItem(setup, IDC_LABEL);
     ASSERT_TRUE(box);
     EXPECT_EQ("ポインタの横にラベルを表示(&L)", WindowText(box));

@@ -1,5 +1,6 @@
 #include "harness/pxtape_test.h"
 
+#include "harness/system_menu.h"
 #include "harness/text.h"
 
 namespace e2e {
@@ -124,6 +125,19 @@ void PxtapeTest::PressKeyIn(WORD virtualKey, HWND window)
         throw HarnessError("the window for the key cannot be activated");
     }
     PressKey(virtualKey);
+}
+
+HWND PxtapeTest::OpenSetup()
+{
+    if (!OpenSystemMenu(Dialog()))
+        throw HarnessError("the system menu does not open");
+    PressKey(VK_END);
+    PressKey(VK_UP);
+    PressKey(VK_RETURN);
+    const HWND setup = App().WaitForPopup(ExpectedLanguage() == LANG_JAPANESE ? "設定" : "Setup");
+    if (!setup)
+        throw HarnessError("no Setup dialog");
+    return setup;
 }
 
 std::string PxtapeTest::IniText()

@@ -50,6 +50,10 @@ protected:
     std::string HoverToolbarButton(int command);
     // Presses a key while `window` (the main dialog by default) is in front.
     void PressKeyIn(WORD virtualKey, HWND window = nullptr);
+    // Chooses Setup in the main dialog's system menu (the item above About, at its end)
+    // and returns the Setup dialog, captioned in the expected language; throws
+    // HarnessError if it does not come.
+    HWND OpenSetup();
 
     // The settings file's text; throws HarnessError if there is none.
     std::string IniText();
