@@ -138,21 +138,41 @@ std::string ToolbarProblems(HWND dialog, SIZE minimum, int imageFactor = 1)
     return problems;
 }
 
-// A shot of the window once two in a row agree: it has painted.
-std::optional<ScreenShot> SettledShot(HWND window)
+// A shot of the dialog's toolbar once it has painted: every button shows an image (a
+// pixel unlike the button's face) and two shots in a row agree. A toolbar made again
+// paints when its turn comes; until then it shows its face alone, and just as still.
+std::optional<ScreenShot> PaintedToolbarShot(HWND dialog)
 {
     std::optional<ScreenShot> last;
-    std::optional<ScreenShot> settled;
+    std::optional<ScreenShot> painted;
     WaitFor([&] {
-        ScreenShot shot = ScreenShot::Take(WindowRect(window));
-        if (last && SamePixels(*last, shot)) {
-            settled = std::move(shot);
-            return true;
+        const HWND toolbar = FindToolbar(dialog);
+        if (!toolbar)
+            return false;
+        ScreenShot shot = ScreenShot::Take(WindowRect(toolbar));
+        const bool still = last && SamePixels(*last, shot);
+        last = shot;
+        if (!still)
+            return false;
+        const ToolbarReader reader(toolbar);
+        for (int command : kToolbarCommands) {
+            const std::optional<RECT> button = reader.ButtonRect(command);
+            if (!button)
+                return false;
+            bool image = false;
+            for (LONG y = button->top; y < button->bottom && !image; ++y) {
+                for (LONG x = button->left; x < button->right && !image; ++x) {
+                    image =
+                        shot.Contains(x, y) && shot.At(x, y) != shot.At(button->left, button->top);
+                }
+            }
+            if (!image)
+                return false;
         }
-        last = std::move(shot);
-        return false;
+        painted = std::move(shot);
+        return true;
     });
-    return settled;
+    return painted;
 }
 
 // ---------------------------------------------------------------------------
@@ -220,6 +240,8 @@ protected:
 
 TEST_F(DpiChange, MainDialogGrowsAt144AndGetsItsLayoutBackAt96)
 {
+    // No button is hot under the pointer: it is far from where the dialog opens and grows.
+    ASSERT_TRUE(MoveMouseTo({5, 5}));
     Launch();
     ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }));
     const std::optional<DialogLayout> small = ReadLayout(Dialog());
@@ -229,7 +251,7 @@ TEST_F(DpiChange, MainDialogGrowsAt144AndGetsItsLayoutBackAt96)
     EXPECT_EQ(kBaseUnitsAt96.cx, small->baseUnits.cx);
     EXPECT_EQ(kBaseUnitsAt96.cy, small->baseUnits.cy);
     EXPECT_EQ("", ToolbarProblems(Dialog(), {23, 22}));
-    const std::optional<ScreenShot> toolbarBefore = SettledShot(FindToolbar(Dialog()));
+    const std::optional<ScreenShot> toolbarBefore = PaintedToolbarShot(Dialog());
     ASSERT_TRUE(toolbarBefore);
 
     ChangeDpi(Dialog(), kLargeDpi, GrownAboutTopLeft(small->window, kLargeDpi));
@@ -310,7 +332,7 @@ TEST_F(DpiChange, ToolbarImagesAt192AreThoseAt96PixelByPixelDoubled)
     Launch();
     ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }));
     const RECT window = WindowRect(Dialog());
-    ASSERT_TRUE(SettledShot(FindToolbar(Dialog())));
+    ASSERT_TRUE(PaintedToolbarShot(Dialog()));
     // The buttons that are not checked: a checked one's face is a dither of two colours.
     const std::vector<int> commands = {ID_DRAW_RECT,       ID_DRAW_CIRCLE, ID_DRAW_POLYLINE,
                                        ID_MEASURE_SPACING, ID_TOPMOST,     ID_USE_ZOOM};
@@ -323,7 +345,7 @@ TEST_F(DpiChange, ToolbarImagesAt192AreThoseAt96PixelByPixelDoubled)
 
     ChangeDpi(Dialog(), 2 * kNormalDpi, GrownAboutTopLeft(window, 2 * kNormalDpi));
     ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }));
-    ASSERT_TRUE(SettledShot(FindToolbar(Dialog())));
+    ASSERT_TRUE(PaintedToolbarShot(Dialog()));
     for (size_t i = 0; i < small.size(); ++i) {
         const std::optional<ButtonImage> large = ImageOfButton(FindToolbar(Dialog()), commands[i]);
         ASSERT_TRUE(large) << "no image on button " << commands[i];
@@ -450,7 +472,7 @@ TEST_F(HighDpiChange, MainDialogAt96AndBackGetsItsLayoutAt144Exactly)
     ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }));
     const std::optional<DialogLayout> large = ReadLayout(Dialog());
     ASSERT_TRUE(large);
-    const std::optional<ScreenShot> toolbarBefore = SettledShot(FindToolbar(Dialog()));
+    const std::optional<ScreenShot> toolbarBefore = PaintedToolbarShot(Dialog());
     ASSERT_TRUE(toolbarBefore);
 
     const RECT window = large->window;
