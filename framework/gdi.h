@@ -223,6 +223,22 @@ private:
     HGDIOBJ m_previous;
 };
 
+// A memory device context holding one bitmap for its whole life, for a picture copied
+// from or into again and again: making a device context and selecting a screen-sized
+// bitmap into it costs more than a small copy. The bitmap goes back out before the
+// device context goes.
+class CBitmapDC {
+public:
+    CBitmapDC(HDC compatibleWith, HBITMAP bitmap) : m_dc(compatibleWith), m_bitmap(m_dc, bitmap) {}
+
+    HDC GetSafeHdc() const { return m_dc; }
+    operator HDC() const { return m_dc; }
+
+private:
+    CMemoryDC m_dc;
+    SelectionGuard m_bitmap;
+};
+
 // Sets a mode of the device context and sets the previous one back at scope
 // end: the raster operation (RasterOpGuard), the stretching mode
 // (StretchModeGuard).

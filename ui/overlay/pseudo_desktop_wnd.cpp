@@ -161,41 +161,45 @@ bool CPseudoDesktopWnd::CaptureScreen()
     // WM_CREATE comes before the window is first shown: the screen does not
     // hold the overlay yet.
     const CClientDC client(m_hWnd);
-    const CMemoryDC memory(client);
     RECT area{};
     GetClientRect(&area);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (!m_pCapture->CreateCompatibleBitmap(client, width, height))
         return false;
-    {
-        const SelectionGuard bitmap(memory, *m_pCapture);
-        // The device context of the whole screen, in screen coordinates.
-        const CClientDC screen(nullptr);
-        const Point origin = Origin();
-        ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-        // Between monitors of different sizes lies screen that no monitor shows.
-        for (const Rect& gap : m_covered.uncovered) {
-            ::PatBlt(memory, gap.left - origin.x, gap.top - origin.y, gap.width(), gap.height(),
-                     BLACKNESS);
-        }
+    SelectCapture();
+    if (!m_pCaptureDC)
+        return false;
+    // The device context of the whole screen, in screen coordinates.
+    const CClientDC screen(nullptr);
+    const Point origin = Origin();
+    ::BitBlt(*m_pCaptureDC, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    // Between monitors of different sizes lies screen that no monitor shows.
+    for (const Rect& gap : m_covered.uncovered) {
+        ::PatBlt(*m_pCaptureDC, gap.left - origin.x, gap.top - origin.y, gap.width(), gap.height(),
+                 BLACKNESS);
     }
     return true;
+}
+
+void CPseudoDesktopWnd::SelectCapture()
+{
+    m_pCaptureDC.reset();
+    auto dc = std::make_unique<CBitmapDC>(nullptr, *m_pCapture);
+    if (dc->GetSafeHdc() && ::GetCurrentObject(*dc, OBJ_BITMAP) == *m_pCapture)
+        m_pCaptureDC = std::move(dc);
 }
 
 void CPseudoDesktopWnd::ReadCapturePixels()
 {
     if (std::exchange(m_pixelsRead, true))
         return;
-    // Between messages the capture is selected into no device context, as
-    // GetDIBits wants it: painting and the zoom window select it only while
-    // they copy from it.
     BITMAP size{};
     if (!::GetObjectA(*m_pCapture, sizeof size, &size))
         return;
     const int width = size.bmWidth;
     const int height = size.bmHeight;
-    const CClientDC dc(m_hWnd);
+    m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -204,9 +208,12 @@ void CPseudoDesktopWnd::ReadCapturePixels()
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    if (::GetDIBits(dc, *m_pCapture, 0, static_cast<UINT>(height), m_pixels.data(), &info,
-                    DIB_RGB_COLORS) != height) {
+    // GetDIBits wants the bitmap selected into no device context.
+    m_pCaptureDC.reset();
+    const int rows = ::GetDIBits(CClientDC(m_hWnd), *m_pCapture, 0, static_cast<UINT>(height),
+                                 m_pixels.data(), &info, DIB_RGB_COLORS);
+    SelectCapture();
+    if (rows != height) {
         // Without its pixels the capture has no edges: nothing snaps.
         m_pixels.clear();
         return;
@@ -228,11 +235,9 @@ void CPseudoDesktopWnd::OnPaint()
 
 void CPseudoDesktopWnd::PaintPicture(HDC dc, const RECT& area)
 {
-    {
-        const CMemoryDC memory(dc);
-        const SelectionGuard bitmap(memory, *m_pCapture);
-        ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory,
-                 area.left, area.top, SRCCOPY);
+    if (m_pCaptureDC) {
+        ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 *m_pCaptureDC, area.left, area.top, SRCCOPY);
     }
     // The band goes back where it was painted over, so that the next move
     // erases it where it is drawn.
@@ -284,10 +289,8 @@ std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
         const RECT all{0, 0, width, height};
         const CBrush paper(RGB(255, 255, 255));
         ::FillRect(picture, &all, paper);
-        {
-            const CMemoryDC capture(screen);
-            const SelectionGuard frozen(capture, *m_pCapture);
-            ::BitBlt(picture, 0, 0, area.width(), area.height(), capture, area.left, area.top,
+        if (m_pCaptureDC) {
+            ::BitBlt(picture, 0, 0, area.width(), area.height(), *m_pCaptureDC, area.left, area.top,
                      SRCCOPY);
         }
         {
@@ -407,8 +410,8 @@ void CPseudoDesktopWnd::TrackPointer(UINT keyFlags, POINT point)
     PrepareForShape(shape);
     const Point p = PointerPoint(keyFlags, point);
     // The zoom window's guide then frames the point measured.
-    if (m_pZoomDlg)
-        m_pZoomDlg->ShowCapture(*m_pCapture, ToPOINT(p));
+    if (m_pZoomDlg && m_pCaptureDC)
+        m_pZoomDlg->ShowCapture(*m_pCaptureDC, ToPOINT(p));
     if (m_tracker.wantsMoves(shape)) {
         WithShapePen([&] { m_tracker.mouseMove(p, shape); });
         UpdateLabel(ToPOINT(p));

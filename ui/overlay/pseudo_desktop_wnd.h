@@ -95,6 +95,8 @@ private:
     POINT PointerPosition() const;
 
     bool CaptureScreen();
+    // Selects the capture into m_pCaptureDC (null if that fails).
+    void SelectCapture();
     // The screen point of the client area's (0, 0): the covered area's corner,
     // known, where asking the window system would cost every pointer move a trip.
     Point Origin() const { return {m_covered.rect.left, m_covered.rect.top}; }
@@ -122,6 +124,9 @@ private:
     CoveredArea m_covered;
     std::unique_ptr<CPen> m_pPen;
     std::unique_ptr<CBitmap> m_pCapture;
+    // The capture selected for the overlay's life, which paints from it at
+    // every move, as the zoom window does; null while it is out for GetDIBits.
+    std::unique_ptr<CBitmapDC> m_pCaptureDC;
     // The capture's pixels, rows top down, and for the spacing tool the same
     // pixels column by column; m_edges views them. Empty until read.
     std::vector<uint32_t> m_pixels;

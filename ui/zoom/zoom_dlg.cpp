@@ -33,9 +33,8 @@ bool CZoomDlg::Open(CWnd& owner)
     {
         const CClientDC client(m_hWnd);
         m_pZoomBitmap->CreateCompatibleBitmap(client, m_size.width, m_size.height);
-        const CMemoryDC memory(client);
-        const SelectionGuard bitmap(memory, *m_pZoomBitmap);
-        ::PatBlt(memory, 0, 0, m_size.width, m_size.height, BLACKNESS);
+        m_pImageDC = std::make_unique<CBitmapDC>(client, *m_pZoomBitmap);
+        ::PatBlt(*m_pImageDC, 0, 0, m_size.width, m_size.height, BLACKNESS);
     }
 
     RECT outer{};
@@ -93,25 +92,19 @@ void CZoomDlg::OnCancel()
 // ---------------------------------------------------------------------------
 // The picture
 
-void CZoomDlg::ShowCapture(HBITMAP capture, POINT cursor)
+void CZoomDlg::ShowCapture(HDC capture, POINT cursor)
 {
     BITMAP captureSize{};
-    if (!::GetObjectA(capture, sizeof captureSize, &captureSize))
+    if (!m_pImageDC ||
+        !::GetObjectA(::GetCurrentObject(capture, OBJ_BITMAP), sizeof captureSize, &captureSize))
         return;
     const Rect captureArea{0, 0, captureSize.bmWidth, captureSize.bmHeight};
     const ZoomCopy copy =
         ZoomGeometry::captureCopy(ToPoint(cursor), m_size.width, m_size.height, captureArea);
-    {
-        const CClientDC client(m_hWnd);
-        const CMemoryDC image(client);
-        const CMemoryDC source(client);
-        const SelectionGuard imageBitmap(image, *m_pZoomBitmap);
-        const SelectionGuard sourceBitmap(source, capture);
-        ::PatBlt(image, 0, 0, m_size.width, m_size.height, BLACKNESS);
-        if (!copy.src.empty()) {
-            ::BitBlt(image, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), source,
-                     copy.src.left, copy.src.top, SRCCOPY);
-        }
+    ::PatBlt(*m_pImageDC, 0, 0, m_size.width, m_size.height, BLACKNESS);
+    if (!copy.src.empty()) {
+        ::BitBlt(*m_pImageDC, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), capture,
+                 copy.src.left, copy.src.top, SRCCOPY);
     }
     InvalidateRect(nullptr, false);
 }
@@ -119,14 +112,12 @@ void CZoomDlg::ShowCapture(HBITMAP capture, POINT cursor)
 void CZoomDlg::OnPaint()
 {
     const CPaintDC dc(m_hWnd);
-    {
-        const CMemoryDC memory(dc);
-        const SelectionGuard bitmap(memory, *m_pZoomBitmap);
+    if (m_pImageDC) {
         // Each capture pixel becomes a block of ratio x ratio pixels of its
         // own colour: no smoothing between neighbours.
         const StretchModeGuard stretch(dc, COLORONCOLOR);
         const Size client = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
-        ::StretchBlt(dc, 0, 0, client.width, client.height, memory, 0, 0, m_size.width,
+        ::StretchBlt(dc, 0, 0, client.width, client.height, *m_pImageDC, 0, 0, m_size.width,
                      m_size.height, SRCCOPY);
     }
 

@@ -26,9 +26,10 @@ public:
     // the size the zoom settings ask for. False when it could not be created.
     bool Open(CWnd& owner);
 
-    // Fills the image from the part of `capture` around `cursor`, a point of
-    // the capture, and repaints. Parts beyond the capture's edges show black.
-    void ShowCapture(HBITMAP capture, POINT cursor);
+    // Fills the image from the part of the capture around `cursor`, a point
+    // of the capture, and repaints; `capture` is a memory device context with
+    // the capture selected. Parts beyond the capture's edges show black.
+    void ShowCapture(HDC capture, POINT cursor);
 
     // The top-left corner of the window's frame on the screen.
     Point Place() const;
@@ -53,8 +54,10 @@ private:
 
     const Settings& m_settings;
     const UINT m_closeMessage;
-    // Selected for one operation at a time.
     std::unique_ptr<CBitmap> m_pZoomBitmap;
+    // The image selected while the window lives: it is drawn into at every
+    // pointer move.
+    std::unique_ptr<CBitmapDC> m_pImageDC;
     // The image's size and magnification, fixed when the window opens.
     ZoomSize m_size;
 
