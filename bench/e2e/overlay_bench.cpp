@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "harness/pxtape_app.h"
+#include "harness/screen.h"
 #include "harness/text.h"
 #include "harness/wait.h"
 #include "harness/window_readers.h"
@@ -189,13 +190,7 @@ CaptureTimes TimeVirtualScreenCapture()
     GdiFlush();
     SelectObject(memory, previous);
     const double captured = Now();
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = e2e::TopDownInfo(width, height);
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
     const double read = Now();

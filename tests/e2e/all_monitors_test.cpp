@@ -96,8 +96,7 @@ TEST_F(AllMonitorsSetting, SetupsCheckBoxIsTickedAtFirstAndItsUntickIsStored)
     EXPECT_EQ(BST_CHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
     ClickOrThrow(box);
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
-    ClickButtonIn(setup, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); }));
+    ASSERT_TRUE(CloseSetup(setup, IDOK));
     ClickControl(IDOK);
     ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ("0", IniValue(IniText(), "PseudoDesktop", "AllMonitors").value_or("<none>"));
@@ -110,8 +109,7 @@ TEST_F(AllMonitorsSetting, AStoredZeroShowsUntickedAndOkKeepsIt)
     const HWND box = GetDlgItem(setup, IDC_ALL_MONITORS);
     ASSERT_TRUE(box);
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
-    ClickButtonIn(setup, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); }));
+    ASSERT_TRUE(CloseSetup(setup, IDOK));
     ClickControl(IDOK);
     ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ("0", IniValue(IniText(), "PseudoDesktop", "AllMonitors").value_or("<none>"));
@@ -127,8 +125,7 @@ TEST_F(JapaneseAllMonitorsSetting, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
     ASSERT_TRUE(box);
     EXPECT_EQ("すべてのモニターで測定する", WindowText(box));
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
-    ClickButtonIn(setup, IDCANCEL);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); }));
+    ASSERT_TRUE(CloseSetup(setup, IDCANCEL));
 }
 
 // ---------------------------------------------------------------------------

@@ -234,8 +234,7 @@ TEST_F(MeasureLabel, SetupsCheckBoxTurnsItOffAndTheSettingIsKept)
     EXPECT_EQ(BST_CHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
     ClickOrThrow(box);
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
-    ClickButtonIn(setup, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); }));
+    ASSERT_TRUE(CloseSetup(setup, IDOK));
     ClickControl(IDOK);
     ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ("0", IniValue(IniText(), "PseudoDesktop", "Label").value_or("<none>"));
@@ -254,8 +253,7 @@ TEST_F(JapaneseMeasureLabel, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
     ASSERT_TRUE(box);
     EXPECT_EQ("ポインタの横にラベルを表示(&L)", WindowText(box));
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
-    ClickButtonIn(setup, IDCANCEL);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); }));
+    ASSERT_TRUE(CloseSetup(setup, IDCANCEL));
 }
 
 }  // namespace

@@ -5,23 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "harness/layout.h"
 #include "harness/measure_mode.h"
+#include "harness/window_place.h"
 
 namespace e2e {
 namespace {
-
-// How much of a title bar must show for the user to get hold of it.
-constexpr LONG kGripWidth = 64;
-constexpr LONG kGripHeight = 8;
-
-// A window's title bar: its top rows down to the client area, across the window.
-RECT TitleBar(HWND window)
-{
-    const RECT outer = WindowRect(window);
-    POINT client{0, 0};
-    ClientToScreen(window, &client);
-    return {outer.left, outer.top, outer.right, client.y};
-}
 
 RECT WorkArea()
 {
@@ -30,35 +19,11 @@ RECT WorkArea()
     return area;
 }
 
-// Empty when a grip of `bar` lies on the work area of the (only) monitor.
-std::string GripProblem(const RECT& bar)
-{
-    const RECT area = WorkArea();
-    const LONG across = std::min(bar.right, area.right) - std::max(bar.left, area.left);
-    const LONG down = std::min(bar.bottom, area.bottom) - std::max(bar.top, area.top);
-    if (across >= std::min(kGripWidth, bar.right - bar.left) &&
-        down >= std::min(kGripHeight, bar.bottom - bar.top)) {
-        return {};
-    }
-    return "title bar (" + std::to_string(bar.left) + ", " + std::to_string(bar.top) + ")-(" +
-           std::to_string(bar.right) + ", " + std::to_string(bar.bottom) + ") shows " +
-           std::to_string(across) + " x " + std::to_string(down) + " pixels on the screen";
-}
-
 // The same bar moved so that its window's corner is at `corner`.
 RECT BarAt(const RECT& bar, POINT corner)
 {
     return {corner.x, corner.y, corner.x + (bar.right - bar.left),
             corner.y + (bar.bottom - bar.top)};
-}
-
-std::optional<POINT> SavedCorner(const std::string& ini, const char* section)
-{
-    const auto x = IniValue(ini, section, "DlgX");
-    const auto y = IniValue(ini, section, "DlgY");
-    if (!x || !y)
-        return std::nullopt;
-    return POINT{std::stol(*x), std::stol(*y)};
 }
 
 // ---------------------------------------------------------------------------

@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/layout.h"
 #include "harness/screen.h"
 
 namespace e2e {
 namespace {
-
-// "left,top-right,bottom", for a failure message that shows the rectangle.
-std::string Corners(const RECT& rect)
-{
-    return std::to_string(rect.left) + "," + std::to_string(rect.top) + "-" +
-           std::to_string(rect.right) + "," + std::to_string(rect.bottom);
-}
 
 // The two monitors of scripts/display.sh --monitors 1280x1024,1024x768, as Wine reports
 // them: the larger one primary on the left, the smaller one beside it, tops aligned.

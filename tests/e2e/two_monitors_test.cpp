@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "harness/layout.h"
 #include "harness/measure_mode.h"
+#include "harness/window_place.h"
 
 namespace e2e {
 namespace {
@@ -23,14 +25,6 @@ namespace {
 constexpr RECT kPrimary{0, 0, 1280, 1024};
 constexpr RECT kSecond{1280, 0, 2304, 768};
 constexpr RECT kVirtualScreen{0, 0, 2304, 1024};
-
-std::string Corners(const RECT& rect)
-{
-    std::ostringstream text;
-    text << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom
-         << ")";
-    return text.str();
-}
 
 bool OnAMonitor(LONG x, LONG y)
 {
@@ -305,58 +299,6 @@ INSTANTIATE_TEST_SUITE_P(Cursors, TwoMonitorsZoom,
 
 // ---------------------------------------------------------------------------
 // Stored places of the main dialog
-
-// How much of a title bar must show for the user to get hold of it.
-constexpr LONG kGripWidth = 64;
-constexpr LONG kGripHeight = 8;
-
-// A window's title bar: its top rows down to the client area, across the window.
-RECT TitleBar(HWND window)
-{
-    const RECT outer = WindowRect(window);
-    POINT client{0, 0};
-    ClientToScreen(window, &client);
-    return {outer.left, outer.top, outer.right, client.y};
-}
-
-std::vector<RECT> WorkAreas()
-{
-    std::vector<RECT> areas;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR monitor, HDC, LPRECT, LPARAM found) -> BOOL {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            GetMonitorInfoW(monitor, &info);
-            reinterpret_cast<std::vector<RECT>*>(found)->push_back(info.rcWork);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&areas));
-    return areas;
-}
-
-// Empty when a grip of `bar` lies on the work area of one monitor.
-std::string GripProblem(const RECT& bar)
-{
-    for (const RECT& area : WorkAreas()) {
-        const LONG across = std::min(bar.right, area.right) - std::max(bar.left, area.left);
-        const LONG down = std::min(bar.bottom, area.bottom) - std::max(bar.top, area.top);
-        if (across >= std::min(kGripWidth, bar.right - bar.left) &&
-            down >= std::min(kGripHeight, bar.bottom - bar.top)) {
-            return {};
-        }
-    }
-    return "title bar " + Corners(bar) + " has no grip on any monitor's work area";
-}
-
-std::optional<POINT> SavedCorner(const std::string& ini)
-{
-    const auto x = IniValue(ini, "MainDlg", "DlgX");
-    const auto y = IniValue(ini, "MainDlg", "DlgY");
-    if (!x || !y)
-        return std::nullopt;
-    return POINT{std::stol(*x), std::stol(*y)};
-}
 
 struct StoredCase {
     const char* name;

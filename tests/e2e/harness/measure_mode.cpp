@@ -149,10 +149,8 @@ bool MeasureModeTest::LabelSays(const ScreenShot& shot, const RECT& label, const
         const auto* drawn = static_cast<const uint32_t*>(bits);
         for (LONG y = 0; y < height && same; ++y) {
             for (LONG x = 0; x < width && same; ++x) {
-                const uint32_t pixel = drawn[y * width + x];
-                const Colour colour = RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel));
                 same = shot.Contains(label.left + x, label.top + y) &&
-                       shot.At(label.left + x, label.top + y) == colour;
+                       shot.At(label.left + x, label.top + y) == FromDib(drawn[y * width + x]);
             }
         }
     }

@@ -140,6 +140,12 @@ HWND PxtapeTest::OpenSetup()
     return setup;
 }
 
+bool PxtapeTest::CloseSetup(HWND setup, int button)
+{
+    ClickButtonIn(setup, button);
+    return WaitFor([&] { return !IsWindow(setup) || !IsWindowVisible(setup); });
+}
+
 std::string PxtapeTest::IniText()
 {
     auto text = m_app->ReadIni();

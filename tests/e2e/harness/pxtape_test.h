@@ -54,6 +54,8 @@ protected:
     // and returns the Setup dialog, captioned in the expected language; throws
     // HarnessError if it does not come.
     HWND OpenSetup();
+    // Clicks `button` (IDOK, IDCANCEL) of the Setup dialog and waits until it has gone.
+    bool CloseSetup(HWND setup, int button);
 
     // The settings file's text; throws HarnessError if there is none.
     std::string IniText();

@@ -12,12 +12,6 @@ namespace {
 
 constexpr wchar_t kPatternClass[] = L"PxtapeE2ePattern";
 
-Colour FromDib(uint32_t pixel)
-{
-    // A 32-bit DIB holds 0x00RRGGBB.
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
-
 uint32_t ToDib(Colour colour)
 {
     return (static_cast<uint32_t>(GetRValue(colour)) << 16) |
@@ -25,6 +19,12 @@ uint32_t ToDib(Colour colour)
 }
 
 }  // namespace
+
+Colour FromDib(uint32_t pixel)
+{
+    // A 32-bit DIB holds 0x00RRGGBB.
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
 
 BITMAPINFO TopDownInfo(LONG width, LONG height)
 {

@@ -19,6 +19,9 @@ BITMAPINFO TopDownInfo(LONG width, LONG height);
 // Colours as GDI gives them: 0x00BBGGRR.
 using Colour = COLORREF;
 
+// The colour of a pixel of a 32-bit DIB, which holds 0x00RRGGBB.
+Colour FromDib(uint32_t pixel);
+
 // The colour of the test picture at a screen point; neighbours always differ in every
 // channel's low bits, so a smoothed or shifted copy shows.
 Colour PatternAt(LONG x, LONG y);

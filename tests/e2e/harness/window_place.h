@@ -1,0 +1,22 @@
+// Where a window of the program lies and where it was stored: its title bar, whether the
+// user can still get hold of it, and the corner the settings file keeps.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// A window's title bar: its top rows down to the client area, across the window.
+RECT TitleBar(HWND window);
+
+// Empty when a grip of `bar` (64 x 8 pixels, or the whole bar if it is smaller) lies on
+// the work area of one monitor; otherwise what shows of it at most, for the failure.
+std::string GripProblem(const RECT& bar);
+
+// The window corner stored in `section` of the settings text (DlgX, DlgY).
+std::optional<POINT> SavedCorner(const std::string& ini, const char* section = "MainDlg");
+
+}  // namespace e2e
