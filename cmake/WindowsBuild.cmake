@@ -20,15 +20,45 @@ ExternalProject_Add(pixtape_win
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${PXTAPE_MINGW_TOOLCHAIN}
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_CONFIGURE ON
   USES_TERMINAL_BUILD ON
 )
 
+# The same Windows build once more with clang and lld (cmake/clang-mingw-w64-x86_64.cmake)
+# into ${CMAKE_BINARY_DIR}/win-clang, warnings as errors in both: code that only one
+# compiler takes fails the build at once. Only the mingw-w64 build is tested under Wine.
+find_program(PXTAPE_CLANG clang++)
+find_program(PXTAPE_LLD ld.lld)
+if(PXTAPE_CLANG AND PXTAPE_LLD)
+  set(PXTAPE_WIN_CLANG_DIR ${CMAKE_BINARY_DIR}/win-clang)
+  ExternalProject_Add(pixtape_win_clang
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${PXTAPE_WIN_CLANG_DIR}
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/clang-mingw-w64-x86_64.cmake
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON
+  )
+else()
+  message(STATUS "Windows build with clang skipped: no clang++ or ld.lld "
+                 "(Debian packages clang, lld); scripts/setup.sh installs them")
+endif()
+
 # The unit tests read the program's PE header (tests/unit/pe_image_test.cpp).
 if(TARGET pximage)
   target_compile_definitions(pximage PRIVATE PXTAPE_EXE="${PXTAPE_WIN_DIR}/app/Pxtape.exe")
+  if(PXTAPE_WIN_CLANG_DIR)
+    target_compile_definitions(pximage PRIVATE
+      PXTAPE_CLANG_EXE="${PXTAPE_WIN_CLANG_DIR}/app/Pxtape.exe")
+  endif()
 endif()
 
 # The compiled resources checked against the layouts the program relies on

@@ -377,7 +377,10 @@ protected:
         const std::pair<int, int> parts[] = {{kColorRed, GetRValue(color)},
                                              {kColorGreen, GetGValue(color)},
                                              {kColorBlue, GetBValue(color)}};
-        for (const auto& [id, value] : parts) {
+        // Named copies rather than a structured binding: clang 14 captures no binding.
+        for (const auto& part : parts) {
+            const int id = part.first;
+            const int value = part.second;
             ClickIn(colorDialog, id);
             HWND field = GetDlgItem(colorDialog, id);
             if (!WaitFor([&] { return FocusedWindow(colorDialog) == field; })) {
