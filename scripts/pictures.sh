@@ -53,11 +53,12 @@ make_desk() {
 }
 
 # The settings the program starts with: the main dialog and the zoom window beside the
-# card, the rectangle as the shape, the zoom window on, and a unit of 96 pixels (an inch
-# at 96 DPI).
+# card (the zoom window above the label that the pointer at the card's far corner has at
+# its right), the rectangle as the shape, the zoom window on, and a unit of 96 pixels (an
+# inch at 96 DPI).
 write_ini() {
   printf '%s\r\n' '[MainDlg]' DlgX=550 DlgY=460 Shape=1 ZoomDlg=1 UserUnit=96 \
-    '[ZoomDlg]' DlgX=550 DlgY=190 >"$1"
+    '[ZoomDlg]' DlgX=550 DlgY=150 >"$1"
 }
 
 # openbox takes Alt+Space for its own window menu; here it must reach the program, whose
