@@ -115,22 +115,14 @@ struct TroubleCase {
     friend void PrintTo(const TroubleCase& c, std::ostream* out) { *out << c.name; }
 };
 
-const char* const kEveryKey[][2] = {{"ZoomDlg", "DlgX"},
-                                    {"ZoomDlg", "DlgY"},
-                                    {"ZoomDlg", "Width"},
-                                    {"ZoomDlg", "Height"},
-                                    {"ZoomDlg", "Zoom"},
-                                    {"ZoomDlg", "GuideColor"},
-                                    {"ZoomDlg", "GuideXOR"},
-                                    {"PseudoDesktop", "PenSize"},
-                                    {"PseudoDesktop", "PenColor"},
-                                    {"MainDlg", "UserUnit"},
-                                    {"MainDlg", "TopMost"},
-                                    {"MainDlg", "ZoomDlg"},
-                                    {"MainDlg", "Shape"},
-                                    {"MainDlg", "WaitTime"},
-                                    {"MainDlg", "DlgX"},
-                                    {"MainDlg", "DlgY"}};
+const char* const kEveryKey[][2] = {
+    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
+    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
+    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
+    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
+    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
+    {"MainDlg", "DlgY"},
+};
 
 class SettingsTrouble : public MeasureModeTest, public testing::WithParamInterface<TroubleCase> {
 protected:
