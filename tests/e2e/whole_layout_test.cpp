@@ -71,8 +71,8 @@ class WholeLayoutTest : public MeasureModeTest {
 protected:
     WORD ExpectedLanguage() const override { return Language; }
 
-    // Sends the window WM_DPICHANGED for `dpi` with the rectangle Windows suggests, its
-    // own scaled about its top-left corner, and waits until it has taken it.
+    // Sends the window WM_DPICHANGED for `to` with the rectangle Windows suggests, its
+    // own scaled from `from` about its top-left corner, and waits until it has taken it.
     void ChangeDpi(HWND window, UINT from, UINT to)
     {
         const RECT now = WindowRect(window);
