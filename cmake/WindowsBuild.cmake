@@ -98,15 +98,19 @@ string(REPLACE "/" "\\" e2e_program "Z:${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 # fixture and lock, so that suites of different environments may run beside each other.
 # A suite runs in the first environment whose prefix (e2e_<name>_suites) its name begins
 # with; the ordinary one, last, takes the rest. e2e_<name>_options are display.sh's.
-set(e2e_environments two_monitors high_dpi display)
+set(e2e_environments two_monitors high_dpi wine_fonts display)
 set(e2e_two_monitors_suites TwoMonitors)
 set(e2e_two_monitors_options --monitors 1280x1024,1024x768)
 set(e2e_high_dpi_suites HighDpi)
 set(e2e_high_dpi_options --logpixels 144)
+# Wine's own fonts, with Windows' metrics, where the others have the system's stand-ins.
+set(e2e_wine_fonts_suites WineFonts)
+set(e2e_wine_fonts_options --wine-fonts)
 
-# One ctest entry per test suite, found in the sources. A suite whose name begins with
-# "Japanese" runs under a Japanese locale, from which Wine takes the UI language that
-# the program (started by the driver) inherits; every other suite under English.
+# One ctest entry per test suite, found in the sources. A suite whose name, after the
+# prefix of its environment, begins with "Japanese" runs under a Japanese locale, from
+# which Wine takes the UI language that the program (started by the driver) inherits;
+# every other suite under English.
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
 set(e2e_suites)
 foreach(source IN LISTS e2e_sources)
@@ -159,7 +163,11 @@ foreach(name IN LISTS e2e_environments)
              COMMAND bash ${e2e_display} run ${state} --
                      ${PXTAPE_WINE64} ${e2e_driver} "--pxtape=${e2e_program}"
                      "--gtest_filter=${suite}.*:*/${suite}.*")
-    if(suite MATCHES "^Japanese")
+    set(unprefixed ${suite})
+    if(suite_prefix)
+      string(REGEX REPLACE "^${suite_prefix}" "" unprefixed ${suite})
+    endif()
+    if(unprefixed MATCHES "^Japanese")
       set(locale ja_JP.UTF-8)
     else()
       set(locale C.UTF-8)

@@ -133,7 +133,10 @@ enum class SettingRule {
     Text,
 };
 
-// Whether the save writes a row whatever it holds.
+// Whether the save writes a row whatever it holds. The keys the program has
+// always had are written at every save; every key added since is WhenSet, so
+// that a file saved by a user who never touched a newer setting stays byte for
+// byte what an older program wrote.
 enum class SettingWrite {
     Always,
     // Only when the value is not the default or the file holds the key: a file
@@ -174,9 +177,12 @@ inline constexpr SettingRow kSettingsTable[] = {
     {kZoomDlgSection, "GuideXOR", &Settings::guideXor, SettingRule::AsRead, 9},
     {kPseudoDesktopSection, "PenSize", &Settings::penSize, SettingRule::Positive, 1},
     {kPseudoDesktopSection, "PenColor", &Settings::penColor, SettingRule::AsRead, 2},
-    {kPseudoDesktopSection, "EdgeTolerance", &Settings::edgeTolerance, SettingRule::AsRead, 19},
-    {kPseudoDesktopSection, "SnapRadius", &Settings::snapRadius, SettingRule::AsRead, 20},
-    {kPseudoDesktopSection, "AllMonitors", &Settings::allMonitors, SettingRule::Flag, 21},
+    {kPseudoDesktopSection, "EdgeTolerance", &Settings::edgeTolerance, SettingRule::AsRead, 19,
+     SettingWrite::WhenSet},
+    {kPseudoDesktopSection, "SnapRadius", &Settings::snapRadius, SettingRule::AsRead, 20,
+     SettingWrite::WhenSet},
+    {kPseudoDesktopSection, "AllMonitors", &Settings::allMonitors, SettingRule::Flag, 21,
+     SettingWrite::WhenSet},
     {kMainDlgSection, "UserUnit", &Settings::userUnit, SettingRule::UnitText, 10},
     {kMainDlgSection, "TopMost", &Settings::topMost, SettingRule::Flag, 11},
     // The zoom-use flag: a key of "MainDlg", not the section "ZoomDlg".

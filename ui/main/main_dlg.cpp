@@ -1,5 +1,6 @@
 #include "ui/main/main_dlg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -91,6 +92,15 @@ BOOL CMainDlg::OnInitDialog()
     AddSystemMenuItems();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
 
+    // Made where the template's hidden frame marks its place, before the dialog goes to its
+    // stored place: the room the toolbar needs may make the dialog larger.
+    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
+                          AFX_IDW_TOOLBAR, ToolBarFrame()))
+        return FALSE;
+    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
+        return FALSE;
+    FitToolBar(LayoutClientSize());
+
     if (const CWinApp* app = GetApp()) {
         AppProfileStore profile(*app);
         m_settings = Settings::load(profile);
@@ -104,13 +114,6 @@ BOOL CMainDlg::OnInitDialog()
 
     m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
 
-    // Made where the template's hidden frame marks its place.
-    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                          AFX_IDW_TOOLBAR, ToolBarFrame()))
-        return FALSE;
-    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
-        return FALSE;
-
     EnableToolTips(true);
     return TRUE;
 }
@@ -123,11 +126,54 @@ RECT CMainDlg::ToolBarFrame() const
     return placement.rcNormalPosition;
 }
 
-void CMainDlg::PlaceToolBar()
+void CMainDlg::FitToolBar(SIZE layoutClient)
 {
     const RECT frame = ToolBarFrame();
-    m_toolBar.MoveWindow(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                         true);
+    const SIZE buttons = m_toolBar.GetButtonsSize();
+    m_toolBar.SetWindowPos(nullptr, frame.left, frame.top, buttons.cx, buttons.cy,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE growth{std::max(0L, frame.left + buttons.cx - frame.right),
+                      std::max(0L, frame.top + buttons.cy - frame.bottom)};
+    MoveExitBy(growth);
+    m_toolBarGrowth = growth;
+
+    RECT client{};
+    GetClientRect(&client);
+    const LONG moreWidth = std::max(0L, layoutClient.cx + growth.cx - client.right);
+    const LONG moreHeight = std::max(0L, layoutClient.cy + growth.cy - client.bottom);
+    if (moreWidth > 0 || moreHeight > 0) {
+        RECT window{};
+        GetWindowRect(&window);
+        SetWindowPos(nullptr, 0, 0, window.right - window.left + moreWidth,
+                     window.bottom - window.top + moreHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CMainDlg::UndoToolBarGrowth()
+{
+    const SIZE growth = m_toolBarGrowth;
+    if (growth.cx == 0 && growth.cy == 0)
+        return;
+    MoveExitBy(SIZE{-growth.cx, -growth.cy});
+    m_toolBarGrowth = SIZE{};
+    RECT window{};
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.right - window.left - growth.cx,
+                 window.bottom - window.top - growth.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainDlg::MoveExitBy(SIZE offset)
+{
+    const HWND exit = GetDlgItem(IDOK);
+    if (!exit || (offset.cx == 0 && offset.cy == 0))
+        return;
+    RECT place{};
+    ::GetWindowRect(exit, &place);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    ::SetWindowPos(exit, nullptr, place.left + offset.cx, place.top + offset.cy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDlg::MoveToStoredPlace()
@@ -296,10 +342,13 @@ LRESULT CMainDlg::OnNcHitTest(POINT)
 
 void CMainDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
 {
+    // The layout scaled from is the template's: the room made for the toolbar is made anew
+    // for its buttons at the new scale.
+    UndoToolBarGrowth();
     CDialog::OnDpiChanged(dpi, suggested);
     // The toolbar's images at the new scale; its frame has been scaled with the other controls.
     if (m_toolBar.ReloadForDpi(GetDpi())) {
-        PlaceToolBar();
+        FitToolBar(LayoutClientSize());
         m_toolBar.UpdateButtons(*this);
     }
 }

@@ -109,8 +109,15 @@ private:
     void AddSystemMenuItems();
     // The toolbar's place, which the template marks with a hidden frame.
     RECT ToolBarFrame() const;
-    // Over the hidden frame of the template.
-    void PlaceToolBar();
+    // Puts the toolbar at the top-left corner of the template's hidden frame, as large as
+    // its buttons. Where they need more than the frame, Exit (below the frame and
+    // right-aligned with it) moves right and down by as much, so it stays below the
+    // toolbar and right-aligned with it, and the client area, which the template's layout
+    // makes `layoutClient` large, grows by as much. No other control moves.
+    void FitToolBar(SIZE layoutClient);
+    // Takes that room back: the layout of the template's controls alone.
+    void UndoToolBarGrowth();
+    void MoveExitBy(SIZE offset);
     void ApplyTopMost();
     void EnterMeasureMode();
     void ShowStartIcon(UINT iconId);
@@ -124,6 +131,8 @@ private:
     FieldsView m_view{*this};
     Measurement m_measurement;
     CDialogToolBar m_toolBar;
+    // How far FitToolBar moved Exit and grew the client area beyond the template's layout.
+    SIZE m_toolBarGrowth{};
     // The overlay while measurement mode is on; it deletes itself.
     CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
     HICON m_hIcon;

@@ -44,11 +44,15 @@ struct ControlLayout {
     LONG id;
     DWORD style;
     wchar_t className[32];
-    wchar_t text[64];
+    wchar_t text[256];
     RECT rect;        // in the dialog's client area
     RECT client;      // the control's own client rectangle
     LONG fontHeight;  // the LOGFONT height of its font, 0 without one
     SIZE textSize;    // DrawText's single-line size of its text with that font
+    // What the text needs as the control draws it: a static text that wraps its words,
+    // wrapped at the width of its client area (a word longer than that makes it wider);
+    // any other text on one line.
+    SIZE textNeed;
 };
 
 struct LayoutReport {

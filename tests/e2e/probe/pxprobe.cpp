@@ -40,6 +40,37 @@ void WriteSystemMenu(HWND window, DWORD driverProcessId)
     CloseHandle(mapping);
 }
 
+// A static control of one of the kinds that show their text, and whether it wraps it.
+bool IsTextStatic(DWORD style, bool* wraps)
+{
+    const DWORD type = style & SS_TYPEMASK;
+    *wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+    return *wraps || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
+// DrawText's size of `text` with the flags the control draws it with, as far as they
+// change the size.
+SIZE TextNeed(HDC dc, const wchar_t* className, DWORD style, const wchar_t* text,
+              const RECT& client)
+{
+    UINT flags = DT_CALCRECT | DT_SINGLELINE;
+    RECT needed{0, 0, 0, 0};
+    bool wraps = false;
+    if (lstrcmpiW(className, L"Static") == 0 && IsTextStatic(style, &wraps)) {
+        flags = DT_CALCRECT | DT_EXPANDTABS;
+        if (style & SS_NOPREFIX)
+            flags |= DT_NOPREFIX;
+        if (wraps) {
+            flags |= DT_WORDBREAK;
+            needed.right = client.right - client.left;
+        } else {
+            flags |= DT_SINGLELINE;
+        }
+    }
+    DrawTextW(dc, text, -1, &needed, flags);
+    return SIZE{needed.right - needed.left, needed.bottom - needed.top};
+}
+
 LONG FontHeight(HFONT font)
 {
     LOGFONTW logFont{};
@@ -110,6 +141,8 @@ void WriteLayout(HWND dialog, DWORD driverProcessId)
             RECT needed{0, 0, 0, 0};
             DrawTextW(dc, control.text, -1, &needed, DT_CALCRECT | DT_SINGLELINE);
             control.textSize = {needed.right - needed.left, needed.bottom - needed.top};
+            control.textNeed =
+                TextNeed(dc, control.className, control.style, control.text, control.client);
             SelectObject(dc, before);
         }
     }
