@@ -218,8 +218,6 @@ protected:
             << "cut in the " << name << " at " << dpi << " DPI:" << Lines(clipped);
     }
 
-    HWND Setup() const { return m_setup; }
-
     // Tabs on in Setup until the focus is in `control`.
     void TabTo(int control)
     {
