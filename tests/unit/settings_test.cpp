@@ -233,6 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LoadCase{
             "GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
+        LoadCase{"ColorInfoOn", {{"ZoomDlg", "ColorInfo", "1"}}, Settings{.colorInfo = 1}, {}},
+        LoadCase{"ColorInfoMinusOneIsOn",
+                 {{"ZoomDlg", "ColorInfo", "-1"}},
+                 Settings{.colorInfo = 1},
+                 {}},
+        LoadCase{"ColorInfoOff", {{"ZoomDlg", "ColorInfo", "0"}}, Settings{}, {}},
         LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
         LoadCase{"LabelOff", {{"PseudoDesktop", "Label", "0"}}, Settings{.label = 0}, {}},
         LoadCase{"LabelSevenIsOn", {{"PseudoDesktop", "Label", "7"}}, Settings{}, {}},
@@ -342,6 +348,7 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"PseudoDesktop", "EdgeTolerance"},
         {"PseudoDesktop", "SnapRadius"},
         {"PseudoDesktop", "AllMonitors"},
+        {"ZoomDlg", "ColorInfo"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());
@@ -493,6 +500,34 @@ TEST_F(SettingsTest, SaveWritesTheLabelAndCopyFormatOnlyWhenSet)
                          IntWrite("PseudoDesktop", "Label", 1),
                          TextWrite("MainDlg", "CopyFormat", "{dx}\\t{dy}\\t{dist}")}));
 }
+TEST_F(SettingsTest, SaveWritesTheColorInfoAfterTheGuideOnlyWhenSet)
+{
+    const auto colorInfoWrites = [&] {
+        std::vector<FakeProfile::Write> found;
+        for (size_t i = 0; i < profile.writes.size(); ++i) {
+            if (profile.writes[i].key == "ColorInfo") {
+                EXPECT_GT(i, 0u);
+                EXPECT_EQ("GuideXOR", profile.writes[i - 1].key) << "written out of its place";
+                found.push_back(profile.writes[i]);
+            }
+        }
+        return found;
+    };
+    Save(1.0);
+    EXPECT_TRUE(colorInfoWrites().empty()) << "written at its default into a file without it";
+
+    profile.writes.clear();
+    settings.colorInfo = 1;
+    Save(1.0);
+    EXPECT_EQ(colorInfoWrites(), std::vector{IntWrite("ZoomDlg", "ColorInfo", 1)});
+
+    // Turned off again, the key now in the file says so.
+    profile.writes.clear();
+    settings.colorInfo = 0;
+    Save(1.0);
+    EXPECT_EQ(colorInfoWrites(), std::vector{IntWrite("ZoomDlg", "ColorInfo", 0)});
+}
+
 // Every key a save writes at the defaults (not the rows written only once set), and
 // every key but the main dialog's place.
 constexpr size_t kEveryKey = static_cast<size_t>(
