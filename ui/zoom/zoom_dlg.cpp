@@ -13,6 +13,7 @@ constinit const MessageEntry CZoomDlg::kMessageEntries[] = {
     OnMessage<WM_LBUTTONDOWN, &CZoomDlg::OnLButtonDown>(),
     OnMessage<WM_MOUSEMOVE, &CZoomDlg::OnMouseMove>(),
     OnMessage<WM_DPICHANGED, &CZoomDlg::OnDpiChanged>(),
+    OnMessage<WM_CTLCOLORSTATIC, &CZoomDlg::OnCtlColorStatic>(),
 };
 
 constinit const MessageMap CZoomDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -36,13 +37,22 @@ bool CZoomDlg::Open(CWnd& owner)
         m_pImageDC = std::make_unique<CBitmapDC>(client, *m_pZoomBitmap);
         ::PatBlt(*m_pImageDC, 0, 0, m_size.width, m_size.height, BLACKNESS);
     }
+    const Size image = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
+    Size content = image;
+    if (m_settings.colorInfo) {
+        m_pColorStrip = std::make_unique<CColorStrip>(m_hWnd, image);
+        content = m_pColorStrip->ClientSize();
+    }
 
     RECT outer{};
     RECT client{};
     GetWindowRect(&outer);
     GetClientRect(&client);
-    const int32_t frameWidth = (outer.right - outer.left) - (client.right - client.left);
-    const int32_t frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+    // The strip adds to the window as its frame does: the image keeps its size and place.
+    const int32_t frameWidth =
+        (outer.right - outer.left) - (client.right - client.left) + (content.width - image.width);
+    const int32_t frameHeight =
+        (outer.bottom - outer.top) - (client.bottom - client.top) + (content.height - image.height);
     // A stored place with the title bar off every monitor (a monitor since
     // unplugged, a number edited by hand) gives way to the default one.
     const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height,
@@ -68,6 +78,19 @@ void CZoomDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
     // The image is made of screen pixels, enlarged by the ratio: its size does
     // not depend on the scale. The window goes where it is suggested to.
     ScaleLayoutForDpi(dpi);
+    if (m_pColorStrip) {
+        // The strip's texts have grown with their font; the window holds them.
+        m_pColorStrip->Layout();
+        const Size content = m_pColorStrip->ClientSize();
+        RECT outer{};
+        RECT client{};
+        GetWindowRect(&outer);
+        GetClientRect(&client);
+        SetWindowPos(nullptr, 0, 0,
+                     (outer.right - outer.left) - (client.right - client.left) + content.width,
+                     (outer.bottom - outer.top) - (client.bottom - client.top) + content.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (suggested) {
         SetWindowPos(nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -106,7 +129,26 @@ void CZoomDlg::ShowCapture(HDC capture, POINT cursor)
         ::BitBlt(*m_pImageDC, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), capture,
                  copy.src.left, copy.src.top, SRCCOPY);
     }
-    InvalidateRect(nullptr, false);
+    // The strip repaints what changes on it itself.
+    const RECT image = ImageArea();
+    InvalidateRect(&image, false);
+}
+
+void CZoomDlg::ShowColors(std::optional<Rgb> pointer, const TakenColors& taken)
+{
+    if (m_pColorStrip)
+        m_pColorStrip->Show(pointer, taken);
+}
+
+HBRUSH CZoomDlg::OnCtlColorStatic(HDC, HWND control)
+{
+    return m_pColorStrip ? m_pColorStrip->SwatchBrush(control) : nullptr;
+}
+
+RECT CZoomDlg::ImageArea() const
+{
+    const Size image = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
+    return RECT{0, 0, image.width, image.height};
 }
 
 void CZoomDlg::OnPaint()
