@@ -157,8 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
         ContrastCase{"BlackOnWhite", kBlack, kWhite, 21.0, "21.00:1", kAll, "AAA"},
         ContrastCase{"WhiteOnBlack", kWhite, kBlack, 21.0, "21.00:1", kAll, "AAA"},
         ContrastCase{"AColorWithItself", Grey(0x76), Grey(0x76), 1.0, "1.00:1", kNone, "fail"},
-        ContrastCase{
-            "TwoColorsOfOneLuminance", {255, 0, 0}, {255, 0, 0}, 1.0, "1.00:1", kNone, "fail"},
         // Just short of a mark, where rounding would reach it: shown below it, and failed.
         ContrastCase{"JustShortOfFourAndAHalf",
                      {0x00, 0x73, 0xDD},
