@@ -187,6 +187,16 @@ protected:
         return WaitFor([&] { return ClipboardText() == expected; });
     }
     std::string ClipboardTextSeen() { return ClipboardText().value_or("<no text>"); }
+
+    // Moves to `point`, presses K and waits until the clipboard holds the colour there.
+    void ExpectKCopies(POINT point)
+    {
+        EmptyTheClipboard();
+        ASSERT_TRUE(MoveTo(point));
+        XKey(L"k");
+        EXPECT_TRUE(WaitForClipboardText(HexOf(KnownColours(point.x, point.y))))
+            << "at (" << point.x << ", " << point.y << "): " << ClipboardTextSeen();
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -363,14 +373,8 @@ class ColorCopy : public ColorTest, public testing::WithParamInterface<CopyCase>
 TEST_P(ColorCopy, KPutsTheHexTextOfThePixelOnTheClipboard)
 {
     StartOverKnownColours(GetParam().zoom ? ColorIni(true) : MeasureIni());
-    for (const POINT point : GetParam().points) {
-        EmptyTheClipboard();
-        ASSERT_TRUE(MoveTo(point));
-        XKey(L"k");
-        const std::string expected = HexOf(KnownColours(point.x, point.y));
-        EXPECT_TRUE(WaitForClipboardText(expected))
-            << "at (" << point.x << ", " << point.y << "): " << ClipboardTextSeen();
-    }
+    for (const POINT point : GetParam().points)
+        ExpectKCopies(point);
     EXPECT_TRUE(OnOverlay()) << "K ended measurement mode";
 }
 
@@ -545,7 +549,7 @@ TEST_F(HighDpiColorStrip, FitsItsTextsAtTheLargerScale)
 }
 
 // ---------------------------------------------------------------------------
-// Two monitors: the last pixel of each
+// Two monitors: the last pixel of each, where the known colours are the test picture's
 
 constexpr RECT kPrimary{0, 0, 1280, 1024};
 constexpr RECT kSecond{1280, 0, 2304, 768};
@@ -592,12 +596,7 @@ TEST_F(TwoMonitorsColorCopy, KReadsTheLastPixelOfEachMonitor)
         for (const POINT point : {POINT{monitor.right - 1, monitor.bottom - 1},
                                   POINT{monitor.right - 2, monitor.bottom - 1},
                                   POINT{monitor.right - 1, monitor.bottom - 2}}) {
-            EmptyTheClipboard();
-            ASSERT_TRUE(MoveTo(point));
-            XKey(L"k");
-            const std::string expected = HexOf(PatternAt(point.x, point.y));
-            EXPECT_TRUE(WaitForClipboardText(expected))
-                << "at (" << point.x << ", " << point.y << "): " << ClipboardTextSeen();
+            ExpectKCopies(point);
         }
     }
 }
