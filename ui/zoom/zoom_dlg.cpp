@@ -44,15 +44,10 @@ bool CZoomDlg::Open(CWnd& owner)
         content = m_pColorStrip->ClientSize();
     }
 
-    RECT outer{};
-    RECT client{};
-    GetWindowRect(&outer);
-    GetClientRect(&client);
     // The strip adds to the window as its frame does: the image keeps its size and place.
-    const int32_t frameWidth =
-        (outer.right - outer.left) - (client.right - client.left) + (content.width - image.width);
-    const int32_t frameHeight =
-        (outer.bottom - outer.top) - (client.bottom - client.top) + (content.height - image.height);
+    const Size frame = FrameSize();
+    const int32_t frameWidth = frame.width + (content.width - image.width);
+    const int32_t frameHeight = frame.height + (content.height - image.height);
     // A stored place with the title bar off every monitor (a monitor since
     // unplugged, a number edited by hand) gives way to the default one.
     const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height,
@@ -64,6 +59,16 @@ bool CZoomDlg::Open(CWnd& owner)
                                                 m_size.ratio, frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
     return true;
+}
+
+Size CZoomDlg::FrameSize() const
+{
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(&outer);
+    GetClientRect(&client);
+    return Size{(outer.right - outer.left) - (client.right - client.left),
+                (outer.bottom - outer.top) - (client.bottom - client.top)};
 }
 
 Point CZoomDlg::Place() const
@@ -82,13 +87,8 @@ void CZoomDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
         // The strip's texts have grown with their font; the window holds them.
         m_pColorStrip->Layout();
         const Size content = m_pColorStrip->ClientSize();
-        RECT outer{};
-        RECT client{};
-        GetWindowRect(&outer);
-        GetClientRect(&client);
-        SetWindowPos(nullptr, 0, 0,
-                     (outer.right - outer.left) - (client.right - client.left) + content.width,
-                     (outer.bottom - outer.top) - (client.bottom - client.top) + content.height,
+        const Size frame = FrameSize();
+        SetWindowPos(nullptr, 0, 0, frame.width + content.width, frame.height + content.height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (suggested) {

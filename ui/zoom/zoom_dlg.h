@@ -38,8 +38,9 @@ public:
 
     // Whether the window has the colour strip, which the settings ask for.
     bool ShowsColors() const { return m_pColorStrip != nullptr; }
-    // Shows on the strip the colour of the pixel the guide frames (none when
-    // it cannot be read) and the colours taken; nothing without the strip.
+    // Shows on the strip the colour of the pixel under the pointer, which the
+    // guide frames (none when it cannot be read), and the colours taken;
+    // nothing without the strip.
     void ShowColors(std::optional<Rgb> pointer, const TakenColors& taken);
 
     // The top-left corner of the window's frame on the screen.
@@ -65,6 +66,8 @@ private:
     void ForwardToOwner(UINT message, UINT keyFlags, POINT point) const;
     // The image's part of the client area, from its top left corner.
     RECT ImageArea() const;
+    // The window's outer size less its client area's.
+    Size FrameSize() const;
 
     const Settings& m_settings;
     const UINT m_closeMessage;
