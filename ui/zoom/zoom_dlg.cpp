@@ -29,8 +29,15 @@ CZoomDlg::CZoomDlg(const Settings& settings, UINT closeMessage)
 
 bool CZoomDlg::Open(CWnd& owner)
 {
-    if (!Create(IDD_ZOOM, &owner))
-        return false;
+    return Create(IDD_ZOOM, &owner);
+}
+
+BOOL CZoomDlg::OnInitDialog()
+{
+    const BOOL result = CDialog::OnInitDialog();
+    // Sized before the dialog manager shows it: a window manager still putting a window
+    // on the screen may undo a size given a moment after it was shown (openbox, on a
+    // busy machine, left it at the template's size).
     {
         const CClientDC client(m_hWnd);
         m_pZoomBitmap->CreateCompatibleBitmap(client, m_size.width, m_size.height);
@@ -58,7 +65,7 @@ bool CZoomDlg::Open(CWnd& owner)
     const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height,
                                                 m_size.ratio, frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
-    return true;
+    return result;
 }
 
 Size CZoomDlg::FrameSize() const

@@ -47,6 +47,7 @@ public:
     Point Place() const;
 
 protected:
+    BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
 
