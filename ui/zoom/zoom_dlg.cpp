@@ -29,28 +29,12 @@ CZoomDlg::CZoomDlg(const Settings& settings, UINT closeMessage)
 
 bool CZoomDlg::Open(CWnd& owner)
 {
-    return Create(IDD_ZOOM, &owner);
-}
-
-BOOL CZoomDlg::OnInitDialog()
-{
-    const BOOL result = CDialog::OnInitDialog();
-    // Sized before the dialog manager shows it: a window manager still putting a window
-    // on the screen may undo a size given a moment after it was shown (openbox, on a
-    // busy machine, left it at the template's size).
-    {
-        const CClientDC client(m_hWnd);
-        m_pZoomBitmap->CreateCompatibleBitmap(client, m_size.width, m_size.height);
-        m_pImageDC = std::make_unique<CBitmapDC>(client, *m_pZoomBitmap);
-        ::PatBlt(*m_pImageDC, 0, 0, m_size.width, m_size.height, BLACKNESS);
-    }
-    const Size image = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
-    Size content = image;
-    if (m_settings.colorInfo) {
-        m_pColorStrip = std::make_unique<CColorStrip>(m_hWnd, image);
-        content = m_pColorStrip->ClientSize();
-    }
-
+    if (!Create(IDD_ZOOM, &owner))
+        return false;
+    // The place comes once the window is shown: a window manager puts a new window wholly
+    // on the screen (openbox does), and a stored place may lie partly off it.
+    const Size image = ImageSize();
+    const Size content = ContentSize();
     // The strip adds to the window as its frame does: the image keeps its size and place.
     const Size frame = FrameSize();
     const int32_t frameWidth = frame.width + (content.width - image.width);
@@ -65,7 +49,43 @@ BOOL CZoomDlg::OnInitDialog()
     const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height,
                                                 m_size.ratio, frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
+    return true;
+}
+
+BOOL CZoomDlg::OnInitDialog()
+{
+    const BOOL result = CDialog::OnInitDialog();
+    {
+        const CClientDC client(m_hWnd);
+        m_pZoomBitmap->CreateCompatibleBitmap(client, m_size.width, m_size.height);
+        m_pImageDC = std::make_unique<CBitmapDC>(client, *m_pZoomBitmap);
+        ::PatBlt(*m_pImageDC, 0, 0, m_size.width, m_size.height, BLACKNESS);
+    }
+    if (m_settings.colorInfo)
+        m_pColorStrip = std::make_unique<CColorStrip>(m_hWnd, ImageSize());
+    // Sized before the dialog manager shows it: a window manager still putting a window
+    // on the screen may undo a size given a moment after it was shown (openbox, on a
+    // busy machine, left it at the template's size).
+    FitClientArea();
     return result;
+}
+
+Size CZoomDlg::ImageSize() const
+{
+    return ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
+}
+
+Size CZoomDlg::ContentSize() const
+{
+    return m_pColorStrip ? m_pColorStrip->ClientSize() : ImageSize();
+}
+
+void CZoomDlg::FitClientArea()
+{
+    const Size frame = FrameSize();
+    const Size content = ContentSize();
+    SetWindowPos(nullptr, 0, 0, frame.width + content.width, frame.height + content.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Size CZoomDlg::FrameSize() const
@@ -93,10 +113,7 @@ void CZoomDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
     if (m_pColorStrip) {
         // The strip's texts have grown with their font; the window holds them.
         m_pColorStrip->Layout();
-        const Size content = m_pColorStrip->ClientSize();
-        const Size frame = FrameSize();
-        SetWindowPos(nullptr, 0, 0, frame.width + content.width, frame.height + content.height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        FitClientArea();
     }
     if (suggested) {
         SetWindowPos(nullptr, suggested->left, suggested->top, 0, 0,
@@ -154,7 +171,7 @@ HBRUSH CZoomDlg::OnCtlColorStatic(HDC, HWND control)
 
 RECT CZoomDlg::ImageArea() const
 {
-    const Size image = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
+    const Size image = ImageSize();
     return RECT{0, 0, image.width, image.height};
 }
 
@@ -165,7 +182,7 @@ void CZoomDlg::OnPaint()
         // Each capture pixel becomes a block of ratio x ratio pixels of its
         // own colour: no smoothing between neighbours.
         const StretchModeGuard stretch(dc, COLORONCOLOR);
-        const Size client = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
+        const Size client = ImageSize();
         ::StretchBlt(dc, 0, 0, client.width, client.height, *m_pImageDC, 0, 0, m_size.width,
                      m_size.height, SRCCOPY);
     }

@@ -65,10 +65,15 @@ private:
     HWND Owner() const { return ::GetWindow(m_hWnd, GW_OWNER); }
     // Sends the mouse message to the owner at the same screen point.
     void ForwardToOwner(UINT message, UINT keyFlags, POINT point) const;
-    // The image's part of the client area, from its top left corner.
+    // The image's size in the client area, and its part of it from the top left corner.
+    Size ImageSize() const;
     RECT ImageArea() const;
+    // The client area the image and the strip below it take.
+    Size ContentSize() const;
     // The window's outer size less its client area's.
     Size FrameSize() const;
+    // Sizes the window for ContentSize, its place unchanged.
+    void FitClientArea();
 
     const Settings& m_settings;
     const UINT m_closeMessage;
