@@ -206,6 +206,20 @@ struct MessageCracker<WM_DPICHANGED> {
     }
 };
 
+// HBRUSH OnCtlColorStatic(HDC dc, HWND control): the brush a static control
+// paints its background with; null leaves it to default processing.
+template <>
+struct MessageCracker<WM_CTLCOLORSTATIC> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        if (const HBRUSH brush =
+                (wnd.*Handler)(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        return wnd.Default();
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Commands, command states, notifications and private messages
 

@@ -200,6 +200,16 @@ std::string ExpandCopyTemplate(std::string_view format, const CopyValues& values
     return out;
 }
 
+std::string WithAddedLine(std::string text, std::string_view line)
+{
+    if (line.empty())
+        return text;
+    if (!text.empty() && !text.ends_with("\r\n"))
+        text += "\r\n";
+    text += line;
+    return text;
+}
+
 Rect ShapeBounds(ShapeKind shape, std::span<const Point> points)
 {
     if (points.empty())

@@ -25,6 +25,12 @@
 #define IDS_HELP_GUIDE 32780
 #define IDS_HELP_PEN_COLOR 32781
 #define IDS_HELP_EDGE_TOLERANCE 32791
+// The zoom window's colour strip
+#define IDS_CONTRAST_TEXT 120
+#define IDS_CONTRAST_LARGE_TEXT 121
+#define IDS_CONTRAST_NON_TEXT 122
+#define IDS_CONTRAST_PASS 123
+#define IDS_CONTRAST_FAIL 124
 
 // Controls of the main dialog
 #define IDC_START 1000
@@ -54,6 +60,18 @@
 #define IDC_LABEL 1035
 #define IDC_EDGE_TOLERANCE 1040
 #define IDC_ALL_MONITORS 1041
+#define IDC_COLOR_INFO 1042
+
+// Controls of the zoom window's colour strip, made at run time
+#define IDC_STRIP_SWATCH 1050
+#define IDC_STRIP_HEX 1051
+#define IDC_STRIP_RGB 1052
+#define IDC_STRIP_TEXT_SWATCH 1053
+#define IDC_STRIP_BACKGROUND_SWATCH 1054
+#define IDC_STRIP_RATIO 1055
+#define IDC_STRIP_TEXT_CHECK 1056
+#define IDC_STRIP_LARGE_TEXT_CHECK 1057
+#define IDC_STRIP_NON_TEXT_CHECK 1058
 
 // Toolbar commands
 #define ID_DRAW_LINE 32771

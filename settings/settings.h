@@ -83,6 +83,9 @@ struct Settings {
     int32_t zoomY = kZoomDefaultPlace.y;
     Color guideColor = 0;
     int32_t guideXor = 0;
+    // A strip below the image with the colour under the pointer and the
+    // contrast of the two colours taken.
+    int32_t colorInfo = 0;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 
@@ -175,6 +178,8 @@ inline constexpr SettingRow kSettingsTable[] = {
     {kZoomDlgSection, "GuideColor", &Settings::guideColor, SettingRule::AsRead, 8},
     // Any non-zero value means on; not reduced to 0 or 1.
     {kZoomDlgSection, "GuideXOR", &Settings::guideXor, SettingRule::AsRead, 9},
+    {kZoomDlgSection, "ColorInfo", &Settings::colorInfo, SettingRule::Flag, 22,
+     SettingWrite::WhenSet},
     {kPseudoDesktopSection, "PenSize", &Settings::penSize, SettingRule::Positive, 1},
     {kPseudoDesktopSection, "PenColor", &Settings::penColor, SettingRule::AsRead, 2},
     {kPseudoDesktopSection, "EdgeTolerance", &Settings::edgeTolerance, SettingRule::AsRead, 19,

@@ -222,18 +222,19 @@ class Checker:
                     + [(i, ES_READONLY | WS_TABSTOP, 0) for i in range(2, 8)]
                     + [(8, WS_TABSTOP, ES_READONLY), (19, SS_BLACKFRAME, WS_VISIBLE)])
         self.dialog(129, [JAPANESE], False, 0x90C800C0, 0, (0, 0, 131, 125), {JAPANESE: japanese}, [])
-        # The edge tolerance, the label check box and then the all-monitors check box
-        # come last, below the other controls, and last in the tab order.
-        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 201), both,
+        # The edge tolerance, the label check box, the all-monitors check box and then
+        # the colour-information check box come last, below the other controls, and last
+        # in the tab order.
+        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 215), both,
                     [1, 2, 1026, 1027, 1028, 1032, 1033, 1029, 1034, 1030,
-                     -1, -1, -1, -1, -1, -1, -1, -1, 1031, 1040, -1, 1035, 1041],
+                     -1, -1, -1, -1, -1, -1, -1, -1, 1031, 1040, -1, 1035, 1041, 1042],
                     [(0, BS_DEFPUSHBUTTON, 0), (5, BS_BITMAP | WS_TABSTOP, 0),
                      (6, BS_AUTOCHECKBOX | WS_TABSTOP, 0), (8, BS_BITMAP | WS_TABSTOP, 0),
                      (18, SS_SUNKEN, 0), (21, BS_AUTOCHECKBOX | WS_TABSTOP, 0),
-                     (22, BS_AUTOCHECKBOX | WS_TABSTOP, 0)])
+                     (22, BS_AUTOCHECKBOX | WS_TABSTOP, 0), (23, BS_AUTOCHECKBOX | WS_TABSTOP, 0)])
 
     def strings(self):
-        ids = [101, 102, 110, 111] + list(range(32771, 32783)) + [32790, 32791]
+        ids = [101, 102, 110, 111] + list(range(120, 125)) + list(range(32771, 32783)) + [32790, 32791]
         for language in (ENGLISH, JAPANESE):
             strings = parse_strings(self.resources, language)
             self.expect(sorted(strings) == ids, f"strings/{language:04x}: ids {sorted(strings)}, expected {ids}")

@@ -235,6 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LoadCase{
             "GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
+        LoadCase{"ColorInfoOn", {{"ZoomDlg", "ColorInfo", "1"}}, Settings{.colorInfo = 1}, {}},
+        LoadCase{"ColorInfoMinusOneIsOn",
+                 {{"ZoomDlg", "ColorInfo", "-1"}},
+                 Settings{.colorInfo = 1},
+                 {}},
+        LoadCase{"ColorInfoOff", {{"ZoomDlg", "ColorInfo", "0"}}, Settings{}, {}},
         LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
         LoadCase{"LabelOff", {{"PseudoDesktop", "Label", "0"}}, Settings{.label = 0}, {}},
         LoadCase{"LabelSevenIsOn", {{"PseudoDesktop", "Label", "7"}}, Settings{}, {}},
@@ -344,6 +350,7 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"PseudoDesktop", "EdgeTolerance"},
         {"PseudoDesktop", "SnapRadius"},
         {"PseudoDesktop", "AllMonitors"},
+        {"ZoomDlg", "ColorInfo"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/data_exchange.h"
@@ -14,6 +15,7 @@
 #include "res/resource.h"
 #include "settings/window_place.h"
 #include "ui/about/about_dlg.h"
+#include "measure/color_info.h"
 #include "measure/readout.h"
 #include "ui/main/measurement_clipboard.h"
 #include "ui/main/settings_adapters.h"
@@ -541,7 +543,9 @@ void CMainDlg::CopyMeasurement()
                             .userUnit = m.userUnit,
                             .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
     const std::string decimalPoint = UserDecimalPoint();
-    const std::string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    std::string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    if (m_pPseudoDesktop)
+        text = WithAddedLine(std::move(text), ContrastLine(m_pPseudoDesktop->TakenColorsNow()));
     const std::vector<uint8_t> picture =
         m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
                          : std::vector<uint8_t>();
@@ -587,6 +591,12 @@ void CMainDlg::StoreZoomPlace(Point topLeft)
 {
     m_settings.zoomX = topLeft.x;
     m_settings.zoomY = topLeft.y;
+}
+
+void CMainDlg::CopyText(const std::string& text)
+{
+    if (!PutOnClipboard(m_hWnd, text, {}))
+        ::MessageBeep(MB_ICONWARNING);
 }
 
 void CMainDlg::ShowStartIcon(UINT iconId)

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "measure/measurement.h"
@@ -59,6 +61,7 @@ private:
     // next refresh.
     void OnZoomClosedByUser() override;
     void StoreZoomPlace(Point topLeft) override;
+    void CopyText(const std::string& text) override;
 
     // ---- Message handlers, in the order of the message map -----------------
     void OnSysCommand(UINT command, POINT screenPoint);

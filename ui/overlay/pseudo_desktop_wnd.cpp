@@ -84,6 +84,7 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
       m_pCapture(std::make_unique<CBitmap>()),
       m_canvas(*this),
       m_tracker(m_canvas, host.GetMeasurement(), m_edges),
+      m_colorKeys(host),
       m_decimalPoint(UserDecimalPoint())
 {
 }
@@ -412,6 +413,7 @@ void CPseudoDesktopWnd::TrackPointer(UINT keyFlags, POINT point)
     // The zoom window's guide then frames the point measured.
     if (m_pZoomDlg && m_pCaptureDC)
         m_pZoomDlg->ShowCapture(*m_pCaptureDC, ToPOINT(p));
+    ShowColors(p);
     if (m_tracker.wantsMoves(shape)) {
         WithShapePen([&] { m_tracker.mouseMove(p, shape); });
         UpdateLabel(ToPOINT(p));
@@ -495,9 +497,34 @@ void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
             Close();
         break;
     default:
-        Default();
+        if (CColorKeys::IsColorKey(virtualKey))
+            PressColorKey(virtualKey);
+        else
+            Default();
         break;
     }
+}
+
+void CPseudoDesktopWnd::PressColorKey(UINT virtualKey)
+{
+    const Point p = PointerPoint(KeyFlagsNow(), PointerPosition());
+    m_colorKeys.Press(virtualKey, ColorAt(p));
+    ShowColors(p);
+}
+
+std::optional<Rgb> CPseudoDesktopWnd::ColorAt(Point point)
+{
+    ReadCapturePixels();
+    const PixelView& picture = m_edges.picture();
+    if (!picture.contains(point))
+        return std::nullopt;
+    return RgbOfDibPixel(picture.at(point.x, point.y));
+}
+
+void CPseudoDesktopWnd::ShowColors(Point point)
+{
+    if (m_pZoomDlg && m_pZoomDlg->ShowsColors())
+        m_pZoomDlg->ShowColors(ColorAt(point), m_colorKeys.Taken());
 }
 
 void CPseudoDesktopWnd::NudgePointer(UINT virtualKey)

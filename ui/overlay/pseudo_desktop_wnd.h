@@ -21,9 +21,11 @@
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
+#include "measure/color_info.h"
 #include "measure/edges.h"
 #include "measure/monitor_layout.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/color_keys.h"
 #include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
 #include "ui/overlay/overlay_host.h"
@@ -48,6 +50,9 @@ public:
     // in the pen's colour, and the label's text in a strip below. A packed
     // DIB (BITMAPINFOHEADER, then 32-bit pixels); empty before the first shape.
     std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
+
+    // The colours taken with the keys 1 and 2 during this measurement mode.
+    const TakenColors& TakenColorsNow() const { return m_colorKeys.Taken(); }
 
     // Ends measurement mode: tells the host, closes the zoom window, then
     // destroys this window and with it this object. Every way out comes here.
@@ -108,6 +113,13 @@ private:
     Point PointerPoint(UINT keyFlags, POINT point);
     // The key flags of a mouse message for a click or move the keyboard makes.
     static UINT KeyFlagsNow();
+    // The colour of the capture's pixel at a client point; none off the
+    // picture or when its pixels cannot be read.
+    std::optional<Rgb> ColorAt(Point point);
+    // A colour key at the point the pointer stands for.
+    void PressColorKey(UINT virtualKey);
+    // The zoom window's colour strip, when it has one, for the pixel at `point`.
+    void ShowColors(Point point);
     // The spacing tool searches the capture's columns in a copy of their own,
     // made the first time it is used.
     void PrepareForShape(ShapeKind shape);
@@ -138,6 +150,7 @@ private:
     OverlayCanvas m_canvas;
     ShapeTracker m_tracker;
     CMeasureLabel m_label;
+    CColorKeys m_colorKeys;
     // As the user's locale writes it, for the label.
     std::string m_decimalPoint;
     // Until Open has a window for it, the object belongs to Open.

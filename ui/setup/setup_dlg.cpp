@@ -57,6 +57,7 @@ void CSetupDlg::DoDataExchange(CDataExchange& dx)
     DDX_Check(dx, IDC_GUIDE_XOR, m_settings.guideXor);
     DDX_Check(dx, IDC_LABEL, m_settings.label);
     DDX_Check(dx, IDC_ALL_MONITORS, m_settings.allMonitors);
+    DDX_Check(dx, IDC_COLOR_INFO, m_settings.colorInfo);
     DDX_Text(dx, IDC_EDGE_TOLERANCE, m_settings.edgeTolerance);
     DDV_MinMaxInt(dx, m_settings.edgeTolerance, 0, kMaxEdgeTolerance);
 
