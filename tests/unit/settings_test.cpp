@@ -247,6 +247,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Settings{.copyFormat = "{dist} px"},
                  {}},
         LoadCase{"CopyFormatEmptyIsTheDefault", {{"MainDlg", "CopyFormat", ""}}, Settings{}, {}},
+        LoadCase{"HotkeyTaken",
+                 {{"MainDlg", "Hotkey", "Ctrl+Shift+M"}},
+                 Settings{.hotKey = "Ctrl+Shift+M"},
+                 {}},
+        // Registered as none, and written back as it was.
+        LoadCase{"HotkeyUnreadableKeptAsRead",
+                 {{"MainDlg", "Hotkey", "Ctrl+Banana"}},
+                 Settings{.hotKey = "Ctrl+Banana"},
+                 {}},
+        LoadCase{"TrayOn", {{"MainDlg", "Tray", "1"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayMinusTwoIsOn", {{"MainDlg", "Tray", "-2"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayTextIsOff", {{"MainDlg", "Tray", "yes"}}, Settings{}, {}},
         LoadCase{
             "ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
         LoadCase{"ZoomUseSectionNotConfused", {{"ZoomDlg", "ZoomDlg", "1"}}, Settings{}, {}},
@@ -342,6 +354,8 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"PseudoDesktop", "EdgeTolerance"},
         {"PseudoDesktop", "SnapRadius"},
         {"PseudoDesktop", "AllMonitors"},
+        {"MainDlg", "Hotkey"},
+        {"MainDlg", "Tray"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());
@@ -493,6 +507,30 @@ TEST_F(SettingsTest, SaveWritesTheLabelAndCopyFormatOnlyWhenSet)
                          IntWrite("PseudoDesktop", "Label", 1),
                          TextWrite("MainDlg", "CopyFormat", "{dx}\\t{dy}\\t{dist}")}));
 }
+TEST_F(SettingsTest, SaveWritesTheHotkeyAndTrayOnlyWhenSet)
+{
+    Save(1.0);
+    EXPECT_FALSE(profile.WriteOf("MainDlg", "Hotkey"));
+    EXPECT_FALSE(profile.WriteOf("MainDlg", "Tray"));
+
+    profile.writes.clear();
+    settings.hotKey = "Win+Alt+F9";
+    settings.tray = 1;
+    Save(1.0);
+    const std::vector<FakeProfile::Write> tail(profile.writes.end() - 2, profile.writes.end());
+    EXPECT_EQ(tail, (std::vector<FakeProfile::Write>{TextWrite("MainDlg", "Hotkey", "Win+Alt+F9"),
+                                                     IntWrite("MainDlg", "Tray", 1)}));
+
+    // Turned off again: the file must say so, or the next start would keep them.
+    profile.writes.clear();
+    settings.hotKey.clear();
+    settings.tray = 0;
+    Save(1.0);
+    const std::vector<FakeProfile::Write> again(profile.writes.end() - 2, profile.writes.end());
+    EXPECT_EQ(again, (std::vector<FakeProfile::Write>{TextWrite("MainDlg", "Hotkey", ""),
+                                                      IntWrite("MainDlg", "Tray", 0)}));
+}
+
 // Every key a save writes at the defaults (not the rows written only once set), and
 // every key but the main dialog's place.
 constexpr size_t kEveryKey = static_cast<size_t>(
