@@ -251,7 +251,7 @@ class Checker:
         # The edge tolerance, the label check box, the all-monitors check box, then the hot
         # key with its label and the notification-area check box come last, below the
         # other controls, and last in the tab order.
-        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 234), both,
+        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 246), both,
                     [1, 2, 1026, 1027, 1028, 1032, 1033, 1029, 1034, 1030,
                      -1, -1, -1, -1, -1, -1, -1, -1, 1031, 1040, -1, 1035, 1041, -1, 1050, 1051],
                     [(0, BS_DEFPUSHBUTTON, 0), (5, BS_BITMAP | WS_TABSTOP, 0),

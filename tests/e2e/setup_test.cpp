@@ -299,12 +299,13 @@ protected:
             const char* help;
         };
         const Step steps[] = {
-            {IDC_ZOOM_HEIGHT, t.zoomSizeHelp}, {IDC_ZOOM_RATIO, t.zoomSizeHelp},
-            {IDC_GUIDE_COLOR, t.zoomSizeHelp}, {IDC_GUIDE_XOR, t.zoomSizeHelp},
-            {IDC_PEN_SIZE, t.penSizeHelp},     {IDC_PEN_COLOR, t.penSizeHelp},
-            {IDC_WAIT_TIME, t.waitTimeHelp},   {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
-            {IDC_LABEL, t.edgeToleranceHelp},  {IDC_ALL_MONITORS, t.edgeToleranceHelp},
-            {IDOK, t.edgeToleranceHelp},       {IDCANCEL, t.edgeToleranceHelp},
+            {IDC_ZOOM_HEIGHT, t.zoomSizeHelp},  {IDC_ZOOM_RATIO, t.zoomSizeHelp},
+            {IDC_GUIDE_COLOR, t.zoomSizeHelp},  {IDC_GUIDE_XOR, t.zoomSizeHelp},
+            {IDC_PEN_SIZE, t.penSizeHelp},      {IDC_PEN_COLOR, t.penSizeHelp},
+            {IDC_WAIT_TIME, t.waitTimeHelp},    {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
+            {IDC_LABEL, t.edgeToleranceHelp},   {IDC_ALL_MONITORS, t.edgeToleranceHelp},
+            {IDC_HOT_KEY, t.edgeToleranceHelp}, {IDC_TRAY, t.edgeToleranceHelp},
+            {IDOK, t.edgeToleranceHelp},        {IDCANCEL, t.edgeToleranceHelp},
             {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
         for (const Step& step : steps) {
             this->PressKeyIn(VK_TAB, m_setup);
@@ -656,7 +657,9 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
                             IDC_WAIT_TIME,
                             IDC_EDGE_TOLERANCE,
                             IDC_LABEL,
-                            IDC_ALL_MONITORS};
+                            IDC_ALL_MONITORS,
+                            IDC_HOT_KEY,
+                            IDC_TRAY};
     ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(IDOK); }));
     int messages = 0;
     for (size_t step = 1; step <= std::size(tabOrder) + 4; ++step) {
