@@ -58,10 +58,13 @@ protected:
     // Presses the keys through X where X has its focus, as the user's hand does.
     static void PressHotKey(const std::wstring& keys) { RunXdotool(L"key " + keys); }
 
-    // Waits until measurement mode is on, the main dialog on the overlay.
+    // Waits until measurement mode is on, the main dialog on the overlay, and the keys
+    // go to the overlay: a key pressed while X's focus is still on its way there goes to
+    // no window at all.
     void ExpectMeasureMode(const char* when)
     {
         EXPECT_TRUE(WaitFor([&] { return OnOverlay(); })) << "no measurement mode " << when;
+        EXPECT_TRUE(WaitForXFocus()) << "the overlay does not get the keys " << when;
     }
 
     // True once the program has handled what was sent before: a message it sends
@@ -136,8 +139,6 @@ TEST_F(HotKey, StartsAndEndsMeasurementModeFromAnotherProgram)
 
     PressHotKey(L"ctrl+shift+m");
     ExpectMeasureMode("after the hot key in another program");
-    // The keys are the overlay's now, no longer the other program's.
-    EXPECT_TRUE(WaitForXFocus());
 
     PressHotKey(L"ctrl+shift+m");
     EXPECT_TRUE(WaitForIdle()) << "measurement mode goes on after the second press";

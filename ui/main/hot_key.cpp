@@ -71,12 +71,16 @@ bool GlobalHotKey::TakePress(int id)
     if (id != kId || !m_registered)
         return false;
     // Wine repeats a hot key while it is held, MOD_NOREPEAT or not, and every
-    // repeat would end or start measurement mode once more.
-    if (m_held)
+    // repeat would end or start measurement mode once more. A key that has
+    // come up since is pressed anew, though the watch may not have seen it yet.
+    const bool down = KeyDown(m_registered->key);
+    if (m_held && down)
         return false;
-    m_held = KeyDown(m_registered->key);
-    if (m_held)
+    if (down)
         ::SetTimer(m_window, kReleaseTimer, kReleasePollMs, nullptr);
+    else if (m_held)
+        ::KillTimer(m_window, kReleaseTimer);
+    m_held = down;
     return true;
 }
 
