@@ -77,10 +77,13 @@ protected:
     }
 
     // The hot-key field of the Setup dialog: its value (the key in the low byte,
-    // HOTKEYF_* in the high one).
+    // HOTKEYF_* in the high one). Whether the control marks a key of the extended
+    // cluster (Home, the arrows) with HOTKEYF_EXT differs between systems; it is left out.
     static WORD HotKeyField(HWND setup)
     {
-        return static_cast<WORD>(SendMessageW(GetDlgItem(setup, IDC_HOT_KEY), HKM_GETHOTKEY, 0, 0));
+        const auto value =
+            static_cast<WORD>(SendMessageW(GetDlgItem(setup, IDC_HOT_KEY), HKM_GETHOTKEY, 0, 0));
+        return value & ~MAKEWORD(0, HOTKEYF_EXT);
     }
 
     // Clicks the hot-key field and types `keys` into it through X.
@@ -193,27 +196,53 @@ TEST_F(JapaneseHotKey, TakenByAnotherProgramIsToldOnceAndTheProgramGoesOn)
     ExpectTakenMessage(kTakenJapanese);
 }
 
-TEST_F(HotKey, SetInSetupWorksWithoutARestartAndIsWritten)
+// What the user types into Setup's field, what it shows, the key that then works and
+// what the settings file keeps.
+struct TypedCase {
+    const char* name;
+    const wchar_t* typed;
+    WORD shown;
+    const wchar_t* pressed;
+    const char* written;
+};
+
+class HotKeyTyped : public HotKeyChecks, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(HotKeyTyped, WorksWithoutARestartAndIsWritten)
 {
+    const TypedCase& c = GetParam();
     Launch({.ini = MeasureIni()});
     const HWND setup = OpenSetup();
     EXPECT_EQ(0, HotKeyField(setup)) << "no hot key is set at first";
-    TypeIntoHotKeyField(setup, L"ctrl+alt+k");
-    ASSERT_TRUE(WaitFor([&] {
-        return HotKeyField(setup) == MAKEWORD('K', HOTKEYF_CONTROL | HOTKEYF_ALT);
-    })) << std::hex
-        << HotKeyField(setup);
+    TypeIntoHotKeyField(setup, c.typed);
+    ASSERT_TRUE(WaitFor([&] { return HotKeyField(setup) == c.shown; }))
+        << std::hex << HotKeyField(setup);
     ASSERT_TRUE(CloseSetup(setup, IDOK));
 
     {
         OtherProgram notepad;
-        PressHotKey(L"ctrl+alt+k");
+        PressHotKey(c.pressed);
         ExpectMeasureMode("after the hot key set in Setup");
-        PressHotKey(L"ctrl+alt+k");
+        PressHotKey(c.pressed);
         ASSERT_TRUE(WaitForIdle());
     }
-    EXPECT_EQ("Ctrl+Alt+K", IniValue(ExitAndReadIni(), "MainDlg", "Hotkey").value_or("(none)"));
+    EXPECT_EQ(c.written, IniValue(ExitAndReadIni(), "MainDlg", "Hotkey").value_or("(none)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HotKeyTyped,
+    testing::Values(TypedCase{"CtrlAltLetter", L"ctrl+alt+k",
+                              MAKEWORD('K', HOTKEYF_CONTROL | HOTKEYF_ALT), L"ctrl+alt+k",
+                              "Ctrl+Alt+K"},
+                    // Alone, or with Shift alone, it would start measuring whenever it is typed
+                    // anywhere: the field makes it one with Ctrl+Alt instead.
+                    TypedCase{"KeyAloneGetsCtrlAlt", L"p",
+                              MAKEWORD('P', HOTKEYF_CONTROL | HOTKEYF_ALT), L"ctrl+alt+p",
+                              "Ctrl+Alt+P"},
+                    TypedCase{"ShiftAloneGetsCtrlAlt", L"shift+Home",
+                              MAKEWORD(VK_HOME, HOTKEYF_CONTROL | HOTKEYF_ALT), L"ctrl+alt+Home",
+                              "Ctrl+Alt+Home"}),
+    CaseName());
 
 TEST_F(HotKey, ClearedInSetupIsWrittenEmpty)
 {
