@@ -126,7 +126,8 @@ BOOL CMainDlg::OnInitDialog()
         return FALSE;
 
     EnableToolTips(true);
-    ApplyTray();
+    if (m_settings.tray)
+        m_notifyIcon.Show(m_hWnd);
     ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
     return TRUE;
 }
