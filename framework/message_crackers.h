@@ -220,6 +220,31 @@ struct MessageCracker<WM_CTLCOLORSTATIC> {
     }
 };
 
+// void OnHotKey(int id, UINT modifiers, UINT virtualKey): a hot key registered
+// for the window was pressed; its id, its MOD_* bits and its key.
+template <>
+struct MessageCracker<WM_HOTKEY> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        (wnd.*Handler)(static_cast<int>(wParam), static_cast<UINT>(LOWORD(lParam)),
+                       static_cast<UINT>(HIWORD(lParam)));
+        return 0;
+    }
+};
+
+// void OnTimer(UINT_PTR id): a timer of SetTimer for the window, without a
+// procedure of its own.
+template <>
+struct MessageCracker<WM_TIMER> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM)
+    {
+        (wnd.*Handler)(static_cast<UINT_PTR>(wParam));
+        return 0;
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Commands, command states, notifications and private messages
 

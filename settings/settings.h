@@ -61,6 +61,12 @@ struct Settings {
     int32_t dlgY = -1;
     // What "Copy measurement" puts on the clipboard as text (readout.h).
     std::string copyFormat = kDefaultCopyFormat;
+    // The global hot key of measurement mode as text (settings/hot_key.h);
+    // empty for none. A text that names no hot key is kept as it was read.
+    std::string hotKey{};
+    // An icon in the notification area, where the main dialog goes instead
+    // of being minimized or closed.
+    int32_t tray = 0;
 
     // [PseudoDesktop]
     int32_t penSize = 3;
@@ -200,4 +206,6 @@ inline constexpr SettingRow kSettingsTable[] = {
      SettingWrite::WhenSet},
     {kMainDlgSection, "CopyFormat", &Settings::copyFormat, SettingRule::Text, 18,
      SettingWrite::WhenSet},
+    {kMainDlgSection, "Hotkey", &Settings::hotKey, SettingRule::Text, 23, SettingWrite::WhenSet},
+    {kMainDlgSection, "Tray", &Settings::tray, SettingRule::Flag, 24, SettingWrite::WhenSet},
 };

@@ -304,7 +304,8 @@ protected:
             {IDC_PEN_SIZE, t.penSizeHelp},         {IDC_PEN_COLOR, t.penSizeHelp},
             {IDC_WAIT_TIME, t.waitTimeHelp},       {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
             {IDC_LABEL, t.edgeToleranceHelp},      {IDC_ALL_MONITORS, t.edgeToleranceHelp},
-            {IDC_COLOR_INFO, t.edgeToleranceHelp}, {IDOK, t.edgeToleranceHelp},
+            {IDC_COLOR_INFO, t.edgeToleranceHelp}, {IDC_HOT_KEY, t.edgeToleranceHelp},
+            {IDC_TRAY, t.edgeToleranceHelp},       {IDOK, t.edgeToleranceHelp},
             {IDCANCEL, t.edgeToleranceHelp},       {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
         for (const Step& step : steps) {
             this->PressKeyIn(VK_TAB, m_setup);
@@ -660,7 +661,9 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
                             IDC_EDGE_TOLERANCE,
                             IDC_LABEL,
                             IDC_ALL_MONITORS,
-                            IDC_COLOR_INFO};
+                            IDC_COLOR_INFO,
+                            IDC_HOT_KEY,
+                            IDC_TRAY};
     ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(IDOK); }));
     int messages = 0;
     for (size_t step = 1; step <= std::size(tabOrder) + 4; ++step) {

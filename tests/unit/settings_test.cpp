@@ -255,6 +255,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Settings{.copyFormat = "{dist} px"},
                  {}},
         LoadCase{"CopyFormatEmptyIsTheDefault", {{"MainDlg", "CopyFormat", ""}}, Settings{}, {}},
+        LoadCase{"HotkeyTaken",
+                 {{"MainDlg", "Hotkey", "Ctrl+Shift+M"}},
+                 Settings{.hotKey = "Ctrl+Shift+M"},
+                 {}},
+        // Registered as none, and written back as it was.
+        LoadCase{"HotkeyUnreadableKeptAsRead",
+                 {{"MainDlg", "Hotkey", "Ctrl+Banana"}},
+                 Settings{.hotKey = "Ctrl+Banana"},
+                 {}},
+        LoadCase{"TrayOn", {{"MainDlg", "Tray", "1"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayMinusTwoIsOn", {{"MainDlg", "Tray", "-2"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayTextIsOff", {{"MainDlg", "Tray", "yes"}}, Settings{}, {}},
         LoadCase{
             "ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
         LoadCase{"ZoomUseSectionNotConfused", {{"ZoomDlg", "ZoomDlg", "1"}}, Settings{}, {}},
@@ -351,6 +363,8 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"PseudoDesktop", "SnapRadius"},
         {"PseudoDesktop", "AllMonitors"},
         {"ZoomDlg", "ColorInfo"},
+        {"MainDlg", "Hotkey"},
+        {"MainDlg", "Tray"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());

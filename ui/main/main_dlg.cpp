@@ -29,6 +29,10 @@ namespace {
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
 
+// Posted to itself when the dialog opens: the hot key is registered once the
+// dialog shows, so a message about it has the dialog behind it.
+constexpr UINT kRegisterHotKeyMessage = WM_APP + 16;
+
 bool IsLeadByte(unsigned char byte)
 {
     return ::IsDBCSLeadByte(byte) != FALSE;
@@ -72,6 +76,16 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
     OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
     OnMessage<WM_DPICHANGED, &CMainDlg::OnDpiChanged>(),
+    OnMessage<WM_HOTKEY, &CMainDlg::OnHotKey>(),
+    OnMessage<WM_TIMER, &CMainDlg::OnTimer>(),
+    OnPrivateMessage<kRegisterHotKeyMessage, &CMainDlg::OnRegisterHotKey>(),
+    OnPrivateMessage<NotifyIcon::kCallbackMessage, &CMainDlg::OnNotifyIcon>(),
+    OnRegisteredMessage<kTaskbarCreatedMessage, &CMainDlg::OnTaskbarCreated>(),
+    OnCommand<ID_NOTIFY_MEASURE, &CMainDlg::OnNotifyMeasure>(),
+    OnCommand<ID_NOTIFY_SHOW, &CMainDlg::OnNotifyShow>(),
+    OnCommand<ID_NOTIFY_SETUP, &CMainDlg::OnNotifySetup>(),
+    OnCommand<ID_NOTIFY_EXIT, &CMainDlg::OnNotifyExit>(),
+    OnMessage<WM_DESTROY, &CMainDlg::OnDestroy>(),
 };
 
 constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -117,6 +131,9 @@ BOOL CMainDlg::OnInitDialog()
     m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
 
     EnableToolTips(true);
+    if (m_settings.tray)
+        m_notifyIcon.Show(m_hWnd);
+    ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
     return TRUE;
 }
 
@@ -306,6 +323,12 @@ void CMainDlg::OnSysCommand(UINT command, POINT)
         break;
     case IDM_COPY_MEASUREMENT:
         CopyMeasurement();
+        break;
+    case SC_MINIMIZE:
+        if (m_notifyIcon.IsShown())
+            HideInNotificationArea();
+        else
+            Default();
         break;
     default:
         Default();
@@ -526,6 +549,129 @@ void CMainDlg::DoSetup()
     const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
     m_settings.zoomWidth = odd(m_settings.zoomWidth);
     m_settings.zoomHeight = odd(m_settings.zoomHeight);
+    m_hotKey.Register(m_hWnd, m_settings.hotKey);
+    ApplyTray();
+}
+
+// ---------------------------------------------------------------------------
+// The hot key and the notification area
+
+void CMainDlg::OnHotKey(int id, UINT, UINT)
+{
+    if (!m_hotKey.TakePress(id) || BringModalForward())
+        return;
+    // As the start button: it starts measurement mode, or ends it.
+    if (!m_pPseudoDesktop)
+        RestoreDialog();
+    OnStart();
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    m_hotKey.OnTimer(id);
+}
+
+LRESULT CMainDlg::OnRegisterHotKey(WPARAM, LPARAM)
+{
+    m_hotKey.Register(m_hWnd, m_settings.hotKey);
+    return 0;
+}
+
+LRESULT CMainDlg::OnNotifyIcon(WPARAM wParam, LPARAM lParam)
+{
+    const NotifyIcon::Event event = m_notifyIcon.Decode(wParam, lParam);
+    if (event.action == NotifyIcon::Action::None || BringModalForward())
+        return 0;
+    if (event.action == NotifyIcon::Action::Select)
+        OnNotifyMeasure();
+    else
+        m_notifyIcon.ShowMenu(event.screen, m_pPseudoDesktop != nullptr);
+    return 0;
+}
+
+LRESULT CMainDlg::OnTaskbarCreated(WPARAM, LPARAM)
+{
+    m_notifyIcon.OnTaskbarCreated();
+    return 0;
+}
+
+void CMainDlg::OnNotifyMeasure()
+{
+    if (m_pPseudoDesktop || BringModalForward())
+        return;
+    RestoreDialog();
+    OnStart();
+}
+
+void CMainDlg::OnNotifyShow()
+{
+    RestoreDialog();
+    ::SetForegroundWindow(::GetAncestor(m_hWnd, GA_ROOT));
+}
+
+void CMainDlg::OnNotifySetup()
+{
+    if (!m_pPseudoDesktop && !BringModalForward())
+        DoSetup();
+}
+
+void CMainDlg::OnNotifyExit()
+{
+    // As the Exit button, but for the fields' check: the dialog may be hidden,
+    // and what they hold is not saved anyway.
+    EndDialog(IDOK);
+}
+
+void CMainDlg::OnCancel()
+{
+    if (m_notifyIcon.IsShown())
+        HideInNotificationArea();
+    else
+        CDialog::OnCancel();
+}
+
+void CMainDlg::OnDestroy()
+{
+    m_notifyIcon.Remove();
+    m_hotKey.Unregister();
+    Default();
+}
+
+void CMainDlg::ApplyTray()
+{
+    if (m_settings.tray) {
+        m_notifyIcon.Show(m_hWnd);
+        return;
+    }
+    m_notifyIcon.Remove();
+    if (!IsWindowVisible())
+        RestoreDialog();
+}
+
+void CMainDlg::HideInNotificationArea()
+{
+    // The dialog lies on the overlay during measurement mode.
+    if (m_pPseudoDesktop)
+        m_pPseudoDesktop->Close();
+    ShowWindow(SW_HIDE);
+}
+
+void CMainDlg::RestoreDialog()
+{
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    else if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+}
+
+bool CMainDlg::BringModalForward()
+{
+    if (::IsWindowEnabled(m_hWnd))
+        return false;
+    const HWND popup = ::GetLastActivePopup(m_hWnd);
+    if (popup && popup != m_hWnd)
+        ::SetForegroundWindow(popup);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "measure/measurement.h"
 #include "settings/settings.h"
 #include "ui/main/dialog_toolbar.h"
+#include "ui/main/hot_key.h"
+#include "ui/main/notify_icon.h"
 #include "ui/overlay/overlay_host.h"
 
 class CCmdUI;
@@ -91,6 +93,20 @@ private:
     void OnInitMenu(HMENU menu);
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
     void OnDpiChanged(UINT dpi, const RECT* suggested);
+    void OnHotKey(int id, UINT modifiers, UINT virtualKey);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnRegisterHotKey(WPARAM, LPARAM);
+    LRESULT OnNotifyIcon(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTaskbarCreated(WPARAM, LPARAM);
+    void OnNotifyMeasure();
+    void OnNotifyShow();
+    void OnNotifySetup();
+    void OnNotifyExit();
+    void OnDestroy();
+
+    // With the notification icon shown, the close box, Alt+F4 and Escape hide
+    // the dialog there; otherwise they end the program.
+    void OnCancel() override;
 
     // Shows the measurement's values in the fields.
     void ShowValues();
@@ -106,6 +122,16 @@ private:
     // screen (0, 0).
     void SetParentKeepingPlace(HWND parent);
     void DoSetup();
+    // The icon in the notification area as the settings say; a dialog hidden
+    // there comes back when the icon goes.
+    void ApplyTray();
+    // Ends measurement mode and hides the dialog in the notification area.
+    void HideInNotificationArea();
+    // Shows the dialog again where it was, from minimized or hidden.
+    void RestoreDialog();
+    // True when a dialog of the program's own (Setup, About, a message) holds
+    // the input; it is brought forward instead of the main dialog's work.
+    bool BringModalForward();
     // The values as text from the copy template and, during measurement mode,
     // the picture of the shape, onto the clipboard.
     void CopyMeasurement();
@@ -139,6 +165,8 @@ private:
     // The overlay while measurement mode is on; it deletes itself.
     CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
     HICON m_hIcon;
+    GlobalHotKey m_hotKey;
+    NotifyIcon m_notifyIcon;
 
     static const MessageEntry kMessageEntries[];
 };

@@ -7,8 +7,9 @@
 
 namespace probe {
 
-// Sent to the main dialog while the probe's hook watches its thread; wParam is the
-// driver's process id, which names the shared block the answer goes to.
+// Sent to the main dialog while the probe's hook watches its thread, or to the window of
+// an open popup menu ("#32768"); wParam is the driver's process id, which names the
+// shared block the answer goes to.
 inline constexpr wchar_t kReadSystemMenuMessage[] = L"Pxtape.E2E.ReadSystemMenu";
 
 inline constexpr char kHookProcName[] = "ProbeCallWndProc";
@@ -18,6 +19,7 @@ struct MenuItem {
     UINT type;   // MFT_* bits
     UINT state;  // MFS_* bits
     wchar_t text[128];
+    RECT rect;  // on the screen while the menu shows; empty otherwise
 };
 
 struct MenuReport {
