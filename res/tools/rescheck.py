@@ -298,8 +298,8 @@ class Checker:
                     "string 32779: the quotation marks around shadow are missing")
         for language in (ENGLISH, JAPANESE):
             strings = parse_strings(self.resources, language)
-            self.expect(strings.get(120, "").startswith("%1 "), f"string 120/{language:04x}: does not name the key first")
-            self.expect(strings.get(121) == "Pixtape", f"string 121/{language:04x}: the tooltip is not Pixtape")
+            self.expect(strings.get(130, "").startswith("%1 "), f"string 130/{language:04x}: does not name the key first")
+            self.expect(strings.get(131) == "Pixtape", f"string 131/{language:04x}: the tooltip is not Pixtape")
 
     def others(self):
         self.expect((RT_MANIFEST, 1, NEUTRAL) in self.resources, "manifest 1: missing or not language-neutral")

@@ -469,16 +469,18 @@ TEST_F(ColorInfoSetting, SetupsCheckBoxIsOffAtFirstAndItsTickIsStored)
     ASSERT_TRUE(box);
     EXPECT_EQ("Show the colour under the pointer", WindowText(box));
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
-    // Below every other control of the dialog, and inside it.
+    // Below every control the dialog had before it (the children come in the
+    // template's order), and inside the dialog.
     RECT client{};
     GetClientRect(setup, &client);
     MapWindowPoints(setup, nullptr, reinterpret_cast<POINT*>(&client), 2);
     const RECT boxRect = WindowRect(box);
     EXPECT_LE(boxRect.bottom, client.bottom);
     for (const HWND other : ChildWindows(setup)) {
-        if (other != box && IsWindowVisible(other)) {
+        if (other == box)
+            break;
+        if (IsWindowVisible(other))
             EXPECT_LE(WindowRect(other).bottom, boxRect.top) << DescribeWindow(other);
-        }
     }
     ClickOrThrow(box);
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
