@@ -479,8 +479,9 @@ TEST_F(ColorInfoSetting, SetupsCheckBoxIsOffAtFirstAndItsTickIsStored)
     for (const HWND other : ChildWindows(setup)) {
         if (other == box)
             break;
-        if (IsWindowVisible(other))
+        if (IsWindowVisible(other)) {
             EXPECT_LE(WindowRect(other).bottom, boxRect.top) << DescribeWindow(other);
+        }
     }
     ClickOrThrow(box);
     ASSERT_TRUE(WaitFor([&] { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
