@@ -52,6 +52,12 @@ void CMeasureLabel::Paint(HDC dc) const
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+void CMeasureLabel::ExcludeFrom(HDC dc) const
+{
+    if (m_area)
+        ::ExcludeClipRect(dc, m_area->left, m_area->top, m_area->right, m_area->bottom);
+}
+
 Rect CMeasureLabel::MonitorAround(Point pointer)
 {
     // Monitors do not overlap, and measurement mode ends when they change: the

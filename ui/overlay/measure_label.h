@@ -23,6 +23,9 @@ public:
     const std::optional<RECT>& Area() const { return m_area; }
     // Paints the label where it lies; nothing while it is hidden.
     void Paint(HDC dc) const;
+    // Takes the label's place out of what `dc` draws on: the label is painted
+    // over what lies under it.
+    void ExcludeFrom(HDC dc) const;
 
 private:
     // The screen rectangle of the monitor the pointer is on, or the nearest.
