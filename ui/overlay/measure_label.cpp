@@ -1,5 +1,7 @@
 #include "ui/overlay/measure_label.h"
 
+#include <utility>
+
 #include "framework/gdi.h"
 #include "framework/win_app.h"
 #include "measure/readout.h"
@@ -15,10 +17,10 @@ constexpr int kPaddingY = 2;
 
 bool CMeasureLabel::Place(HDC dc, const std::string& text, Point client, Point origin)
 {
-    const std::wstring wide = FromUtf8(text);
+    std::wstring wide = FromUtf8(text);
     const bool newText = wide != m_text;
     if (newText) {
-        m_text = wide;
+        SetText(std::move(wide));
         SIZE extent{};
         const SelectionGuard font(dc, ::GetStockObject(DEFAULT_GUI_FONT));
         ::GetTextExtentPoint32W(dc, m_text.c_str(), static_cast<int>(m_text.size()), &extent);
@@ -33,6 +35,20 @@ bool CMeasureLabel::Place(HDC dc, const std::string& text, Point client, Point o
         return false;
     m_area = area;
     return true;
+}
+
+void CMeasureLabel::Hide()
+{
+    m_area.reset();
+    SetText({});
+}
+
+void CMeasureLabel::SetText(std::wstring text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    ::SetWindowTextW(m_overlay.GetSafeHwnd(), m_text.c_str());
 }
 
 void CMeasureLabel::Paint(HDC dc) const

@@ -1,24 +1,30 @@
 #pragma once
 // The label beside the pointer while a shape is in progress: a framed box
 // saying what is measured, which the overlay paints into its own client area.
-// Moving it is a few pixels copied and drawn, never a window moved: the
-// numbers it says are the main dialog's, whose fields assistive tools read.
+// Moving it is a few pixels copied and drawn, never a window moved. Its text is
+// also the overlay's window text while it shows, for assistive tools: setting it
+// raises the name-change event that screen readers follow; it changes only with
+// the text, and is empty while no label shows.
 
 #include <windows.h>
 
 #include <optional>
 #include <string>
 
+#include "framework/wnd.h"
 #include "measure/geometry.h"
 
 class CMeasureLabel {
 public:
+    // `overlay` is the window the label lies on, whose text it sets.
+    explicit CMeasureLabel(const CWnd& overlay) : m_overlay(overlay) {}
+
     // Places the label for `text` (UTF-8) beside the pointer at `client` (in the
     // overlay's client area, whose (0, 0) is `origin` on the screen), on the
     // monitor the pointer is on; `dc` is the overlay's. False when it is where
     // it was with the text it had: there is nothing to paint.
     bool Place(HDC dc, const std::string& text, Point client, Point origin);
-    void Hide() { m_area.reset(); }
+    void Hide();
     // Where the label lies in the overlay's client area, while it is shown.
     const std::optional<RECT>& Area() const { return m_area; }
     // Paints the label where it lies; nothing while it is hidden.
@@ -31,6 +37,11 @@ private:
     // The screen rectangle of the monitor the pointer is on, or the nearest.
     Rect MonitorAround(Point pointer);
 
+    // The text the label says, which is also the overlay's window text: empty
+    // while the label is hidden.
+    void SetText(std::wstring text);
+
+    const CWnd& m_overlay;
     std::wstring m_text;
     // The size of the box for m_text, with a frame and some air around it.
     SIZE m_size{};

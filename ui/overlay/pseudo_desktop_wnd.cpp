@@ -46,6 +46,7 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
       m_zoom(*this, host, WM_ZOOM_CLOSED),
       m_canvas(*this, *m_pPen),
       m_tracker(m_canvas, host.GetMeasurement(), m_capture.Edges()),
+      m_label(*this),
       m_decimalPoint(UserDecimalPoint())
 {
 }
