@@ -45,10 +45,33 @@ void CMeasureLabel::Hide()
 
 void CMeasureLabel::SetText(std::wstring text)
 {
-    if (text == m_text)
-        return;
     m_text = std::move(text);
-    ::SetWindowTextW(m_overlay.GetSafeHwnd(), m_text.c_str());
+    const HWND overlay = m_overlay.GetSafeHwnd();
+    if (m_text.empty()) {
+        if (std::exchange(m_nameDue, false))
+            ::KillTimer(overlay, kNameTimer);
+        SetName(m_text);
+    } else if (!m_nameDue) {
+        m_nameDue = ::SetTimer(overlay, kNameTimer, kNameDelay, nullptr) != 0;
+        // Without a timer the name follows at once.
+        if (!m_nameDue)
+            SetName(m_text);
+    }
+}
+
+void CMeasureLabel::OnNameTimer()
+{
+    if (std::exchange(m_nameDue, false))
+        ::KillTimer(m_overlay.GetSafeHwnd(), kNameTimer);
+    SetName(m_text);
+}
+
+void CMeasureLabel::SetName(const std::wstring& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    ::SetWindowTextW(m_overlay.GetSafeHwnd(), m_name.c_str());
 }
 
 void CMeasureLabel::Paint(HDC dc) const

@@ -32,6 +32,7 @@ constinit const MessageEntry CPseudoDesktopWnd::kMessageEntries[] = {
     OnMessage<WM_KEYDOWN, &CPseudoDesktopWnd::OnKeyDown>(),
     OnMessage<WM_CLOSE, &CPseudoDesktopWnd::OnClose>(),
     OnMessage<WM_DISPLAYCHANGE, &CPseudoDesktopWnd::OnDisplayChange>(),
+    OnMessage<WM_TIMER, &CPseudoDesktopWnd::OnTimer>(),
     OnPrivateMessage<WM_OPEN_ZOOM_WINDOW, &CPseudoDesktopWnd::OnOpenZoomWindow>(),
     OnPrivateMessage<WM_ZOOM_CLOSED, &CPseudoDesktopWnd::OnZoomClosed>(),
 };
@@ -228,6 +229,12 @@ void CPseudoDesktopWnd::RepaintLabel(HDC dc, const std::optional<RECT>& before)
         PaintPicture(dc, *before);
     }
     m_label.Paint(dc);
+}
+
+void CPseudoDesktopWnd::OnTimer(UINT_PTR id)
+{
+    if (id == CMeasureLabel::kNameTimer)
+        m_label.OnNameTimer();
 }
 
 // ---------------------------------------------------------------------------

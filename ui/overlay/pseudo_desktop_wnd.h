@@ -76,6 +76,7 @@ private:
     void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
     void OnClose();
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
+    void OnTimer(UINT_PTR id);
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
     LRESULT OnZoomClosed(WPARAM, LPARAM);
 
