@@ -245,7 +245,7 @@ ShapeKind CPseudoDesktopWnd::CurrentShape() const
     return m_host.GetSettings().shape;
 }
 
-Point CPseudoDesktopWnd::PointerPoint(UINT keyFlags, POINT point)
+Point CPseudoDesktopWnd::PointerPoint(UINT keyFlags, POINT point) const
 {
     const Point pointer = ToPoint(point);
     if (!(keyFlags & MK_CONTROL))
@@ -256,12 +256,6 @@ Point CPseudoDesktopWnd::PointerPoint(UINT keyFlags, POINT point)
 UINT CPseudoDesktopWnd::KeyFlagsNow()
 {
     return ::GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0;
-}
-
-void CPseudoDesktopWnd::PrepareForShape(ShapeKind shape)
-{
-    if (shape == ShapeKind::Spacing)
-        m_capture.PrepareForSpacing();
 }
 
 void CPseudoDesktopWnd::OnLButtonDown(UINT keyFlags, POINT point)
@@ -276,7 +270,6 @@ void CPseudoDesktopWnd::OnLButtonDown(UINT keyFlags, POINT point)
 void CPseudoDesktopWnd::PressAt(UINT keyFlags, POINT point)
 {
     const ShapeKind shape = CurrentShape();
-    PrepareForShape(shape);
     const Point p = PointerPoint(keyFlags, point);
     WithShapePen([&] { m_tracker.leftDown(p, shape); });
     UpdateLabel(ToPOINT(p));
@@ -291,7 +284,6 @@ void CPseudoDesktopWnd::OnMouseMove(UINT keyFlags, POINT point)
 void CPseudoDesktopWnd::TrackPointer(UINT keyFlags, POINT point)
 {
     const ShapeKind shape = CurrentShape();
-    PrepareForShape(shape);
     const Point p = PointerPoint(keyFlags, point);
     // The zoom window's guide then frames the point measured.
     if (const HDC capture = m_capture.GetSafeHdc())
@@ -314,7 +306,6 @@ void CPseudoDesktopWnd::OnRButtonDown(UINT keyFlags, POINT point)
 void CPseudoDesktopWnd::OnLButtonDblClk(UINT keyFlags, POINT point)
 {
     const ShapeKind shape = CurrentShape();
-    PrepareForShape(shape);
     const Point p = PointerPoint(keyFlags, point);
     WithShapePen([&] { m_tracker.leftDoubleClick(p, shape); });
     UpdateLabel(ToPOINT(p));

@@ -107,11 +107,9 @@ private:
     POINT PointerPosition() const;
     // The point a mouse event stands for: the pointer, snapped to the edges of
     // the capture while Ctrl is held.
-    Point PointerPoint(UINT keyFlags, POINT point);
+    Point PointerPoint(UINT keyFlags, POINT point) const;
     // The key flags of a mouse message for a click or move the keyboard makes.
     static UINT KeyFlagsNow();
-    // Readies the capture for what `shape` reads of it before an event.
-    void PrepareForShape(ShapeKind shape);
     ShapeKind CurrentShape() const;
 
     // The screen point of the client area's (0, 0): the covered area's corner,

@@ -16,11 +16,23 @@ bool CScreenCapture::Capture(HWND window, const CoveredArea& covered)
     ::GetClientRect(window, &area);
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    if (!m_pCapture->CreateCompatibleBitmap(client, width, height))
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    // Negative: rows top down, as the core's pixel view runs. 32-bit rows need
+    // no padding: a row is `width` pixels.
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_pCapture->Attach(::CreateDIBSection(client, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!*m_pCapture || !bits)
         return false;
-    SelectCapture();
-    if (!m_pCaptureDC)
+    auto dc = std::make_unique<CBitmapDC>(nullptr, *m_pCapture);
+    if (!dc->GetSafeHdc() || ::GetCurrentObject(*dc, OBJ_BITMAP) != *m_pCapture)
         return false;
+    m_pCaptureDC = std::move(dc);
     // The device context of the whole screen, in screen coordinates.
     const CClientDC screen(nullptr);
     const Rect& origin = covered.rect;
@@ -30,15 +42,11 @@ bool CScreenCapture::Capture(HWND window, const CoveredArea& covered)
         ::PatBlt(*m_pCaptureDC, gap.left - origin.left, gap.top - origin.top, gap.width(),
                  gap.height(), BLACKNESS);
     }
+    // GDI may still hold the copies back: the pixels are read directly from now on.
+    ::GdiFlush();
+    m_edges = PictureEdges(PixelView{static_cast<const uint32_t*>(bits), width, height, width},
+                           m_edgeTolerance, m_snapRadius);
     return true;
-}
-
-void CScreenCapture::SelectCapture()
-{
-    m_pCaptureDC.reset();
-    auto dc = std::make_unique<CBitmapDC>(nullptr, *m_pCapture);
-    if (dc->GetSafeHdc() && ::GetCurrentObject(*dc, OBJ_BITMAP) == *m_pCapture)
-        m_pCaptureDC = std::move(dc);
 }
 
 void CScreenCapture::Paint(HDC dc, const RECT& area) const
@@ -47,54 +55,4 @@ void CScreenCapture::Paint(HDC dc, const RECT& area) const
         ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                  *m_pCaptureDC, area.left, area.top, SRCCOPY);
     }
-}
-
-void CScreenCapture::ReadPixels()
-{
-    if (std::exchange(m_pixelsRead, true))
-        return;
-    BITMAP size{};
-    if (!::GetObjectA(*m_pCapture, sizeof size, &size))
-        return;
-    const int width = size.bmWidth;
-    const int height = size.bmHeight;
-    m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    // Negative: rows top down, as the core's pixel view runs.
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    // GetDIBits wants the bitmap selected into no device context.
-    m_pCaptureDC.reset();
-    const int rows = ::GetDIBits(CClientDC(nullptr), *m_pCapture, 0, static_cast<UINT>(height),
-                                 m_pixels.data(), &info, DIB_RGB_COLORS);
-    SelectCapture();
-    if (rows != height) {
-        // Without its pixels the capture has no edges: nothing snaps.
-        m_pixels.clear();
-        return;
-    }
-    m_edges = PictureEdges(PixelView{m_pixels.data(), width, height, width}, m_edgeTolerance,
-                           m_snapRadius);
-}
-
-Point CScreenCapture::Snap(Point point)
-{
-    ReadPixels();
-    return m_edges.snap(point);
-}
-
-void CScreenCapture::PrepareForSpacing()
-{
-    ReadPixels();
-    if (m_pixels.empty() || !m_columns.empty())
-        return;
-    // The spacing tool searches the columns in a copy of their own.
-    m_columns.resize(m_pixels.size());
-    const PixelView picture = m_edges.picture();
-    m_edges =
-        PictureEdges(picture, m_edgeTolerance, m_snapRadius, Transpose(picture, m_columns.data()));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The frozen picture of measurement mode: the covered area of the screen, copied
-// once as the overlay opens and kept selected in a device context of its own, from
-// which the overlay and the zoom window paint; and its pixels, which the edge
-// search reads.
+// once as the overlay opens into a bitmap whose pixels lie in this process's
+// memory (a DIB section). It stays selected in a device context of its own, from
+// which the overlay and the zoom window paint, and the edge search reads its
+// pixels where they lie: there is one copy of the screen.
 //
 // Its coordinates are the overlay's client coordinates: (0, 0) is the covered
 // area's top-left corner on the screen.
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "framework/gdi.h"
 #include "measure/edges.h"
@@ -32,31 +32,18 @@ public:
     // Copies `area` of the picture to the same place in `dc`.
     void Paint(HDC dc, const RECT& area) const;
 
-    // The edges of the picture, for the tracker's spacing tool: none until
-    // PrepareForSpacing or Snap has read the pixels. The reference stays valid
-    // while the capture lives.
+    // The edges of the picture, for the tracker's spacing tool; none without a
+    // picture. The reference stays valid while the capture lives.
     const PictureEdges& Edges() const { return m_edges; }
     // `point` moved to the nearest edges of the picture.
-    Point Snap(Point point);
-    // Readies the edges for the spacing tool, whose cross searches them at every move.
-    void PrepareForSpacing();
+    Point Snap(Point point) const { return m_edges.snap(point); }
 
 private:
-    // Selects the capture into m_pCaptureDC (null if that fails).
-    void SelectCapture();
-    // Reads the pixels into m_pixels, where the edges are searched, the first time
-    // they are wanted: most measurements never look at them.
-    void ReadPixels();
-
     const int32_t m_edgeTolerance;
     const int32_t m_snapRadius;
     std::unique_ptr<CBitmap> m_pCapture;
-    // The capture selected for the overlay's life; null while it is out for GetDIBits.
+    // The capture selected for the overlay's life.
     std::unique_ptr<CBitmapDC> m_pCaptureDC;
-    // The pixels, rows top down, and for the spacing tool the same pixels column
-    // by column; m_edges views them. Empty until read.
-    std::vector<uint32_t> m_pixels;
-    std::vector<uint32_t> m_columns;
+    // Views the capture's pixels.
     PictureEdges m_edges;
-    bool m_pixelsRead = false;
 };
