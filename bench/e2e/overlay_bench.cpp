@@ -614,10 +614,18 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
             std::printf("%-46s %9s %9.3f\n", "  a GetDIBits read of the bare capture, here", "",
                         Median(bareRead) * 1e3);
         }
-        const double pixtapeSet = Median(workingSet.pixtape), bareSet = Median(workingSet.bare);
-        std::printf("%-46s %9s %9s %7s\n", "MB (medians)", "Pixtape", "bare", "more");
-        std::printf("%-46s %9.1f %9.1f %+7.1f\n", "working set in measurement mode, snap, cross",
-                    pixtapeSet / 1048576, bareSet / 1048576, (pixtapeSet - bareSet) / 1048576);
+        // Under Wine a process may keep the memory of an earlier round's screen-sized
+        // buffers (a bare one too): the lowest reading is what measurement mode holds.
+        const auto reportSet = [](const char* what, double pixtape, double bare) {
+            std::printf("%-46s %9.1f %9.1f %+7.1f\n", what, pixtape / 1048576, bare / 1048576,
+                        (pixtape - bare) / 1048576);
+        };
+        std::printf("%-46s %9s %9s %7s\n", "MB", "Pixtape", "bare", "more");
+        reportSet("working set in measurement mode, median", Median(workingSet.pixtape),
+                  Median(workingSet.bare));
+        reportSet("  the lowest of the rounds",
+                  *std::min_element(workingSet.pixtape.begin(), workingSet.pixtape.end()),
+                  *std::min_element(workingSet.bare.begin(), workingSet.bare.end()));
     }
     ReportRatio("start to an answering dialog, CC6 manifest", start);
     ReportRatio("start, against the bare dialog without manifest", startPlain);

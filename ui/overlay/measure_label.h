@@ -2,7 +2,7 @@
 // The label beside the pointer while a shape is in progress: a framed box
 // saying what is measured, which the overlay paints into its own client area.
 // Moving it is a few pixels copied and drawn, never a window moved. Its text is
-// also the overlay's window text while it shows, for assistive tools: setting it
+// also the overlay's window text while it shows, for assistive tools: Windows
 // raises the name-change event that screen readers follow. The name follows the
 // text at most every kNameDelay, not at every move (a window text is a trip to
 // the window system, and no listener follows a hundred names a second); it is
