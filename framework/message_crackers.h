@@ -217,6 +217,33 @@ struct MessageCracker<WM_DPICHANGED> {
     }
 };
 
+// HBRUSH OnCtlColorStatic(HDC dc, HWND control): the brush a static control
+// paints its background with; null leaves it to default processing.
+template <>
+struct MessageCracker<WM_CTLCOLORSTATIC> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        if (const HBRUSH brush =
+                (wnd.*Handler)(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        return wnd.Default();
+    }
+};
+
+// void OnHotKey(int id, UINT modifiers, UINT virtualKey): a hot key registered
+// for the window was pressed; its id, its MOD_* bits and its key.
+template <>
+struct MessageCracker<WM_HOTKEY> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        (wnd.*Handler)(static_cast<int>(wParam), static_cast<UINT>(LOWORD(lParam)),
+                       static_cast<UINT>(HIWORD(lParam)));
+        return 0;
+    }
+};
+
 // ---------------------------------------------------------------------------
 // Commands, command states, notifications and private messages
 

@@ -1,7 +1,9 @@
 #include "framework/text_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace {
@@ -37,13 +39,14 @@ NumberText FormatInt(int32_t value)
 
 NumberText FormatDouble(double value)
 {
-    // to_chars with a precision is printf's %g in the C locale, without
-    // depending on which C runtime's printf the program is linked with.
+    // printf's %g, always with '.': a DLL in the process could set the C runtime's
+    // locale. With mingw-w64 the C++ library brings its own exact printf rather than
+    // msvcrt.dll's. Not to_chars: for floating point it links over 170 KB of tables.
     NumberText text;
-    const auto result = std::to_chars(text.chars.data(), text.chars.data() + text.chars.size() - 1,
-                                      value, std::chars_format::general, 15);
-    text.length = static_cast<size_t>(result.ptr - text.chars.data());
+    const int length = std::snprintf(text.chars.data(), text.chars.size(), "%.15g", value);
+    text.length = length < 0 ? 0 : std::min(static_cast<size_t>(length), text.chars.size() - 1);
     text.chars[text.length] = '\0';
+    std::replace(text.chars.begin(), text.chars.begin() + text.length, ',', '.');
     return text;
 }
 

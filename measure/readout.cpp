@@ -1,8 +1,8 @@
 #include "measure/readout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "measure/shape_tracker.h"
@@ -11,13 +11,15 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// to_chars' '.' replaced by the user's decimal point.
+// printf's decimal point replaced by the user's. printf rather than to_chars, whose
+// floating-point part would link over 170 KB of tables into the program; its decimal
+// point is the C runtime's locale's, which a DLL in the process could set to ','.
 std::string WithDecimalPoint(std::string_view text, std::string_view decimalPoint)
 {
     std::string out;
     out.reserve(text.size() + decimalPoint.size());
     for (const char c : text) {
-        if (c == '.')
+        if (c == '.' || c == ',')
             out += decimalPoint;
         else
             out += c;
@@ -65,11 +67,10 @@ std::string FormatFixed(double value, int decimals, std::string_view decimalPoin
     if (rounded == 0.0)
         rounded = 0.0;  // no "-0.0"
     char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer)
         return "0";
-    return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
+    return WithDecimalPoint({buffer, static_cast<size_t>(length)}, decimalPoint);
 }
 
 std::string FormatAngle(double degrees, std::string_view decimalPoint)
@@ -81,11 +82,10 @@ std::string FormatAngle(double degrees, std::string_view decimalPoint)
 std::string FormatShown(double value, std::string_view decimalPoint)
 {
     char buffer[64];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    if (result.ec != std::errc())
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer)
         return "0";
-    return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
+    return WithDecimalPoint({buffer, static_cast<size_t>(length)}, decimalPoint);
 }
 
 std::string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
@@ -198,6 +198,16 @@ std::string ExpandCopyTemplate(std::string_view format, const CopyValues& values
             out += format[i++];
     }
     return out;
+}
+
+std::string WithAddedLine(std::string text, std::string_view line)
+{
+    if (line.empty())
+        return text;
+    if (!text.empty() && !text.ends_with("\r\n"))
+        text += "\r\n";
+    text += line;
+    return text;
 }
 
 Rect ShapeBounds(ShapeKind shape, std::span<const Point> points)

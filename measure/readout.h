@@ -82,6 +82,11 @@ inline constexpr char kDefaultCopyFormat[] = "{dx}\\t{dy}\\t{dist}";
 std::string ExpandCopyTemplate(std::string_view format, const CopyValues& values,
                                std::string_view decimalPoint);
 
+// The text of a copy from the template with `line` added below it: on a line
+// of its own (after a CR LF, unless the text is empty or already ends with
+// one). The text unchanged when `line` is empty.
+std::string WithAddedLine(std::string text, std::string_view line);
+
 // The pixels a figure covers, without its pen: a line or a poly-line through
 // `points`, a rectangle with points[0] and points[1] as corners, a circle
 // about points[0] through points[1]. Empty without points.

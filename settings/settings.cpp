@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -117,13 +118,14 @@ std::optional<double> UnitFromText(std::string_view text)
 template <size_t N>
 const char* FormatUnit(double unit, char (&buffer)[N])
 {
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + N - 1, unit, std::chars_format::fixed, 6);
-    if (result.ec != std::errc()) {
+    // printf rather than to_chars, whose floating-point part would link over 170 KB of
+    // tables into the program; '.' whatever locale a DLL in the process gave the C runtime.
+    const int length = std::snprintf(buffer, N, "%.6f", unit);
+    if (length < 0 || static_cast<size_t>(length) >= N) {
         buffer[0] = '\0';
         return buffer;
     }
-    *result.ptr = '\0';
+    std::replace(buffer, buffer + length, ',', '.');
     return buffer;
 }
 

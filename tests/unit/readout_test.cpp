@@ -252,6 +252,15 @@ TEST(CopyTemplate, ShowsTheDistanceAsTheDialogDoes)
     EXPECT_EQ("5.3851648071345", ExpandCopyTemplate("{dist}", values, "."));
 }
 
+TEST(CopyTemplate, AnAddedLineGoesOnALineOfItsOwn)
+{
+    EXPECT_EQ("3\t4\t5\r\n#767676 on #FFFFFF", WithAddedLine("3\t4\t5", "#767676 on #FFFFFF"));
+    // A template that ends its own line gets no empty line between.
+    EXPECT_EQ("5 px\r\nmore", WithAddedLine("5 px\r\n", "more"));
+    EXPECT_EQ("more", WithAddedLine("", "more"));
+    EXPECT_EQ("3\t4\t5", WithAddedLine("3\t4\t5", ""));
+}
+
 // ---------------------------------------------------------------------------
 // The copied picture's area
 

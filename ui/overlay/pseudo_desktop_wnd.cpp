@@ -48,6 +48,7 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
       m_canvas(*this, *m_pPen),
       m_tracker(m_canvas, host.GetMeasurement(), m_capture.Edges()),
       m_label(*this),
+      m_colorKeys(host),
       m_decimalPoint(UserDecimalPoint())
 {
 }
@@ -288,6 +289,7 @@ void CPseudoDesktopWnd::TrackPointer(UINT keyFlags, POINT point)
     // The zoom window's guide then frames the point measured.
     if (const HDC capture = m_capture.GetSafeHdc())
         m_zoom.Show(capture, ToPOINT(p));
+    ShowColors(p);
     if (m_tracker.wantsMoves(shape)) {
         WithShapePen([&] { m_tracker.mouseMove(p, shape); });
         UpdateLabel(ToPOINT(p));
@@ -335,9 +337,33 @@ void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
             Close();
         break;
     default:
-        Default();
+        if (CColorKeys::IsColorKey(virtualKey))
+            PressColorKey(virtualKey);
+        else
+            Default();
         break;
     }
+}
+
+void CPseudoDesktopWnd::PressColorKey(UINT virtualKey)
+{
+    const Point p = PointerPoint(KeyFlagsNow(), PointerPosition());
+    m_colorKeys.Press(virtualKey, ColorAt(p));
+    ShowColors(p);
+}
+
+std::optional<Rgb> CPseudoDesktopWnd::ColorAt(Point point) const
+{
+    const PixelView& picture = m_capture.Edges().picture();
+    if (!picture.contains(point))
+        return std::nullopt;
+    return RgbOfDibPixel(picture.at(point.x, point.y));
+}
+
+void CPseudoDesktopWnd::ShowColors(Point point)
+{
+    if (m_zoom.ShowsColors())
+        m_zoom.ShowColors(ColorAt(point), m_colorKeys.Taken());
 }
 
 void CPseudoDesktopWnd::NudgePointer(UINT virtualKey)

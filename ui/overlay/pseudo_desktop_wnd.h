@@ -27,8 +27,10 @@
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
+#include "measure/color_info.h"
 #include "measure/monitor_layout.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/color_keys.h"
 #include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
 #include "ui/overlay/overlay_host.h"
@@ -52,6 +54,9 @@ public:
     // The picture a copy of the measurement takes (PictureOfShape) of the shape
     // in progress or the last one; empty before the first shape.
     std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
+
+    // The colours taken with the keys 1 and 2 during this measurement mode.
+    const TakenColors& TakenColorsNow() const { return m_colorKeys.Taken(); }
 
     // Ends measurement mode: tells the host, closes the zoom window, then
     // destroys this window and with it this object. Every way out comes here.
@@ -116,6 +121,15 @@ private:
     // known, where asking the window system would cost every pointer move a trip.
     Point Origin() const { return {m_covered.rect.left, m_covered.rect.top}; }
 
+    // ---- Colours -------------------------------------------------------------
+    // The colour of the capture's pixel at a client point; none off the
+    // picture or without one.
+    std::optional<Rgb> ColorAt(Point point) const;
+    // A colour key at the point the pointer stands for.
+    void PressColorKey(UINT virtualKey);
+    // The zoom window's colour strip, when it has one, for the pixel at `point`.
+    void ShowColors(Point point);
+
     OverlayHost& m_host;
     // Read once as the window is created: the frozen picture is of this area.
     CoveredArea m_covered;
@@ -125,6 +139,7 @@ private:
     OverlayCanvas m_canvas;
     ShapeTracker m_tracker;
     CMeasureLabel m_label;
+    CColorKeys m_colorKeys;
     // As the user's locale writes it, for the label.
     std::string m_decimalPoint;
     // Until Open has a window for it, the object belongs to Open.

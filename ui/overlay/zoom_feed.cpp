@@ -28,6 +28,12 @@ void CZoomFeed::Show(HDC capture, POINT point) const
         m_pZoomDlg->ShowCapture(capture, point);
 }
 
+void CZoomFeed::ShowColors(std::optional<Rgb> pointer, const TakenColors& taken) const
+{
+    if (m_pZoomDlg)
+        m_pZoomDlg->ShowColors(pointer, taken);
+}
+
 void CZoomFeed::ClosedByUser()
 {
     m_host.OnZoomClosedByUser();

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "framework/wnd.h"
 #include "ui/overlay/overlay_host.h"
@@ -22,6 +23,10 @@ public:
     // Shows the picture around `point` while the zoom window is open; `capture` is
     // a memory device context with the frozen picture selected.
     void Show(HDC capture, POINT point) const;
+    // Whether the zoom window is open with its colour strip, and what the strip
+    // shows: the colour under the pointer and the colours taken.
+    bool ShowsColors() const { return m_pZoomDlg && m_pZoomDlg->ShowsColors(); }
+    void ShowColors(std::optional<Rgb> pointer, const TakenColors& taken) const;
     // The user closed the zoom window: zooming goes off, and the window with it.
     void ClosedByUser();
     // Destroys the zoom window, if one is open, and stores its place.
