@@ -172,6 +172,17 @@ struct MessageCracker<WM_DISPLAYCHANGE> {
     }
 };
 
+// void OnTimer(UINT_PTR id): the timer of that id set on the window.
+template <>
+struct MessageCracker<WM_TIMER> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM)
+    {
+        (wnd.*Handler)(static_cast<UINT_PTR>(wParam));
+        return 0;
+    }
+};
+
 // void OnWindowPosChanging(WINDOWPOS* position): the handler may change *position.
 template <>
 struct MessageCracker<WM_WINDOWPOSCHANGING> {
@@ -229,18 +240,6 @@ struct MessageCracker<WM_HOTKEY> {
     {
         (wnd.*Handler)(static_cast<int>(wParam), static_cast<UINT>(LOWORD(lParam)),
                        static_cast<UINT>(HIWORD(lParam)));
-        return 0;
-    }
-};
-
-// void OnTimer(UINT_PTR id): a timer of SetTimer for the window, without a
-// procedure of its own.
-template <>
-struct MessageCracker<WM_TIMER> {
-    template <auto Handler, class Wnd>
-    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM)
-    {
-        (wnd.*Handler)(static_cast<UINT_PTR>(wParam));
         return 0;
     }
 };
