@@ -115,15 +115,45 @@ std::string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
     }
     case ShapeKind::Line:
     case ShapeKind::PolyLine:
-    default: {
-        const double length = Length(from, to);
-        std::string text = FormatFixed(length, 1, decimalPoint) + " px";
-        if (ownUnit)
-            text += " (" + inUnit(length) + ")";
-        text += "  " + FormatAngle(AngleDegrees(from, to), decimalPoint) + "\u00B0";
-        return text;
+    default:
+        return LengthText(Length(from, to), userUnit, decimalPoint) + "  " +
+               FormatAngle(AngleDegrees(from, to), decimalPoint) + "\u00B0";
     }
-    }
+}
+
+std::string LengthText(double pixels, double userUnit, std::string_view decimalPoint)
+{
+    std::string text = FormatFixed(pixels, 1, decimalPoint) + " px";
+    if (userUnit > 0.0 && userUnit != 1.0)
+        text += " (" + FormatFixed(pixels / userUnit, 2, decimalPoint) + ")";
+    return text;
+}
+
+std::optional<double> CornerDegrees(Point before, Point vertex, Point after)
+{
+    const double ux = static_cast<double>(int64_t{before.x} - vertex.x);
+    const double uy = static_cast<double>(int64_t{before.y} - vertex.y);
+    const double vx = static_cast<double>(int64_t{after.x} - vertex.x);
+    const double vy = static_cast<double>(int64_t{after.y} - vertex.y);
+    if ((ux == 0.0 && uy == 0.0) || (vx == 0.0 && vy == 0.0))
+        return std::nullopt;
+    // From the cross and the dot product: exact at 0, 90 and 180 degrees,
+    // where an arc cosine loses digits.
+    return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) * 180.0 / kPi;
+}
+
+std::string CornerText(double degrees, std::string_view decimalPoint)
+{
+    return "\u2220 " + FormatFixed(degrees, 1, decimalPoint) + "\u00B0";
+}
+
+std::string PolyLineLabelText(Point before, Point from, Point to, double userUnit,
+                              std::string_view decimalPoint)
+{
+    std::string text = LabelText(ShapeKind::PolyLine, from, to, userUnit, decimalPoint);
+    if (const std::optional<double> corner = CornerDegrees(before, from, to))
+        text += "  " + CornerText(*corner, decimalPoint);
+    return text;
 }
 
 Rect LabelPlace(Point pointer, Size size, const Rect& monitor)

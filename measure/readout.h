@@ -6,6 +6,7 @@
 // the windows feed them points and show what they return.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,23 @@ std::string FormatShown(double value, std::string_view decimalPoint);
 // its radius. In pixels, and in the user unit too when that is not 1. UTF-8.
 std::string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
                       std::string_view decimalPoint);
+
+// A length as the label says it: in pixels with one decimal, and in the user
+// unit too when that is not 1 ("141.4 px (1.47)").
+std::string LengthText(double pixels, double userUnit, std::string_view decimalPoint);
+
+// The angle between the segments from `vertex` to `before` and from `vertex`
+// to `after`, from 0 to 180 degrees; none when either has no length.
+std::optional<double> CornerDegrees(Point before, Point vertex, Point after);
+
+// A corner's angle as the label says it: "∠ 37.5°", one decimal.
+std::string CornerText(double degrees, std::string_view decimalPoint);
+
+// The label of a poly-line's segment from `from` to `to` that follows the
+// segment from `before` to `from`: LabelText's, and the angle between the two
+// at `from` while both have a length.
+std::string PolyLineLabelText(Point before, Point from, Point to, double userUnit,
+                              std::string_view decimalPoint);
 
 // The gap between the pointer's hot spot and the label, and the height of the
 // arrow below the hot spot that a label below it keeps clear of.

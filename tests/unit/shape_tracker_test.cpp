@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -735,6 +736,24 @@ TEST(ShapeTrackerCancel, DropsTheShapeAndBringsBackTheValuesAndTheLastShape)
     tracker.redraw(shape);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(tracker.cancel());
+}
+
+TEST_F(ShapeTrackerTest, APolyLineKnowsTheVertexBeforeItsLastWhileInProgress)
+{
+    shape = ShapeKind::PolyLine;
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore());
+    tracker.leftDown({0, 0}, shape);
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore()) << "one segment, the band";
+    tracker.leftDown({10, 0}, shape);
+    EXPECT_EQ((Point{0, 0}), tracker.vertexBefore());
+    tracker.leftDown({10, 10}, shape);
+    EXPECT_EQ((Point{10, 0}), tracker.vertexBefore());
+    tracker.rightDown({0, 10}, shape);
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore()) << "finished";
+
+    shape = ShapeKind::Line;
+    tracker.leftDown({0, 0}, shape);
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore()) << "a line";
 }
 
 TEST(ShapeTrackerCancel, OfTheFirstShapeLeavesNone)
