@@ -256,6 +256,20 @@ std::array<std::array<Point, 2>, 2> CrossArms(const Rect& cross, Point pointer)
              {Point{pointer.x, cross.top}, Point{pointer.x, cross.bottom}}}};
 }
 
+BoardFileNames BoardFileNamesFor(const std::wstring& chosen)
+{
+    constexpr std::wstring_view kPng = L".png";
+    std::wstring picture = chosen;
+    const bool png =
+        picture.size() >= kPng.size() &&
+        std::equal(kPng.begin(), kPng.end(), picture.end() - kPng.size(), [](wchar_t a, wchar_t b) {
+            return a == (b >= L'A' && b <= L'Z' ? b - L'A' + L'a' : b);
+        });
+    if (!png)
+        picture += kPng;
+    return {picture, picture.substr(0, picture.size() - kPng.size()) + L".csv"};
+}
+
 Board::Board(const Rect& picture, int32_t clearance, std::string decimalPoint)
     : m_picture(picture),
       m_clearance(clearance),

@@ -77,6 +77,17 @@ struct Pinned {
     std::vector<Mark> corners;
 };
 
+// The files a board is saved to for a name chosen in the Save As dialog: the
+// picture, whose name ends in ".png" (added unless the name ends so, in any
+// case), and beside it the CSV file, of the same name with ".csv" instead.
+struct BoardFileNames {
+    std::wstring picture;
+    std::wstring table;
+
+    friend bool operator==(const BoardFileNames&, const BoardFileNames&) = default;
+};
+BoardFileNames BoardFileNamesFor(const std::wstring& chosen);
+
 class Board {
 public:
     // Marks are kept on `picture` and `clearance` pixels away from the points

@@ -148,6 +148,8 @@ bool ShapeTracker::cancel()
 
 void ShapeTracker::redraw(ShapeKind shape)
 {
+    if (m_crossShown)
+        xorCross(m_cross, m_crossPointer);
     if (!m_dragging)
         return;
     if (shape == ShapeKind::PolyLine) {

@@ -64,10 +64,13 @@ public:
     // were before it began. False when no shape was in progress.
     bool cancel();
 
-    // Draws the band now on the canvas once more: the committed segments of a
-    // poly-line and the band through the last point. A repaint from the
-    // capture calls it to keep what it paints over as the tracker has it.
+    // Draws what is now on the canvas once more: the committed segments of a
+    // poly-line and the band through the last point, or the spacing cross. A
+    // repaint from the capture calls it to keep what it paints over as the
+    // tracker has it.
     void redraw(ShapeKind shape);
+    // Whether there is a band or a cross on the canvas for redraw to draw.
+    bool bandShown() const { return m_dragging || m_crossShown; }
 
     // True once a shape has been anchored (and not cancelled back to none).
     bool hasShape() const { return !m_points.empty(); }

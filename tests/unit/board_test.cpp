@@ -382,4 +382,21 @@ TEST_F(BoardTest, ACopyOfTheBoardShowsEveryShapeAndMark)
         << "kept on the picture";
 }
 
+TEST(BoardFiles, AreAPngAndACsvFileOfTheSameName)
+{
+    const struct {
+        const wchar_t* chosen;
+        BoardFileNames files;
+    } cases[] = {
+        {L"C:\\Users\\me\\shot.png", {L"C:\\Users\\me\\shot.png", L"C:\\Users\\me\\shot.csv"}},
+        {L"C:\\Users\\me\\Shot.PNG", {L"C:\\Users\\me\\Shot.PNG", L"C:\\Users\\me\\Shot.csv"}},
+        // Another ending is part of the name; a CSV file's is not taken for the picture's.
+        {L"D:\\a.b\\shot.jpg", {L"D:\\a.b\\shot.jpg.png", L"D:\\a.b\\shot.jpg.csv"}},
+        {L"D:\\shot.csv", {L"D:\\shot.csv.png", L"D:\\shot.csv.csv"}},
+        {L"\u6E2C\u5B9A", {L"\u6E2C\u5B9A.png", L"\u6E2C\u5B9A.csv"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.files, BoardFileNamesFor(c.chosen));
+}
+
 }  // namespace

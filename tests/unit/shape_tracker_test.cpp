@@ -857,6 +857,24 @@ TEST_F(SpacingToolTest, TheCrossFollowsThePointerAndMeasuresAsARectangleOfItsSiz
     EXPECT_FALSE(spacing.isDragging());
 }
 
+TEST_F(SpacingToolTest, ARepaintDrawsTheCrossAgainWhileItIsShown)
+{
+    shape = ShapeKind::Spacing;
+    EXPECT_FALSE(spacing.bandShown());
+    spacing.leftDown({15, 5}, shape);
+    EXPECT_TRUE(spacing.bandShown()) << "frozen";
+    ClearLogs();
+    spacing.redraw(shape);
+    EXPECT_EQ(log, GapCross({15, 5}));
+
+    shape = ShapeKind::Line;
+    spacing.mouseMove({15, 5}, shape);
+    EXPECT_FALSE(spacing.bandShown()) << "taken away by another shape";
+    ClearLogs();
+    spacing.redraw(shape);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(SpacingToolTest, ACrossAtTheEdgeOfTheGapIsThePixelsBeyondIt)
 {
     shape = ShapeKind::Spacing;

@@ -1,0 +1,101 @@
+// The overlay's side of the board of pinned shapes and of copies: what a
+// finishing click with Shift pins, the board's keys, saving it, and what a
+// copy of the measurement takes from the overlay.
+#include <utility>
+
+#include "framework/win_app.h"
+#include "measure/board.h"
+#include "measure/readout.h"
+#include "ui/overlay/board_files.h"
+#include "ui/overlay/pseudo_desktop_wnd.h"
+#include "ui/overlay/shape_picture.h"
+
+void CPseudoDesktopWnd::PinIfAsked(UINT keyFlags)
+{
+    if (!(keyFlags & MK_SHIFT))
+        return;
+    std::optional<PinnedShape> shape = FinishedShape(m_tracker, m_host.GetMeasurement());
+    if (!shape)
+        return;
+    if (!m_board.Pin(std::move(*shape))) {
+        ::MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    // The band in progress or the spacing cross goes back on the new picture.
+    InvalidateRect(nullptr, false);
+}
+
+bool CPseudoDesktopWnd::PressBoardKey(UINT virtualKey)
+{
+    const bool control = ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0;
+    switch (virtualKey) {
+    case 'Z':
+        if (!control)
+            return false;
+        if (m_board.Undo())
+            InvalidateRect(nullptr, false);
+        return true;
+    case VK_DELETE:
+        if (m_board.Clear())
+            InvalidateRect(nullptr, false);
+        return true;
+    case 'S':
+        if (!control)
+            return false;
+        SaveBoard();
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class Modal>
+bool CPseudoDesktopWnd::RunModal(Modal modal)
+{
+    ++m_modalDepth;
+    modal();
+    --m_modalDepth;
+    if (m_hWnd)
+        return true;
+    // The window went while the dialog ran and left its object to this call.
+    if (m_modalDepth == 0 && m_deleteWithWindow)
+        delete this;
+    return false;
+}
+
+void CPseudoDesktopWnd::SaveBoard()
+{
+    std::optional<BoardFileNames> files;
+    if (!RunModal([&] { files = AskWhereToSave(m_hWnd); }) || !files)
+        return;
+    const std::optional<std::wstring> failed =
+        WriteBoardFiles(*files, m_board.Picture(), m_board.CsvFile());
+    if (failed)
+        RunModal([&] { ReportNotSaved(m_hWnd, *failed); });
+}
+
+// ---------------------------------------------------------------------------
+// What a copy takes
+
+std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
+                                                           std::string_view decimalPoint) const
+{
+    if (!m_board.Empty())
+        return m_board.CopyPicture();
+    if (!m_tracker.hasShape())
+        return {};
+    const ShapeKind shape = m_tracker.shapeKind();
+    const std::wstring label = FromUtf8(
+        LabelText(shape, m_tracker.segmentStart(), m_tracker.segmentEnd(), userUnit, decimalPoint));
+    return PictureOfShape(
+        m_hWnd, m_capture.GetSafeHdc(),
+        {shape, m_tracker.shapePoints(), *m_pPen, m_host.GetSettings().clampedPenSize(), label});
+}
+
+std::optional<std::string> CPseudoDesktopWnd::PinnedShapesText(std::string_view format,
+                                                               std::string_view decimalPoint) const
+{
+    if (m_board.Empty())
+        return std::nullopt;
+    return m_board.CopyText(format, decimalPoint);
+}
