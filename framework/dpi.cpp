@@ -7,7 +7,7 @@ namespace {
 template <typename Function>
 Function* User32Function(const char* name)
 {
-    const HMODULE user32 = ::GetModuleHandleA("user32.dll");
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
     if (!user32)
         return nullptr;
     // Through the generic function type, which GCC lets convert to any other.

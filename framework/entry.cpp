@@ -26,8 +26,10 @@ extern "C" __attribute__((
     SystemFolderLoadConfig();
 #endif
 
+// The C runtime's start-up of a program whose entry is wWinMain: MSVC names it
+// wWinMainCRTStartup; mingw-w64 keeps the name and links the wide one (-municode).
 #ifdef _MSC_VER
-extern "C" DWORD WINAPI WinMainCRTStartup(void* peb);
+extern "C" DWORD WINAPI wWinMainCRTStartup(void* peb);
 #else
 extern "C" int WinMainCRTStartup();
 #endif
@@ -37,7 +39,7 @@ extern "C" DWORD WINAPI FrameworkEntry(void* peb)
     // Windows 7 has it only with KB2533623, which every later update requires.
     ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 #ifdef _MSC_VER
-    return WinMainCRTStartup(peb);
+    return wWinMainCRTStartup(peb);
 #else
     (void)peb;
     return static_cast<DWORD>(WinMainCRTStartup());

@@ -12,7 +12,7 @@
 HMODULE LoadSystemLibrary(const wchar_t* name);
 
 // Function `name` of the system library `library` as a `Function` (its type, e.g.
-// decltype(::ChooseColorA)); null if the library or the function is missing.
+// decltype(::ChooseColorW)); null if the library or the function is missing.
 template <typename Function>
 Function* SystemFunction(const wchar_t* library, const char* name)
 {

@@ -11,18 +11,26 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// to_chars' '.' replaced by the user's decimal point.
-std::string WithDecimalPoint(std::string_view text, std::string_view decimalPoint)
+// to_chars' text, which is ASCII, with its '.' replaced by the user's decimal point.
+std::u16string WithDecimalPoint(std::string_view text, std::u16string_view decimalPoint)
 {
-    std::string out;
+    std::u16string out;
     out.reserve(text.size() + decimalPoint.size());
     for (const char c : text) {
         if (c == '.')
             out += decimalPoint;
         else
-            out += c;
+            out += static_cast<char16_t>(c);
     }
     return out;
+}
+
+// A whole number's decimal text.
+std::u16string Decimal(int64_t value)
+{
+    char buffer[24];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::u16string(buffer, result.ptr);
 }
 
 double Length(Point from, Point to)
@@ -56,10 +64,10 @@ double AngleDegrees(Point from, Point to)
     return degrees <= -180.0 ? 180.0 : degrees;
 }
 
-std::string FormatFixed(double value, int decimals, std::string_view decimalPoint)
+std::u16string FormatFixed(double value, int decimals, std::u16string_view decimalPoint)
 {
     if (!std::isfinite(value))
-        return "0";
+        return u"0";
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0.0)
@@ -68,28 +76,28 @@ std::string FormatFixed(double value, int decimals, std::string_view decimalPoin
     const std::to_chars_result result =
         std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
-        return "0";
+        return u"0";
     return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
 }
 
-std::string FormatAngle(double degrees, std::string_view decimalPoint)
+std::u16string FormatAngle(double degrees, std::u16string_view decimalPoint)
 {
     const double rounded = std::round(degrees * 10.0) / 10.0;
     return FormatFixed(rounded <= -180.0 ? 180.0 : rounded, 1, decimalPoint);
 }
 
-std::string FormatShown(double value, std::string_view decimalPoint)
+std::u16string FormatShown(double value, std::u16string_view decimalPoint)
 {
     char buffer[64];
     const std::to_chars_result result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     if (result.ec != std::errc())
-        return "0";
+        return u"0";
     return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
 }
 
-std::string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
-                      std::string_view decimalPoint)
+std::u16string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
+                         std::u16string_view decimalPoint)
 {
     const bool ownUnit = userUnit > 0.0 && userUnit != 1.0;
     const auto inUnit = [&](double pixels) {
@@ -99,28 +107,28 @@ std::string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
     case ShapeKind::Rect: {
         const int64_t width = std::llabs(int64_t{to.x} - from.x);
         const int64_t height = std::llabs(int64_t{to.y} - from.y);
-        std::string text = std::to_string(width) + " \u00D7 " + std::to_string(height) + " px";
+        std::u16string text = Decimal(width) + u" \u00D7 " + Decimal(height) + u" px";
         if (ownUnit) {
-            text += " (" + inUnit(static_cast<double>(width)) + " \u00D7 " +
-                    inUnit(static_cast<double>(height)) + ")";
+            text += u" (" + inUnit(static_cast<double>(width)) + u" \u00D7 " +
+                    inUnit(static_cast<double>(height)) + u")";
         }
         return text;
     }
     case ShapeKind::Circle: {
         const double r = Length(from, to);
-        std::string text = "r " + FormatFixed(r, 1, decimalPoint) + " px";
+        std::u16string text = u"r " + FormatFixed(r, 1, decimalPoint) + u" px";
         if (ownUnit)
-            text += " (" + inUnit(r) + ")";
+            text += u" (" + inUnit(r) + u")";
         return text;
     }
     case ShapeKind::Line:
     case ShapeKind::PolyLine:
     default: {
         const double length = Length(from, to);
-        std::string text = FormatFixed(length, 1, decimalPoint) + " px";
+        std::u16string text = FormatFixed(length, 1, decimalPoint) + u" px";
         if (ownUnit)
-            text += " (" + inUnit(length) + ")";
-        text += "  " + FormatAngle(AngleDegrees(from, to), decimalPoint) + "\u00B0";
+            text += u" (" + inUnit(length) + u")";
+        text += u"  " + FormatAngle(AngleDegrees(from, to), decimalPoint) + u"\u00B0";
         return text;
     }
     }
@@ -155,36 +163,36 @@ Point NudgedPointer(Point pointer, int32_t dx, int32_t dy, const Rect& covered)
         ToInt32(Clamp64(int64_t{pointer.y} + dy, covered.top, int64_t{covered.bottom} - 1))};
 }
 
-std::string ExpandCopyTemplate(std::string_view format, const CopyValues& values,
-                               std::string_view decimalPoint)
+std::u16string ExpandCopyTemplate(std::u16string_view format, const CopyValues& values,
+                                  std::u16string_view decimalPoint)
 {
     const struct {
-        std::string_view name;
-        std::string text;
+        std::u16string_view name;
+        std::u16string text;
     } placeholders[] = {
-        {"{dx}", std::to_string(values.dx)},
-        {"{dy}", std::to_string(values.dy)},
-        {"{dist}", FormatShown(values.dist, decimalPoint)},
-        {"{udx}", FormatShown(values.userDx, decimalPoint)},
-        {"{udy}", FormatShown(values.userDy, decimalPoint)},
-        {"{udist}", FormatShown(values.userDist, decimalPoint)},
-        {"{unit}", FormatShown(values.userUnit, decimalPoint)},
-        {"{angle}", FormatAngle(values.angle, decimalPoint)},
+        {u"{dx}", Decimal(values.dx)},
+        {u"{dy}", Decimal(values.dy)},
+        {u"{dist}", FormatShown(values.dist, decimalPoint)},
+        {u"{udx}", FormatShown(values.userDx, decimalPoint)},
+        {u"{udy}", FormatShown(values.userDy, decimalPoint)},
+        {u"{udist}", FormatShown(values.userDist, decimalPoint)},
+        {u"{unit}", FormatShown(values.userUnit, decimalPoint)},
+        {u"{angle}", FormatAngle(values.angle, decimalPoint)},
     };
-    std::string out;
+    std::u16string out;
     size_t i = 0;
     while (i < format.size()) {
-        const std::string_view rest = format.substr(i);
-        if (rest.size() >= 2 && rest[0] == '\\') {
-            const char escaped = rest[1];
-            if (escaped == 't' || escaped == 'n' || escaped == '\\') {
-                out += escaped == 't' ? "\t" : (escaped == 'n' ? "\r\n" : "\\");
+        const std::u16string_view rest = format.substr(i);
+        if (rest.size() >= 2 && rest[0] == u'\\') {
+            const char16_t escaped = rest[1];
+            if (escaped == u't' || escaped == u'n' || escaped == u'\\') {
+                out += escaped == u't' ? u"\t" : (escaped == u'n' ? u"\r\n" : u"\\");
                 i += 2;
                 continue;
             }
         }
         bool replaced = false;
-        if (rest[0] == '{') {
+        if (rest[0] == u'{') {
             for (const auto& placeholder : placeholders) {
                 if (rest.starts_with(placeholder.name)) {
                     out += placeholder.text;

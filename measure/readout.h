@@ -3,7 +3,8 @@
 // line, the label beside the pointer and its place, the pointer nudged by the
 // keyboard, the text a copy puts on the clipboard from the user's template,
 // and the part of the screen its picture shows. Pure rules over plain values;
-// the windows feed them points and show what they return.
+// the windows feed them points and show what they return. Texts are UTF-16, as
+// the platform shows them and as its profile functions read the template.
 
 #include <cstdint>
 #include <span>
@@ -21,24 +22,24 @@
 double AngleDegrees(Point from, Point to);
 
 // An angle of AngleDegrees with one decimal; one that rounds to -180 is 180.
-std::string FormatAngle(double degrees, std::string_view decimalPoint);
+std::u16string FormatAngle(double degrees, std::u16string_view decimalPoint);
 
 // `value` rounded to `decimals` places, with `decimalPoint` between the whole
 // and the fraction; never "-0".
-std::string FormatFixed(double value, int decimals, std::string_view decimalPoint);
+std::u16string FormatFixed(double value, int decimals, std::u16string_view decimalPoint);
 
 // As the main dialog's fields show a number (at most 15 significant digits, no
 // trailing zeros), with `decimalPoint` for the point.
-std::string FormatShown(double value, std::string_view decimalPoint);
+std::u16string FormatShown(double value, std::u16string_view decimalPoint);
 
 // ---- The label beside the pointer ---------------------------------------------
 
 // The text of the label while a shape is in progress from `from` (the anchor,
 // or the last vertex of a poly-line) to `to`: for a line or a poly-line
 // segment its length and angle, for a rectangle width x height, for a circle
-// its radius. In pixels, and in the user unit too when that is not 1. UTF-8.
-std::string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
-                      std::string_view decimalPoint);
+// its radius. In pixels, and in the user unit too when that is not 1.
+std::u16string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
+                         std::u16string_view decimalPoint);
 
 // The gap between the pointer's hot spot and the label, and the height of the
 // arrow below the hot spot that a label below it keeps clear of.
@@ -72,15 +73,15 @@ struct CopyValues {
 };
 
 // The template used when the settings hold none.
-inline constexpr char kDefaultCopyFormat[] = "{dx}\\t{dy}\\t{dist}";
+inline constexpr char16_t kDefaultCopyFormat[] = u"{dx}\\t{dy}\\t{dist}";
 
 // `format` with {dx}, {dy}, {dist} (pixels), {udx}, {udy}, {udist} (user
 // unit), {unit} (pixels per user unit) and {angle} (one decimal) replaced by
 // the values as the main dialog shows them, with `decimalPoint`; \t, \n and
 // \\ become a tab, a line end (CR LF) and a backslash. Anything else, an
 // unknown {name} included, stays as it is.
-std::string ExpandCopyTemplate(std::string_view format, const CopyValues& values,
-                               std::string_view decimalPoint);
+std::u16string ExpandCopyTemplate(std::u16string_view format, const CopyValues& values,
+                                  std::u16string_view decimalPoint);
 
 // The pixels a figure covers, without its pen: a line or a poly-line through
 // `points`, a rectangle with points[0] and points[1] as corners, a circle

@@ -1,6 +1,5 @@
 #include "ui/main/main_dlg.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "ui/about/about_dlg.h"
 #include "measure/readout.h"
 #include "ui/main/measurement_clipboard.h"
+#include "ui/core_text.h"
 #include "ui/main/settings_adapters.h"
 #include "ui/monitors.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
@@ -26,17 +26,11 @@ namespace {
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
 
-bool IsLeadByte(unsigned char byte)
-{
-    return ::IsDBCSLeadByte(byte) != FALSE;
-}
-
-// Wide throughout: the file's path may hold characters of no ANSI code page.
 void ReportUnsavedSettings(HWND owner, const std::wstring& file)
 {
-    const std::string pattern = ToUtf8(LoadResourceStringW(IDS_SETTINGS_NOT_SAVED));
-    const std::wstring text = FromUtf8(ReplacePlaceholders(pattern, ToUtf8(file), {}));
-    ::MessageBoxW(owner, text.c_str(), WidenAnsi(GetAppName()).c_str(), MB_OK | MB_ICONWARNING);
+    const std::wstring text =
+        ReplacePlaceholders(LoadResourceString(IDS_SETTINGS_NOT_SAVED), file, {});
+    ::MessageBoxW(owner, text.c_str(), GetAppName(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -64,7 +58,7 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnUpdateCommand<ID_DRAW_POLYLINE, &CMainDlg::OnUpdateDrawPolyLine>(),
     OnCommand<ID_MEASURE_SPACING, &CMainDlg::OnMeasureSpacing>(),
     OnUpdateCommand<ID_MEASURE_SPACING, &CMainDlg::OnUpdateMeasureSpacing>(),
-    OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
+    OnNotify<TTN_NEEDTEXTW, &CMainDlg::OnToolTipNeedText>(),
     OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
     OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
@@ -77,7 +71,7 @@ CMainDlg::CMainDlg(Settings& settings, CWnd* parent)
     : CDialog(IDD_MAIN, parent),
       m_settings(settings),
       m_measurement(settings.shape, m_view),
-      m_hIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+      m_hIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
 }
 
@@ -102,7 +96,7 @@ BOOL CMainDlg::OnInitDialog()
     if (m_settings.topMost)
         ApplyTopMost();
 
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
+    ShowStartIcon(IDI_IDLE);
 
     // Made where the template's hidden frame marks its place.
     if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
@@ -110,8 +104,6 @@ BOOL CMainDlg::OnInitDialog()
         return FALSE;
     if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
         return FALSE;
-
-    EnableToolTips(true);
     return TRUE;
 }
 
@@ -170,19 +162,19 @@ void CMainDlg::AddSystemMenuItems()
     const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!systemMenu)
         return;
-    const std::string copy = LoadResourceString(IDS_COPY_MEASUREMENT);
+    const std::wstring copy = LoadResourceString(IDS_COPY_MEASUREMENT);
     if (!copy.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
     }
-    const std::string setup = LoadResourceString(IDS_SETUP);
+    const std::wstring setup = LoadResourceString(IDS_SETUP);
     if (!setup.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
     }
-    const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    const std::wstring about = LoadResourceString(IDS_ABOUTBOX);
     if (!about.empty())
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
     ::DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
     ::DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
 }
@@ -318,20 +310,15 @@ void CMainDlg::OnDisplayChange(UINT, int, int)
         KeepReachable();
 }
 
-bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
+bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTW* request, LRESULT*)
 {
-    // The dialog's own controls ask by window handle: they have no tips.
-    if (request->uFlags & TTF_IDISHWND)
-        return false;
-    // A toolbar button asks by its command, whose string is its tip.
+    // A toolbar button asks by its command, whose string is its tip. Named by
+    // its resource, the tooltip loads it whole, however long it is.
     const UINT_PTR id = request->hdr.idFrom;
-    const std::string text =
-        id <= 0xFFFF ? LoadResourceString(static_cast<UINT>(id)) : std::string();
-    if (text.empty())
+    if (id > 0xFFFF || LoadResourceString(static_cast<UINT>(id)).empty())
         return false;
-    const size_t length = FittingLength(text, sizeof request->szText - 1, IsLeadByte);
-    std::memcpy(request->szText, text.data(), length);
-    request->szText[length] = '\0';
+    request->hinst = GetResourceHandle();
+    request->lpszText = MAKEINTRESOURCEW(id);
     return true;
 }
 
@@ -491,13 +478,13 @@ void CMainDlg::CopyMeasurement()
                             .userDist = m.userDist,
                             .userUnit = m.userUnit,
                             .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
-    const std::string decimalPoint = UserDecimalPoint();
-    const std::string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    const std::u16string decimalPoint = UserDecimalPoint();
+    const std::u16string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
     const std::vector<uint8_t> picture =
         m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
                          : std::vector<uint8_t>();
     // Nothing is lost in silence: a copy the clipboard refused is heard.
-    if (!PutOnClipboard(m_hWnd, text, picture))
+    if (!PutOnClipboard(m_hWnd, ToWide(text), picture))
         ::MessageBeep(MB_ICONWARNING);
 }
 
@@ -542,5 +529,5 @@ void CMainDlg::StoreZoomPlace(Point topLeft)
 
 void CMainDlg::ShowStartIcon(UINT iconId)
 {
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(iconId)));
+    m_startButton.SetIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(iconId)));
 }

@@ -83,7 +83,7 @@ private:
     void OnUpdateDrawPolyLine(CCmdUI* cmdUI);
     void OnMeasureSpacing();
     void OnUpdateMeasureSpacing(CCmdUI* cmdUI);
-    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
+    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTW* request, LRESULT* result);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);

@@ -1,8 +1,8 @@
 #include "ui/overlay/measure_label.h"
 
 #include "framework/gdi.h"
-#include "framework/win_app.h"
 #include "measure/readout.h"
+#include "ui/core_text.h"
 #include "ui/win_geometry.h"
 
 namespace {
@@ -13,9 +13,9 @@ constexpr int kPaddingY = 2;
 
 }  // namespace
 
-bool CMeasureLabel::Place(HDC dc, const std::string& text, Point client, Point origin)
+bool CMeasureLabel::Place(HDC dc, std::u16string_view text, Point client, Point origin)
 {
-    const std::wstring wide = FromUtf8(text);
+    const std::wstring wide = ToWide(text);
     const bool newText = wide != m_text;
     if (newText) {
         m_text = wide;

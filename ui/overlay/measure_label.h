@@ -8,16 +8,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "measure/geometry.h"
 
 class CMeasureLabel {
 public:
-    // Places the label for `text` (UTF-8) beside the pointer at `client` (in the
+    // Places the label for `text` beside the pointer at `client` (in the
     // overlay's client area, whose (0, 0) is `origin` on the screen), on the
     // monitor the pointer is on; `dc` is the overlay's. False when it is where
     // it was with the text it had: there is nothing to paint.
-    bool Place(HDC dc, const std::string& text, Point client, Point origin);
+    bool Place(HDC dc, std::u16string_view text, Point client, Point origin);
     void Hide() { m_area.reset(); }
     // Where the label lies in the overlay's client area, while it is shown.
     const std::optional<RECT>& Area() const { return m_area; }

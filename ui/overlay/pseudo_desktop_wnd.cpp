@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/win_app.h"
 #include "measure/readout.h"
+#include "ui/core_text.h"
 #include "ui/monitors.h"
 #include "ui/user_locale.h"
 #include "ui/win_geometry.h"
@@ -104,7 +104,7 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
     return overlay.release();
 }
 
-bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
+bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTW& create)
 {
     const std::vector<Monitor> monitors = AttachedMonitors();
     m_covered = OverlayArea(monitors, m_host.GetSettings().allMonitors != 0);
@@ -136,7 +136,7 @@ void CPseudoDesktopWnd::PostNcDestroy()
 // ---------------------------------------------------------------------------
 // Creation and painting
 
-int CPseudoDesktopWnd::OnCreate(CREATESTRUCTA*)
+int CPseudoDesktopWnd::OnCreate(CREATESTRUCTW*)
 {
     if (Default() == -1)
         return -1;
@@ -146,7 +146,7 @@ int CPseudoDesktopWnd::OnCreate(CREATESTRUCTA*)
     // Not yet: a window manager stacks an owned window above its owner only when the
     // owner was on the screen before it (openbox leaves a zoom window opened now under
     // the full-screen overlay). The message comes once measurement mode has started.
-    ::PostMessageA(m_hWnd, WM_OPEN_ZOOM_WINDOW, 0, 0);
+    ::PostMessageW(m_hWnd, WM_OPEN_ZOOM_WINDOW, 0, 0);
     return 0;
 }
 
@@ -195,7 +195,7 @@ void CPseudoDesktopWnd::ReadCapturePixels()
     if (std::exchange(m_pixelsRead, true))
         return;
     BITMAP size{};
-    if (!::GetObjectA(*m_pCapture, sizeof size, &size))
+    if (!::GetObjectW(*m_pCapture, sizeof size, &size))
         return;
     const int width = size.bmWidth;
     const int height = size.bmHeight;
@@ -256,7 +256,7 @@ void CPseudoDesktopWnd::PaintPicture(HDC dc, const RECT& area)
 // The copied picture
 
 std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
-                                                           std::string_view decimalPoint) const
+                                                           std::u16string_view decimalPoint) const
 {
     if (!m_tracker.hasShape())
         return {};
@@ -268,7 +268,7 @@ std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
     const Rect area = CopyArea(ShapeBounds(shape, points), kCopyMargin + penSize, ToRect(client));
     if (area.empty())
         return {};
-    const std::wstring label = FromUtf8(
+    const std::wstring label = ToWide(
         LabelText(shape, m_tracker.segmentStart(), m_tracker.segmentEnd(), userUnit, decimalPoint));
 
     const CClientDC screen(m_hWnd);
@@ -424,7 +424,7 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
         return HideLabel();
     const CClientDCWithoutChildren dc(m_hWnd);
     const std::optional<RECT> before = m_label.Area();
-    const std::string text =
+    const std::u16string text =
         LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
                   m_host.GetMeasurement().userUnit, m_decimalPoint);
     if (m_label.Place(dc, text, ToPoint(point), Origin()))

@@ -47,14 +47,15 @@ public:
     // the shape in progress or the last one, with a margin, the shape drawn
     // in the pen's colour, and the label's text in a strip below. A packed
     // DIB (BITMAPINFOHEADER, then 32-bit pixels); empty before the first shape.
-    std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
+    std::vector<uint8_t> MeasurementPicture(double userUnit,
+                                            std::u16string_view decimalPoint) const;
 
     // Ends measurement mode: tells the host, closes the zoom window, then
     // destroys this window and with it this object. Every way out comes here.
     void Close();
 
 protected:
-    bool PreCreateWindow(CREATESTRUCTA& create) override;
+    bool PreCreateWindow(CREATESTRUCTW& create) override;
     void PostNcDestroy() override;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
@@ -65,7 +66,7 @@ private:
     void OnLButtonDown(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
     void OnRButtonDown(UINT keyFlags, POINT point);
-    int OnCreate(CREATESTRUCTA* create);
+    int OnCreate(CREATESTRUCTW* create);
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
@@ -139,7 +140,7 @@ private:
     ShapeTracker m_tracker;
     CMeasureLabel m_label;
     // As the user's locale writes it, for the label.
-    std::string m_decimalPoint;
+    std::u16string m_decimalPoint;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
     bool m_closing = false;
