@@ -444,8 +444,9 @@ void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
 
 void CMainDlg::ApplyTopMost()
 {
+    // Only the band changes: the window keeps the activation it has, or has not.
     SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------------------

@@ -122,7 +122,8 @@ bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTW& create)
     create.cy = covered.height();
     create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP |
                                      WS_VISIBLE);
-    create.dwExStyle |= WS_EX_TOPMOST;
+    // A tool window: no taskbar button and no Alt+Tab entry for the frozen picture.
+    create.dwExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     return CWnd::PreCreateWindow(create);
 }
 

@@ -209,12 +209,12 @@ void MeasureModeTest::ClickStartToLeave()
 
 bool MeasureModeTest::WaitForXFocus()
 {
-    return WaitFor([&] {
-        HWND overlay = Overlay();
-        HWND zoom = ZoomWindow();
-        return (overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
-               (zoom && IsOnXScreen(zoom) && HasXFocus(zoom));
-    });
+    HWND overlay = Overlay();
+    HWND zoom = ZoomWindow();
+    if ((overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
+        (zoom && IsOnXScreen(zoom) && HasXFocus(zoom)))
+        return true;
+    return overlay && WaitFor([&] { return IsOnXScreen(overlay); }) && XActivate(overlay);
 }
 
 void MeasureModeTest::XKey(const std::wstring& xdotoolKey)

@@ -60,8 +60,9 @@ protected:
     // True while the main dialog lies on the overlay.
     bool OnOverlay();
     // Waits until the X input focus is on the overlay or the zoom window, where a key
-    // pressed through X must go: the window manager gives the focus to a window that
-    // has just come up a moment later, and a key sent before lands elsewhere.
+    // pressed through X must go, and asks the window manager for it (XActivate) when
+    // neither has it: openbox focuses no window that skips the taskbar, as the overlay
+    // does, before the user asks for it, and a key sent before lands elsewhere.
     bool WaitForXFocus();
     // Keys through X (xdotool key, e.g. L"ctrl+shift+c"), as the user types them: the
     // overlay holds the pointer grab, and keys go where X has the focus. They are sent
