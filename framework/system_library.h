@@ -6,6 +6,14 @@
 
 #include <windows.h>
 
+// Restricts the process's search for libraries loaded by name to the system
+// folder (SetDefaultDllDirectories), where the system knows how: Windows 8 and
+// later, and Windows 7 with KB2533623, which every later update of it requires.
+// Without it, the working folder at least leaves the search (SetDllDirectoryW),
+// and LoadSystemLibrary loads by full path. Called at the entry point, before
+// the C runtime is set up: it calls the system only.
+void RestrictLibrarySearch();
+
 // The system library `name` (a bare file name such as L"comdlg32.dll"), loaded
 // from the system folder; null if it cannot be loaded. Never freed: callers keep
 // what they find for the life of the process.
