@@ -134,16 +134,28 @@ std::u16string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
     }
 }
 
-Rect LabelPlace(Point pointer, Size size, const Rect& monitor)
+PointerClearance ClearanceAt(int32_t dpi, int32_t cursorHeight)
+{
+    constexpr int64_t kDefaultDpi = 96;
+    const PointerClearance standard;
+    const int64_t scale = dpi > 0 ? dpi : kDefaultDpi;
+    const auto scaled = [&](int32_t length) {
+        return ToInt32((int64_t{length} * scale + kDefaultDpi / 2) / kDefaultDpi);
+    };
+    return PointerClearance{scaled(standard.gap),
+                            cursorHeight > 0 ? cursorHeight : scaled(standard.pointerHeight)};
+}
+
+Rect LabelPlace(Point pointer, Size size, const Rect& monitor, PointerClearance clearance)
 {
     // Above and to the right is clear of the arrow, which points up-left from
     // below and right of its hot spot.
-    int64_t left = int64_t{pointer.x} + kLabelGap;
-    int64_t top = int64_t{pointer.y} - kLabelGap - size.height;
+    int64_t left = int64_t{pointer.x} + clearance.gap;
+    int64_t top = int64_t{pointer.y} - clearance.gap - size.height;
     if (left + size.width > monitor.right)
-        left = int64_t{pointer.x} - kLabelGap - size.width;
+        left = int64_t{pointer.x} - clearance.gap - size.width;
     if (top < monitor.top)
-        top = int64_t{pointer.y} + kPointerHeight;
+        top = int64_t{pointer.y} + clearance.pointerHeight;
     // On the monitor where it fits; a monitor smaller than the label keeps
     // the label's near edge on it.
     left = std::max<int64_t>(std::min<int64_t>(left, int64_t{monitor.right} - size.width),

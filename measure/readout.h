@@ -41,16 +41,27 @@ std::u16string FormatShown(double value, std::u16string_view decimalPoint);
 std::u16string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
                          std::u16string_view decimalPoint);
 
-// The gap between the pointer's hot spot and the label, and the height of the
-// arrow below the hot spot that a label below it keeps clear of.
-inline constexpr int32_t kLabelGap = 12;
-inline constexpr int32_t kPointerHeight = 32;
+// How far the label keeps from the pointer: the gap between the pointer's hot
+// spot and the label, and the height of the arrow below the hot spot that a
+// label below it keeps clear of. The defaults are those of 96 DPI, with the
+// standard cursor of 32 pixels.
+struct PointerClearance {
+    int32_t gap = 12;
+    int32_t pointerHeight = 32;
+
+    friend bool operator==(const PointerClearance&, const PointerClearance&) = default;
+};
+
+// The clearance at `dpi` for a cursor `cursorHeight` pixels tall there (0 when
+// the system does not say): the gap grows with the scale, rounded to the
+// nearest pixel, and so does the standard cursor.
+PointerClearance ClearanceAt(int32_t dpi, int32_t cursorHeight);
 
 // Where a label of `size` goes for the pointer at `pointer` on `monitor`:
 // above and to the right of the pointer; to its left near the right edge and
 // below it near the top edge, so it never covers the pointer or its pixel.
 // Kept on the monitor when the monitor is large enough for that.
-Rect LabelPlace(Point pointer, Size size, const Rect& monitor);
+Rect LabelPlace(Point pointer, Size size, const Rect& monitor, PointerClearance clearance = {});
 
 // ---- The keyboard on the overlay -------------------------------------------------
 

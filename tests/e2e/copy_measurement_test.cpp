@@ -2,6 +2,7 @@
 // dialog's system menu, puts the values on the clipboard as text from the template in
 // the settings file, with the user's decimal point, and during measurement mode the
 // picture of the last shape on the frozen screen.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -301,6 +302,11 @@ TEST_F(CopyTest, ThePictureIsTheFrozenScreenAroundTheShapeWithThePenAndTheLabel)
         }
     }
     EXPECT_GT(dark, 20) << "no text in the strip below";
+
+    // Opaque: a program that honours alpha pastes it as it shows here.
+    const long transparent = std::count_if(picture->alphas.begin(), picture->alphas.end(),
+                                           [](BYTE a) { return a != 255; });
+    EXPECT_EQ(0, transparent) << "pixels not opaque, of " << picture->alphas.size();
 }
 
 }  // namespace

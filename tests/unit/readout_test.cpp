@@ -147,6 +147,7 @@ struct PlaceCase {
     Size size;
     Rect monitor;
     Rect expected;
+    PointerClearance clearance = {};
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os)
@@ -159,7 +160,7 @@ class LabelPlacement : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(LabelPlacement, KeepsClearOfThePointer)
 {
     const PlaceCase& c = GetParam();
-    const Rect place = LabelPlace(c.pointer, c.size, c.monitor);
+    const Rect place = LabelPlace(c.pointer, c.size, c.monitor, c.clearance);
     EXPECT_EQ(c.expected, place);
     EXPECT_EQ(c.size, (Size{place.width(), place.height()}));
     const bool coversPointer = c.pointer.x >= place.left && c.pointer.x < place.right &&
@@ -186,8 +187,54 @@ INSTANTIATE_TEST_SUITE_P(
                   {2300, 5},
                   kLabel,
                   {1280, 0, 2304, 768},
-                  {2188, 37, 2288, 57}}),
+                  {2188, 37, 2288, 57}},
+        // At 150 %: a gap of 18 pixels, below the cursor of 48.
+        PlaceCase{"AboveRightAt144Dpi",
+                  {400, 300},
+                  kLabel,
+                  kMonitor,
+                  {418, 262, 518, 282},
+                  ClearanceAt(144, 48)},
+        PlaceCase{"BelowTheLargerCursor",
+                  {400, 10},
+                  kLabel,
+                  kMonitor,
+                  {418, 58, 518, 78},
+                  ClearanceAt(144, 48)}),
     CaseName());
+
+struct ClearanceCase {
+    const char* name;
+    int32_t dpi;
+    int32_t cursorHeight;
+    PointerClearance expected;
+};
+
+void PrintTo(const ClearanceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Clearance : public ::testing::TestWithParam<ClearanceCase> {};
+
+TEST_P(Clearance, GrowsWithTheScaleAndTheCursor)
+{
+    const ClearanceCase& c = GetParam();
+    const PointerClearance clearance = ClearanceAt(c.dpi, c.cursorHeight);
+    EXPECT_EQ(c.expected.gap, clearance.gap);
+    EXPECT_EQ(c.expected.pointerHeight, clearance.pointerHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Clearance,
+                         ::testing::Values(ClearanceCase{"At96", 96, 32, {12, 32}},
+                                           ClearanceCase{"At144", 144, 48, {18, 48}},
+                                           ClearanceCase{
+                                               "ALargerCursorOfTheUser", 96, 64, {12, 64}},
+                                           ClearanceCase{"NoCursorSizeAt144", 144, 0, {18, 48}},
+                                           ClearanceCase{"RoundedAt120", 120, 0, {15, 40}},
+                                           ClearanceCase{"RoundedAt108", 108, 0, {14, 36}},
+                                           ClearanceCase{"NoDpi", 0, 0, {12, 32}}),
+                         CaseName());
 
 // ---------------------------------------------------------------------------
 // Nudging

@@ -71,7 +71,11 @@ CMainDlg::CMainDlg(Settings& settings, CWnd* parent)
     : CDialog(IDD_MAIN, parent),
       m_settings(settings),
       m_measurement(settings.shape, m_view),
-      m_hIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
+      m_hIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      // The icon's own small image, not the large one shrunk by the system.
+      m_hSmallIcon(static_cast<HICON>(::LoadImageW(
+          GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED)))
 {
 }
 
@@ -84,6 +88,7 @@ BOOL CMainDlg::OnInitDialog()
 
     AddSystemMenuItems();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 
     if (const CWinApp* app = GetApp()) {
         AppProfileStore profile(*app);

@@ -126,7 +126,9 @@ private:
     CDialogToolBar m_toolBar;
     // The overlay while measurement mode is on; it deletes itself.
     CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
+    // The program's icon in the system's two sizes, shared: never destroyed.
     HICON m_hIcon;
+    HICON m_hSmallIcon;
 
     static const MessageEntry kMessageEntries[];
 };

@@ -3,6 +3,8 @@
 // saying what is measured, which the overlay paints into its own client area.
 // Moving it is a few pixels copied and drawn, never a window moved: the
 // numbers it says are the main dialog's, whose fields assistive tools read.
+// It speaks in the message font of the monitor it is on, at that monitor's
+// DPI, and keeps as far from the pointer as the cursor there is tall.
 
 #include <windows.h>
 
@@ -10,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "framework/gdi.h"
 #include "measure/geometry.h"
+#include "measure/readout.h"
 
 class CMeasureLabel {
 public:
@@ -26,10 +30,17 @@ public:
     void Paint(HDC dc) const;
 
 private:
-    // The screen rectangle of the monitor the pointer is on, or the nearest.
+    // The screen rectangle of the monitor the pointer is on, or the nearest;
+    // a monitor of another DPI than the last brings the font and the
+    // clearance for its own.
     Rect MonitorAround(Point pointer);
 
     std::wstring m_text;
+    CFont m_font;
+    UINT m_fontDpi = 0;
+    PointerClearance m_clearance;
+    // Set when the font has changed since the text was last measured.
+    bool m_fontChanged = false;
     // The size of the box for m_text, with a frame and some air around it.
     SIZE m_size{};
     std::optional<RECT> m_area;

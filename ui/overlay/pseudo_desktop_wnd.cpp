@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/dpi.h"
 #include "measure/readout.h"
 #include "ui/core_text.h"
 #include "ui/monitors.h"
@@ -274,7 +275,12 @@ std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
 
     const CClientDC screen(m_hWnd);
     const CMemoryDC picture(screen);
-    const HGDIOBJ font = ::GetStockObject(DEFAULT_GUI_FONT);
+    // The label's font, at the DPI of the monitor the shape is on.
+    const Point origin = Origin();
+    const RECT onScreen{area.left + origin.x, area.top + origin.y, area.right + origin.x,
+                        area.bottom + origin.y};
+    const CFont font(
+        MessageFontForDpi(GetMonitorDpi(::MonitorFromRect(&onScreen, MONITOR_DEFAULTTONEAREST))));
     SIZE text{};
     {
         const SelectionGuard textFont(picture, font);
@@ -326,6 +332,10 @@ std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
     if (::GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), dib.data() + sizeof header, &info,
                     DIB_RGB_COLORS) != height)
         return {};
+    // GetDIBits leaves the fourth byte of each pixel as the device had it, mostly 0: a
+    // program that reads it as alpha would paste the picture transparent.
+    for (size_t alpha = sizeof header + 3; alpha < dib.size(); alpha += 4)
+        dib[alpha] = 0xFF;
     header.biSizeImage = static_cast<DWORD>(pixelBytes);
     std::memcpy(dib.data(), &header, sizeof header);
     return dib;

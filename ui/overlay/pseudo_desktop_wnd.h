@@ -45,8 +45,9 @@ public:
 
     // The picture a copy of the measurement takes: the frozen screen around
     // the shape in progress or the last one, with a margin, the shape drawn
-    // in the pen's colour, and the label's text in a strip below. A packed
-    // DIB (BITMAPINFOHEADER, then 32-bit pixels); empty before the first shape.
+    // in the pen's colour, and the label's text in a strip below, in the
+    // label's font for the monitor the shape is on. A packed DIB
+    // (BITMAPINFOHEADER, then 32-bit opaque pixels); empty before the first shape.
     std::vector<uint8_t> MeasurementPicture(double userUnit,
                                             std::u16string_view decimalPoint) const;
 

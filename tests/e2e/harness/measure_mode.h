@@ -51,7 +51,8 @@ protected:
     // The label's rectangle on the screen now; empty when it does not show.
     RECT LabelRect();
     // True when `label` in `shot` shows `text` (UTF-8) as the program paints a label:
-    // centred in the default GUI font, with 4 and 2 pixels of air inside its frame.
+    // centred in the message font at its monitor's DPI, with 4 and 2 pixels of air inside
+    // its frame.
     static bool LabelSays(const ScreenShot& shot, const RECT& label, const std::string& text);
     // Waits until the screen shows the label saying `text`; its rectangle, if it does.
     std::optional<RECT> WaitForLabel(const std::string& text);
