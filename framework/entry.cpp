@@ -2,9 +2,10 @@
 // Before anything of the program runs, static constructors and the C runtime's set-up
 // included, the search for libraries loaded by name is restricted to the system
 // folder (system_library.h): a DLL planted beside the executable or in the working
-// folder under the name of a system library is never loaded. What the loader resolves before this
-// point are the executable's static imports, all of them libraries the system takes from its own
-// folder (KnownDLLs, and comctl32 through the manifest's side-by-side assembly).
+// folder under the name of a system library is never loaded. What the loader resolves
+// before this point are the executable's static imports, all of them libraries the
+// system takes from its own folder (KnownDLLs, and comctl32 through the manifest's
+// side-by-side assembly).
 #include <windows.h>
 
 #include "framework/system_library.h"
