@@ -165,9 +165,11 @@ TEST_F(Capture, IsAToolWindowThatNoTaskbarShows)
     EXPECT_TRUE(ExStyle(overlay) & WS_EX_TOOLWINDOW) << std::hex << ExStyle(overlay);
     EXPECT_TRUE(ExStyle(overlay) & WS_EX_TOPMOST) << std::hex << ExStyle(overlay);
     if (UnderWine()) {
-        const std::optional<std::string> states = XWindowProperty(overlay, "_NET_WM_STATE", "32a");
-        EXPECT_NE(std::string::npos, states.value_or("").find("_NET_WM_STATE_SKIP_TASKBAR"))
-            << states.value_or("no _NET_WM_STATE");
+        std::optional<std::string> states;
+        EXPECT_TRUE(WaitFor([&] {
+            states = XWindowProperty(overlay, "_NET_WM_STATE", "32a");
+            return states.value_or("").find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+        })) << states.value_or("no _NET_WM_STATE");
     }
 }
 
