@@ -171,10 +171,9 @@ void CDialog::OnDpiChanged(UINT dpi, const RECT* suggested)
     // which may need a little more. The client area holds them all.
     RECT client{};
     GetClientRect(&client);
-    const LONG needWidth = ScaleLength(m_layoutClient.cx, m_scale.fromX, m_scale.toX);
-    const LONG needHeight = ScaleLength(m_layoutClient.cy, m_scale.fromY, m_scale.toY);
-    const LONG moreWidth = std::max(0L, needWidth - client.right);
-    const LONG moreHeight = std::max(0L, needHeight - client.bottom);
+    const SIZE need = LayoutClientSize();
+    const LONG moreWidth = std::max(0L, need.cx - client.right);
+    const LONG moreHeight = std::max(0L, need.cy - client.bottom);
     if (moreWidth > 0 || moreHeight > 0) {
         SetWindowPos(nullptr, 0, 0, suggested->right - suggested->left + moreWidth,
                      suggested->bottom - suggested->top + moreHeight,
@@ -240,6 +239,17 @@ void CDialog::ScaleLayoutForDpi(UINT dpi)
     for (const HFONT font : retired)
         ::DeleteObject(font);
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+SIZE CDialog::LayoutClientSize() const
+{
+    if (m_layoutDpi == 0) {
+        RECT client{};
+        GetClientRect(&client);
+        return SIZE{client.right, client.bottom};
+    }
+    return SIZE{ScaleLength(m_layoutClient.cx, m_scale.fromX, m_scale.toX),
+                ScaleLength(m_layoutClient.cy, m_scale.fromY, m_scale.toY)};
 }
 
 void CDialog::CaptureDpiLayout()

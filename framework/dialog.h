@@ -75,6 +75,10 @@ protected:
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     // Only the layout, for a dialog that places its window itself.
     void ScaleLayoutForDpi(UINT dpi);
+    // The client area the controls' layout takes at the current DPI: the one of the
+    // layout scaled from, scaled as the controls are; the window's own client area while
+    // it has had no change of DPI.
+    SIZE LayoutClientSize() const;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
     static const MessageMap kMessageMap;

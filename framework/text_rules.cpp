@@ -1,7 +1,9 @@
 #include "framework/text_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <system_error>
 
 namespace {
@@ -23,7 +25,7 @@ size_t SkipSpace(std::wstring_view text, size_t i)
     return i;
 }
 
-// to_chars' text, which is ASCII, into the number's own buffer.
+// A number's text, which is ASCII, into the number's own buffer.
 NumberText FromChars(const char* first, const char* last)
 {
     NumberText text;
@@ -44,12 +46,14 @@ NumberText FormatInt(int32_t value)
 
 NumberText FormatDouble(double value)
 {
-    // to_chars with a precision is printf's %g in the C locale, without
-    // depending on which C runtime's printf the program is linked with.
+    // printf's %g, always with '.': a DLL in the process could set the C runtime's
+    // locale. With mingw-w64 the C++ library brings its own exact printf rather than
+    // msvcrt.dll's. Not to_chars: for floating point it links over 170 KB of tables.
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    return FromChars(buffer, result.ptr);
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    const size_t used = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof buffer - 1);
+    std::replace(buffer, buffer + used, ',', '.');
+    return FromChars(buffer, buffer + used);
 }
 
 std::optional<int32_t> ParseInt(std::wstring_view text)

@@ -213,6 +213,21 @@ bool CToolBar::ReloadForDpi(UINT dpi)
     return true;
 }
 
+SIZE CToolBar::GetButtonsSize() const
+{
+    SIZE size{};
+    const auto count = static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT item{};
+        if (::SendMessageW(m_hWnd, TB_GETITEMRECT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(&item))) {
+            size.cx = std::max(size.cx, item.right);
+            size.cy = std::max(size.cy, item.bottom);
+        }
+    }
+    return size;
+}
+
 void CToolBar::OnUpdateCmdUI(CWnd& target, bool disableIfNoHandler)
 {
     for (size_t i = 0; i < m_commands.size(); ++i) {

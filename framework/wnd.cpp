@@ -260,7 +260,9 @@ bool CWnd::Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
         code = header->code;
         id = header->idFrom;
     }
-    const MessageEntry* entry = FindEntry(kind, code, id);
+    // The system numbers the messages it registers from 0xC000 up.
+    const MessageEntry* entry =
+        message >= 0xC000 ? FindRegisteredEntry(message) : FindEntry(kind, code, id);
     if (!entry)
         return false;
     result = entry->thunk(*this, wParam, lParam);
@@ -273,6 +275,17 @@ const MessageEntry* CWnd::FindEntry(EntryKind kind, UINT code, UINT_PTR id) cons
         for (const MessageEntry& entry : map->entries) {
             if (entry.kind == kind && entry.code == code &&
                 (entry.id == id || (kind == EntryKind::Notify && entry.id == kAnyControl)))
+                return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const MessageEntry* CWnd::FindRegisteredEntry(UINT message) const
+{
+    for (const MessageMap* map = &GetMessageMap(); map; map = map->base) {
+        for (const MessageEntry& entry : map->entries) {
+            if (entry.kind == EntryKind::Registered && entry.registered() == message)
                 return &entry;
         }
     }

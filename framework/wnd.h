@@ -150,6 +150,7 @@ private:
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     const MessageEntry* FindEntry(EntryKind kind, UINT code, UINT_PTR id) const;
+    const MessageEntry* FindRegisteredEntry(UINT message) const;
     LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam);
     void Unhook();
 

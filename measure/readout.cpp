@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "measure/shape_tracker.h"
@@ -11,13 +12,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// to_chars' text, which is ASCII, with its '.' replaced by the user's decimal point.
+// printf's text, which is ASCII, with its decimal point replaced by the user's. printf
+// rather than to_chars, whose floating-point part would link over 170 KB of tables into
+// the program; its decimal point is the C runtime's locale's, which a DLL in the process
+// could set to ','.
 std::u16string WithDecimalPoint(std::string_view text, std::u16string_view decimalPoint)
 {
     std::u16string out;
     out.reserve(text.size() + decimalPoint.size());
     for (const char c : text) {
-        if (c == '.')
+        if (c == '.' || c == ',')
             out += decimalPoint;
         else
             out += static_cast<char16_t>(c);
@@ -73,11 +77,10 @@ std::u16string FormatFixed(double value, int decimals, std::u16string_view decim
     if (rounded == 0.0)
         rounded = 0.0;  // no "-0.0"
     char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer)
         return u"0";
-    return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
+    return WithDecimalPoint({buffer, static_cast<size_t>(length)}, decimalPoint);
 }
 
 std::u16string FormatAngle(double degrees, std::u16string_view decimalPoint)
@@ -89,11 +92,10 @@ std::u16string FormatAngle(double degrees, std::u16string_view decimalPoint)
 std::u16string FormatShown(double value, std::u16string_view decimalPoint)
 {
     char buffer[64];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    if (result.ec != std::errc())
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer)
         return u"0";
-    return WithDecimalPoint({buffer, static_cast<size_t>(result.ptr - buffer)}, decimalPoint);
+    return WithDecimalPoint({buffer, static_cast<size_t>(length)}, decimalPoint);
 }
 
 std::u16string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
@@ -218,6 +220,16 @@ std::u16string ExpandCopyTemplate(std::u16string_view format, const CopyValues& 
             out += format[i++];
     }
     return out;
+}
+
+std::u16string WithAddedLine(std::u16string text, std::u16string_view line)
+{
+    if (line.empty())
+        return text;
+    if (!text.empty() && !text.ends_with(u"\r\n"))
+        text += u"\r\n";
+    text += line;
+    return text;
 }
 
 Rect ShapeBounds(ShapeKind shape, std::span<const Point> points)

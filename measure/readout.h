@@ -94,6 +94,11 @@ inline constexpr char16_t kDefaultCopyFormat[] = u"{dx}\\t{dy}\\t{dist}";
 std::u16string ExpandCopyTemplate(std::u16string_view format, const CopyValues& values,
                                   std::u16string_view decimalPoint);
 
+// The text of a copy from the template with `line` added below it: on a line
+// of its own (after a CR LF, unless the text is empty or already ends with
+// one). The text unchanged when `line` is empty.
+std::u16string WithAddedLine(std::u16string text, std::u16string_view line);
+
 // The pixels a figure covers, without its pen: a line or a poly-line through
 // `points`, a rectangle with points[0] and points[1] as corners, a circle
 // about points[0] through points[1]. Empty without points.

@@ -14,6 +14,9 @@
 #                          tops aligned: an Xephyr with Xinerama inside an Xvfb that holds
 #                          it, and the prefix told to take its monitors from Xinerama
 #   --logpixels N          the prefix's display scale in dots per inch (96 is 100 %)
+#   --wine-fonts           the prefix gets Wine's own fonts (Debian's fonts-wine: Tahoma and
+#                          MS Sans Serif with Windows' metrics) in its Fonts folder; without
+#                          it the dialogs show stand-ins of the system's fonts
 #
 # STATE is a file of shell assignments (DISPLAY, WINEPREFIX, pids) written by start.
 # The first display number tried is $PXTAPE_FIRST_DISPLAY (default 90), the screen
@@ -22,6 +25,9 @@
 set -euo pipefail
 
 readonly wine_dir=/usr/lib/wine
+# Where fonts-wine puts them. Debian's Wine reads no font from there by itself: a prefix
+# sees only what its own Fonts folder holds.
+readonly wine_fonts_dir=/usr/share/wine/fonts
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly script_dir
 readonly first_display=${PXTAPE_FIRST_DISPLAY:-90}
@@ -185,7 +191,7 @@ set_resources() {
 
 # The prefix's options, as its ready mark keeps them.
 prefix_options() {
-  printf 'monitors=%s logpixels=%s\n' "$monitors" "$logpixels"
+  printf 'monitors=%s logpixels=%s wine_fonts=%s\n' "$monitors" "$logpixels" "$wine_fonts"
 }
 
 prepare_prefix() {
@@ -215,6 +221,13 @@ prepare_prefix() {
       # Taken by every process started after it: 144 is a scale of 150 %.
       "$wine_dir/wine64" reg add 'HKCU\Control Panel\Desktop' \
         /v LogPixels /t REG_DWORD /d "$logpixels" /f >/dev/null 2>&1 </dev/null
+    fi
+    if [[ -n $wine_fonts ]]; then
+      if [[ ! -f $wine_fonts_dir/tahoma.ttf ]]; then
+        log "no Wine fonts in $wine_fonts_dir (Debian's fonts-wine; scripts/setup.sh installs it)"
+        return 1
+      fi
+      cp "$wine_fonts_dir"/* "$prefix/drive_c/windows/Fonts/"
     fi
     "$wine_dir/wineserver" -w
     prefix_options >"$prefix/.pixtape-ready"
@@ -322,13 +335,14 @@ cmd_stop() {
   rm -f "$state"
 }
 
-monitors="" logpixels=""
+monitors="" logpixels="" wine_fonts=""
 # Reads the options after the positional arguments of start and prefix.
 read_options() {
   while [[ $# -gt 0 ]]; do
     case $1 in
       --monitors) monitors=${2:?--monitors WxH,WxH...} && shift 2 ;;
       --logpixels) logpixels=${2:?--logpixels N} && shift 2 ;;
+      --wine-fonts) wine_fonts=yes && shift ;;
       *)
         log "unknown option $1"
         exit 2

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -126,13 +127,15 @@ std::string ScannedText(std::u16string_view text)
 // "%f": fixed point, six decimals, always '.'.
 std::u16string FormatUnit(double unit)
 {
-    // Large enough for the fixed-point text of any double.
+    // Large enough for the fixed-point text of any double. printf rather than to_chars,
+    // whose floating-point part would link over 170 KB of tables into the program; '.'
+    // whatever locale a DLL in the process gave the C runtime.
     char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, unit, std::chars_format::fixed, 6);
-    if (result.ec != std::errc())
+    const int length = std::snprintf(buffer, sizeof buffer, "%.6f", unit);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer)
         return {};
-    return std::u16string(buffer, result.ptr);
+    std::replace(buffer, buffer + length, ',', '.');
+    return std::u16string(buffer, buffer + length);
 }
 
 // ---- One row's key into its field, by the field's type ----------------------

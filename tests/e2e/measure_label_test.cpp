@@ -1,7 +1,8 @@
 // The label beside the pointer: while a shape is in progress a framed box painted on the
 // picture says what is measured (length and angle, width x height, radius; in the user unit too
 // when that is not 1), keeps clear of the pointer and of the band under it, and goes
-// when the shape ends. The Label setting and Setup's check box turn it off.
+// when the shape ends; meanwhile its text is the overlay's name, which assistive tools
+// read. The Label setting and Setup's check box turn it off.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -169,13 +170,20 @@ TEST_P(MeasureLabelText, SaysWhatTheShapeMeasures)
 {
     const TextCase& c = GetParam();
     LaunchOverPattern(MeasureIni(c.ini));
-    EnterMeasureMode();
+    const HWND overlay = EnterMeasureMode();
+    // What a screen reader reads of the picture: its name, the label's text while a shape
+    // is in progress and nothing else.
+    EXPECT_EQ("", WindowText(overlay));
     ASSERT_TRUE(Click(c.from));
     ASSERT_TRUE(MoveTo(c.to));
     EXPECT_TRUE(WaitForLabel(c.text)) << SeenInstead(c.text);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(overlay) == c.text; }))
+        << "the overlay's name: " << WindowText(overlay);
     ASSERT_TRUE(RightClick(c.to));
     ASSERT_TRUE(Click(c.to));
     EXPECT_TRUE(WaitForNoLabel());
+    EXPECT_TRUE(WaitFor([&] { return WindowText(overlay).empty(); }))
+        << "the overlay's name: " << WindowText(overlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(

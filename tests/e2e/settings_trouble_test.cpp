@@ -115,23 +115,14 @@ struct TroubleCase {
     friend void PrintTo(const TroubleCase& c, std::ostream* out) { *out << c.name; }
 };
 
-const char* const kEveryKey[][2] = {{"ZoomDlg", "DlgX"},
-                                    {"ZoomDlg", "DlgY"},
-                                    {"ZoomDlg", "Width"},
-                                    {"ZoomDlg", "Height"},
-                                    {"ZoomDlg", "Zoom"},
-                                    {"ZoomDlg", "GuideColor"},
-                                    {"ZoomDlg", "GuideXOR"},
-                                    {"PseudoDesktop", "PenSize"},
-                                    {"PseudoDesktop", "PenColor"},
-                                    {"MainDlg", "UserUnit"},
-                                    {"MainDlg", "TopMost"},
-                                    {"MainDlg", "ZoomDlg"},
-                                    {"MainDlg", "Shape"},
-                                    {"MainDlg", "WaitTime"},
-                                    {"MainDlg", "DlgX"},
-                                    {"MainDlg", "DlgY"},
-                                    {"PseudoDesktop", "AllMonitors"}};
+const char* const kEveryKey[][2] = {
+    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
+    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
+    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
+    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
+    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
+    {"MainDlg", "DlgY"},
+};
 
 class SettingsTrouble : public MeasureModeTest, public testing::WithParamInterface<TroubleCase> {
 protected:
@@ -409,8 +400,7 @@ TEST_F(SettingsBytes, ANewFileIsAnsiTextInSaveOrder)
     ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ(
         "[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\nWidth=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\n"
-        "GuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\nEdgeTolerance=30\r\n"
-        "SnapRadius=8\r\nAllMonitors=1\r\n[MainDlg]\r\n"
+        "GuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\n[MainDlg]\r\n"
         "UserUnit=1.000000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\nDlgX=" +
             std::to_string(seen.left) + "\r\nDlgY=" + std::to_string(seen.top) + "\r\n",
         App().ReadIni().value_or("<none>"));
@@ -428,7 +418,7 @@ TEST_F(SettingsBytes, AnExistingFileKeepsWhatIsNotTheProgramsOwn)
         "Extra=keep me\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\n[Other]\r\n"
         "foo=bar\r\nspaced key=v\r\n[ZoomDlg]\r\nWidth=99\r\nDlgX=10\r\nDlgY=10\r\nHeight=41\r\n"
         "Zoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor="
-        "8372223\r\nEdgeTolerance=30\r\nSnapRadius=8\r\nAllMonitors=1\r\n",
+        "8372223\r\n",
         App().ReadIni().value_or("<none>"));
 }
 

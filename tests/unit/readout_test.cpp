@@ -306,6 +306,18 @@ TEST(CopyTemplate, ShowsTheDistanceAsTheDialogDoes)
     EXPECT_EQ(u"5.3851648071345", ExpandCopyTemplate(u"{dist}", values, u"."));
 }
 
+TEST(CopyTemplate, AnAddedLineGoesOnALineOfItsOwn)
+{
+    EXPECT_EQ(u"3\t4\t5\r\n#767676 on #FFFFFF", WithAddedLine(u"3\t4\t5", u"#767676 on #FFFFFF"));
+    // A template that ends its own line gets no empty line between.
+    EXPECT_EQ(u"5 px\r\nmore", WithAddedLine(u"5 px\r\n", u"more"));
+    EXPECT_EQ(u"more", WithAddedLine(u"", u"more"));
+    EXPECT_EQ(u"3\t4\t5", WithAddedLine(u"3\t4\t5", u""));
+    // Text beyond ASCII on either side comes through unit for unit.
+    EXPECT_EQ(u"3 \u00D7 4\r\n\u30B3\u30F3\u30C8\u30E9\u30B9\u30C8",
+              WithAddedLine(u"3 \u00D7 4", u"\u30B3\u30F3\u30C8\u30E9\u30B9\u30C8"));
+}
+
 // ---------------------------------------------------------------------------
 // The copied picture's area
 

@@ -11,7 +11,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -236,6 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LoadCase{
             "GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
+        LoadCase{"ColorInfoOn", {{"ZoomDlg", "ColorInfo", "1"}}, Settings{.colorInfo = 1}, {}},
+        LoadCase{"ColorInfoMinusOneIsOn",
+                 {{"ZoomDlg", "ColorInfo", "-1"}},
+                 Settings{.colorInfo = 1},
+                 {}},
+        LoadCase{"ColorInfoOff", {{"ZoomDlg", "ColorInfo", "0"}}, Settings{}, {}},
         LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
         LoadCase{"LabelOff", {{"PseudoDesktop", "Label", "0"}}, Settings{.label = 0}, {}},
         LoadCase{"LabelSevenIsOn", {{"PseudoDesktop", "Label", "7"}}, Settings{}, {}},
@@ -255,6 +263,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"MainDlg", "CopyFormat", "幅 {dx} × 高さ {dy} \U0001F4CF"}},
                  Settings{.copyFormat = u"幅 {dx} × 高さ {dy} \U0001F4CF"},
                  {}},
+        LoadCase{"HotkeyTaken",
+                 {{"MainDlg", "Hotkey", "Ctrl+Shift+M"}},
+                 Settings{.hotKey = u"Ctrl+Shift+M"},
+                 {}},
+        // Registered as none, and written back as it was.
+        LoadCase{"HotkeyUnreadableKeptAsRead",
+                 {{"MainDlg", "Hotkey", "Ctrl+Banana"}},
+                 Settings{.hotKey = u"Ctrl+Banana"},
+                 {}},
+        LoadCase{"TrayOn", {{"MainDlg", "Tray", "1"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayMinusTwoIsOn", {{"MainDlg", "Tray", "-2"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayTextIsOff", {{"MainDlg", "Tray", "yes"}}, Settings{}, {}},
         LoadCase{
             "ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
         LoadCase{"ZoomUseSectionNotConfused", {{"ZoomDlg", "ZoomDlg", "1"}}, Settings{}, {}},
@@ -350,6 +370,9 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"PseudoDesktop", "EdgeTolerance"},
         {"PseudoDesktop", "SnapRadius"},
         {"PseudoDesktop", "AllMonitors"},
+        {"ZoomDlg", "ColorInfo"},
+        {"MainDlg", "Hotkey"},
+        {"MainDlg", "Tray"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());
@@ -475,34 +498,95 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     EXPECT_TRUE(dialog.moves.empty());
 }
 
-TEST_F(SettingsTest, SaveWritesTheLabelAndCopyFormatOnlyWhenSet)
+// The keys the program has always had: written at every save. Every other row of the
+// table is a key added since, written only once set.
+const std::vector<std::pair<std::string, std::string>> kOriginalKeys{
+    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
+    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
+    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
+    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
+    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
+    {"MainDlg", "DlgY"},
+};
+
+bool IsOriginal(const SettingRow& row)
 {
-    // At their defaults and not in the file: a file of an older program stays as it was.
-    Save(1.0);
-    for (const FakeProfile::Write& write : profile.writes) {
-        EXPECT_NE("Label", write.key);
-        EXPECT_NE("CopyFormat", write.key);
-    }
-
-    profile.writes.clear();
-    settings.label = 0;
-    settings.copyFormat = u"{angle}";
-    Save(1.0);
-    const std::vector<FakeProfile::Write> tail(profile.writes.end() - 2, profile.writes.end());
-    EXPECT_EQ(tail,
-              (std::vector<FakeProfile::Write>{IntWrite("PseudoDesktop", "Label", 0),
-                                               TextWrite("MainDlg", "CopyFormat", "{angle}")}));
-
-    // Back at the defaults, the keys now in the file are written again.
-    profile.writes.clear();
-    settings.label = 1;
-    settings.copyFormat = kDefaultCopyFormat;
-    Save(1.0);
-    const std::vector<FakeProfile::Write> again(profile.writes.end() - 2, profile.writes.end());
-    EXPECT_EQ(again, (std::vector<FakeProfile::Write>{
-                         IntWrite("PseudoDesktop", "Label", 1),
-                         TextWrite("MainDlg", "CopyFormat", "{dx}\\t{dy}\\t{dist}")}));
+    return std::ranges::find(kOriginalKeys,
+                             std::make_pair(std::string(row.section), std::string(row.key))) !=
+           kOriginalKeys.end();
 }
+
+// `settings` with the row's value changed from its default.
+void ChangeFromDefault(Settings& settings, const SettingRow& row)
+{
+    std::visit(
+        [&](auto field) {
+            auto& value = settings.*field;
+            using Value = std::remove_reference_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, std::u16string>)
+                value += u"x";
+            else if constexpr (std::is_same_v<Value, ShapeKind>)
+                value = value == ShapeKind::Rect ? ShapeKind::Circle : ShapeKind::Rect;
+            else if constexpr (std::is_same_v<Value, double>)
+                value += 1.0;
+            else
+                value = value == 0 ? 1 : 0;
+        },
+        row.field);
+}
+
+std::vector<std::pair<std::string, std::string>> WrittenKeys(const FakeProfile& profile)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const FakeProfile::Write& w : profile.writes)
+        keys.emplace_back(w.section, w.key);
+    return keys;
+}
+
+// A save at the defaults into an empty file writes the original keys alone, in their
+// order: the file an older program wrote, byte for byte.
+TEST_F(SettingsTest, SaveAtTheDefaultsWritesTheOriginalKeysAlone)
+{
+    Save(1.0);
+    EXPECT_EQ(WrittenKeys(profile), kOriginalKeys);
+}
+
+// Every row beyond the original set: not written at its default while the file does not
+// hold it; written once changed; and written again at its default once the file holds
+// it. The original rows are written at the default as well.
+TEST_F(SettingsTest, KeysBeyondTheOriginalSetAreWrittenOnlyOnceSet)
+{
+    for (const SettingRow& row : kSettingsTable) {
+        SCOPED_TRACE(std::string(row.section) + " " + row.key);
+        const bool original = IsOriginal(row);
+        EXPECT_EQ(row.write, original ? SettingWrite::Always : SettingWrite::WhenSet);
+        const auto written = [&](const FakeProfile& saved) {
+            return saved.WriteOf(row.section, row.key).has_value();
+        };
+
+        FakeProfile atDefault;
+        ASSERT_TRUE(Settings{}.save(atDefault, dialog.Window()));
+        EXPECT_EQ(original, written(atDefault)) << "at the default, not in the file";
+
+        FakeProfile changed;
+        Settings set;
+        ChangeFromDefault(set, row);
+        ASSERT_TRUE(set.save(changed, dialog.Window()));
+        EXPECT_TRUE(written(changed)) << "changed";
+
+        if (original)
+            continue;
+        // The file holds it now: back at the default, it is written again, as the default.
+        changed.writes.clear();
+        ASSERT_TRUE(Settings{}.save(changed, dialog.Window()));
+        EXPECT_TRUE(written(changed)) << "back at the default, in the file";
+        const Settings reread = Settings::load(changed);
+        EXPECT_TRUE(
+            std::visit([&](auto field) { return reread.*field == Settings{}.*field; }, row.field))
+            << "not read back as the default";
+    }
+}
+
 // Every key a save writes at the defaults (not the rows written only once set), and
 // every key but the main dialog's place.
 constexpr size_t kEveryKey = static_cast<size_t>(

@@ -1,7 +1,9 @@
 #include "ui/main/main_dlg.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/data_exchange.h"
@@ -12,6 +14,7 @@
 #include "res/resource.h"
 #include "settings/window_place.h"
 #include "ui/about/about_dlg.h"
+#include "measure/color_info.h"
 #include "measure/readout.h"
 #include "ui/main/measurement_clipboard.h"
 #include "ui/core_text.h"
@@ -25,6 +28,10 @@ namespace {
 
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
+
+// Posted to itself when the dialog opens: the hot key is registered once the
+// dialog shows, so a message about it has the dialog behind it.
+constexpr UINT kRegisterHotKeyMessage = WM_APP + 16;
 
 void ReportUnsavedSettings(HWND owner, const std::wstring& file)
 {
@@ -63,6 +70,16 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
     OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
     OnMessage<WM_DPICHANGED, &CMainDlg::OnDpiChanged>(),
+    OnMessage<WM_HOTKEY, &CMainDlg::OnHotKey>(),
+    OnMessage<WM_TIMER, &CMainDlg::OnTimer>(),
+    OnPrivateMessage<kRegisterHotKeyMessage, &CMainDlg::OnRegisterHotKey>(),
+    OnPrivateMessage<NotifyIcon::kCallbackMessage, &CMainDlg::OnNotifyIcon>(),
+    OnRegisteredMessage<kTaskbarCreatedMessage, &CMainDlg::OnTaskbarCreated>(),
+    OnCommand<ID_NOTIFY_MEASURE, &CMainDlg::OnNotifyMeasure>(),
+    OnCommand<ID_NOTIFY_SHOW, &CMainDlg::OnNotifyShow>(),
+    OnCommand<ID_NOTIFY_SETUP, &CMainDlg::OnNotifySetup>(),
+    OnCommand<ID_NOTIFY_EXIT, &CMainDlg::OnNotifyExit>(),
+    OnMessage<WM_DESTROY, &CMainDlg::OnDestroy>(),
 };
 
 constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -90,6 +107,15 @@ BOOL CMainDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 
+    // Made where the template's hidden frame marks its place, before the dialog goes to its
+    // stored place: the room the toolbar needs may make the dialog larger.
+    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
+                          AFX_IDW_TOOLBAR, ToolBarFrame()))
+        return FALSE;
+    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
+        return FALSE;
+    FitToolBar(LayoutClientSize());
+
     if (const CWinApp* app = GetApp()) {
         AppProfileStore profile(*app);
         m_settings = Settings::load(profile);
@@ -103,12 +129,9 @@ BOOL CMainDlg::OnInitDialog()
 
     ShowStartIcon(IDI_IDLE);
 
-    // Made where the template's hidden frame marks its place.
-    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                          AFX_IDW_TOOLBAR, ToolBarFrame()))
-        return FALSE;
-    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
-        return FALSE;
+    if (m_settings.tray)
+        m_notifyIcon.Show(m_hWnd);
+    ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
     return TRUE;
 }
 
@@ -120,11 +143,54 @@ RECT CMainDlg::ToolBarFrame() const
     return placement.rcNormalPosition;
 }
 
-void CMainDlg::PlaceToolBar()
+void CMainDlg::FitToolBar(SIZE layoutClient)
 {
     const RECT frame = ToolBarFrame();
-    m_toolBar.MoveWindow(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                         true);
+    const SIZE buttons = m_toolBar.GetButtonsSize();
+    m_toolBar.SetWindowPos(nullptr, frame.left, frame.top, buttons.cx, buttons.cy,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE growth{std::max(0L, frame.left + buttons.cx - frame.right),
+                      std::max(0L, frame.top + buttons.cy - frame.bottom)};
+    MoveExitBy(growth);
+    m_toolBarGrowth = growth;
+
+    RECT client{};
+    GetClientRect(&client);
+    const LONG moreWidth = std::max(0L, layoutClient.cx + growth.cx - client.right);
+    const LONG moreHeight = std::max(0L, layoutClient.cy + growth.cy - client.bottom);
+    if (moreWidth > 0 || moreHeight > 0) {
+        RECT window{};
+        GetWindowRect(&window);
+        SetWindowPos(nullptr, 0, 0, window.right - window.left + moreWidth,
+                     window.bottom - window.top + moreHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CMainDlg::UndoToolBarGrowth()
+{
+    const SIZE growth = m_toolBarGrowth;
+    if (growth.cx == 0 && growth.cy == 0)
+        return;
+    MoveExitBy(SIZE{-growth.cx, -growth.cy});
+    m_toolBarGrowth = SIZE{};
+    RECT window{};
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.right - window.left - growth.cx,
+                 window.bottom - window.top - growth.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainDlg::MoveExitBy(SIZE offset)
+{
+    const HWND exit = GetDlgItem(IDOK);
+    if (!exit || (offset.cx == 0 && offset.cy == 0))
+        return;
+    RECT place{};
+    ::GetWindowRect(exit, &place);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    ::SetWindowPos(exit, nullptr, place.left + offset.cx, place.top + offset.cy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDlg::MoveToStoredPlace()
@@ -256,6 +322,12 @@ void CMainDlg::OnSysCommand(UINT command, POINT)
     case IDM_COPY_MEASUREMENT:
         CopyMeasurement();
         break;
+    case SC_MINIMIZE:
+        if (m_notifyIcon.IsShown())
+            HideInNotificationArea();
+        else
+            Default();
+        break;
     default:
         Default();
         break;
@@ -293,10 +365,13 @@ LRESULT CMainDlg::OnNcHitTest(POINT)
 
 void CMainDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
 {
+    // The layout scaled from is the template's: the room made for the toolbar is made anew
+    // for its buttons at the new scale.
+    UndoToolBarGrowth();
     CDialog::OnDpiChanged(dpi, suggested);
     // The toolbar's images at the new scale; its frame has been scaled with the other controls.
     if (m_toolBar.ReloadForDpi(GetDpi())) {
-        PlaceToolBar();
+        FitToolBar(LayoutClientSize());
         m_toolBar.UpdateButtons(*this);
     }
 }
@@ -468,6 +543,129 @@ void CMainDlg::DoSetup()
     const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
     m_settings.zoomWidth = odd(m_settings.zoomWidth);
     m_settings.zoomHeight = odd(m_settings.zoomHeight);
+    m_hotKey.Register(m_hWnd, m_settings.hotKey);
+    ApplyTray();
+}
+
+// ---------------------------------------------------------------------------
+// The hot key and the notification area
+
+void CMainDlg::OnHotKey(int id, UINT, UINT)
+{
+    if (!m_hotKey.TakePress(id) || BringModalForward())
+        return;
+    // As the start button: it starts measurement mode, or ends it.
+    if (!m_pPseudoDesktop)
+        RestoreDialog();
+    OnStart();
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    m_hotKey.OnTimer(id);
+}
+
+LRESULT CMainDlg::OnRegisterHotKey(WPARAM, LPARAM)
+{
+    m_hotKey.Register(m_hWnd, m_settings.hotKey);
+    return 0;
+}
+
+LRESULT CMainDlg::OnNotifyIcon(WPARAM wParam, LPARAM lParam)
+{
+    const NotifyIcon::Event event = m_notifyIcon.Decode(wParam, lParam);
+    if (event.action == NotifyIcon::Action::None || BringModalForward())
+        return 0;
+    if (event.action == NotifyIcon::Action::Select)
+        OnNotifyMeasure();
+    else
+        m_notifyIcon.ShowMenu(event.screen, m_pPseudoDesktop != nullptr);
+    return 0;
+}
+
+LRESULT CMainDlg::OnTaskbarCreated(WPARAM, LPARAM)
+{
+    m_notifyIcon.OnTaskbarCreated();
+    return 0;
+}
+
+void CMainDlg::OnNotifyMeasure()
+{
+    if (m_pPseudoDesktop || BringModalForward())
+        return;
+    RestoreDialog();
+    OnStart();
+}
+
+void CMainDlg::OnNotifyShow()
+{
+    RestoreDialog();
+    ::SetForegroundWindow(::GetAncestor(m_hWnd, GA_ROOT));
+}
+
+void CMainDlg::OnNotifySetup()
+{
+    if (!m_pPseudoDesktop && !BringModalForward())
+        DoSetup();
+}
+
+void CMainDlg::OnNotifyExit()
+{
+    // As the Exit button, but for the fields' check: the dialog may be hidden,
+    // and what they hold is not saved anyway.
+    EndDialog(IDOK);
+}
+
+void CMainDlg::OnCancel()
+{
+    if (m_notifyIcon.IsShown())
+        HideInNotificationArea();
+    else
+        CDialog::OnCancel();
+}
+
+void CMainDlg::OnDestroy()
+{
+    m_notifyIcon.Remove();
+    m_hotKey.Unregister();
+    Default();
+}
+
+void CMainDlg::ApplyTray()
+{
+    if (m_settings.tray) {
+        m_notifyIcon.Show(m_hWnd);
+        return;
+    }
+    m_notifyIcon.Remove();
+    if (!IsWindowVisible())
+        RestoreDialog();
+}
+
+void CMainDlg::HideInNotificationArea()
+{
+    // The dialog lies on the overlay during measurement mode.
+    if (m_pPseudoDesktop)
+        m_pPseudoDesktop->Close();
+    ShowWindow(SW_HIDE);
+}
+
+void CMainDlg::RestoreDialog()
+{
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    else if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+}
+
+bool CMainDlg::BringModalForward()
+{
+    if (::IsWindowEnabled(m_hWnd))
+        return false;
+    const HWND popup = ::GetLastActivePopup(m_hWnd);
+    if (popup && popup != m_hWnd)
+        ::SetForegroundWindow(popup);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -485,7 +683,9 @@ void CMainDlg::CopyMeasurement()
                             .userUnit = m.userUnit,
                             .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
     const std::u16string decimalPoint = UserDecimalPoint();
-    const std::u16string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    std::u16string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    if (m_pPseudoDesktop)
+        text = WithAddedLine(std::move(text), ContrastLine(m_pPseudoDesktop->TakenColorsNow()));
     const std::vector<uint8_t> picture =
         m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
                          : std::vector<uint8_t>();
@@ -531,6 +731,12 @@ void CMainDlg::StoreZoomPlace(Point topLeft)
 {
     m_settings.zoomX = topLeft.x;
     m_settings.zoomY = topLeft.y;
+}
+
+void CMainDlg::CopyText(std::u16string_view text)
+{
+    if (!PutOnClipboard(m_hWnd, ToWide(text), {}))
+        ::MessageBeep(MB_ICONWARNING);
 }
 
 void CMainDlg::ShowStartIcon(UINT iconId)

@@ -20,11 +20,11 @@ bool CMeasureLabel::Place(HDC dc, std::u16string_view text, Point client, Point 
 {
     const Point pointer{client.x + origin.x, client.y + origin.y};
     const Rect monitor = MonitorAround(pointer);
-    const std::wstring wide = ToWide(text);
+    std::wstring wide = ToWide(text);
     const bool fontChanged = std::exchange(m_fontChanged, false);
     const bool newText = fontChanged || wide != m_text;
     if (newText) {
-        m_text = wide;
+        SetText(std::move(wide));
         SIZE extent{};
         const SelectionGuard font(dc, m_font);
         ::GetTextExtentPoint32W(dc, m_text.c_str(), static_cast<int>(m_text.size()), &extent);
@@ -38,6 +38,43 @@ bool CMeasureLabel::Place(HDC dc, std::u16string_view text, Point client, Point 
         return false;
     m_area = area;
     return true;
+}
+
+void CMeasureLabel::Hide()
+{
+    m_area.reset();
+    SetText({});
+}
+
+void CMeasureLabel::SetText(std::wstring text)
+{
+    m_text = std::move(text);
+    const HWND overlay = m_overlay.GetSafeHwnd();
+    if (m_text.empty()) {
+        if (std::exchange(m_nameDue, false))
+            ::KillTimer(overlay, kNameTimer);
+        SetName(m_text);
+    } else if (!m_nameDue) {
+        m_nameDue = ::SetTimer(overlay, kNameTimer, kNameDelay, nullptr) != 0;
+        // Without a timer the name follows at once.
+        if (!m_nameDue)
+            SetName(m_text);
+    }
+}
+
+void CMeasureLabel::OnNameTimer()
+{
+    if (std::exchange(m_nameDue, false))
+        ::KillTimer(m_overlay.GetSafeHwnd(), kNameTimer);
+    SetName(m_text);
+}
+
+void CMeasureLabel::SetName(const std::wstring& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    ::SetWindowTextW(m_overlay.GetSafeHwnd(), m_name.c_str());
 }
 
 void CMeasureLabel::Paint(HDC dc) const
@@ -55,6 +92,12 @@ void CMeasureLabel::Paint(HDC dc) const
     ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::DrawTextW(dc, m_text.c_str(), static_cast<int>(m_text.size()), &box,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void CMeasureLabel::ExcludeFrom(HDC dc) const
+{
+    if (m_area)
+        ::ExcludeClipRect(dc, m_area->left, m_area->top, m_area->right, m_area->bottom);
 }
 
 Rect CMeasureLabel::MonitorAround(Point pointer)

@@ -1,8 +1,8 @@
 #pragma once
 // The Setup dialog: the zoom window's image size, magnification and guide,
 // the shape pen, the wait before the screen is captured, the tolerance of
-// the edges that Ctrl snaps to, the label and the monitors measurement mode
-// covers. It edits a copy
+// the edges that Ctrl snaps to, the label, the monitors measurement mode
+// covers and the zoom window's colour strip. It edits a copy
 // of the settings that the main dialog takes back after OK; a help text
 // explains the field in focus.
 

@@ -75,6 +75,17 @@ bool XActivate(HWND window);
 std::optional<std::string> XWindowProperty(HWND window, const std::string& name,
                                            const std::string& format);
 
+// Asks the window manager to minimize the top-level window `window`, as its minimize
+// button does, and waits until the window is minimized. Away from Wine the window gets
+// the system command the button sends.
+bool XMinimize(HWND window);
+
+// Clicks the close box that the window manager draws on the frame of the top-level
+// window `window`, once it is the active window: the rightmost of the light glyphs in
+// its title bar. Away from Wine the window gets the system command the box sends.
+// Throws HarnessError if no close box shows.
+void XClickCloseBox(HWND window);
+
 // For a failure message: the window manager's stacking of its clients, bottom first,
 // each with its X window id, name and _NET_WM_STATE, and the X input focus.
 std::string DescribeXStacking();
