@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "framework/win_app.h"
 #include "measure/readout.h"
+#include "ui/core_text.h"
 #include "ui/monitors.h"
 #include "ui/overlay/shape_picture.h"
 #include "ui/user_locale.h"
@@ -72,7 +72,7 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
     return overlay.release();
 }
 
-bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
+bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTW& create)
 {
     const std::vector<Monitor> monitors = AttachedMonitors();
     m_covered = OverlayArea(monitors, m_host.GetSettings().allMonitors != 0);
@@ -90,11 +90,12 @@ bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
     create.cy = covered.height();
     create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP |
                                      WS_VISIBLE);
-    create.dwExStyle |= WS_EX_TOPMOST;
+    // A tool window: no taskbar button and no Alt+Tab entry for the frozen picture.
+    create.dwExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     return CWnd::PreCreateWindow(create);
 }
 
-int CPseudoDesktopWnd::OnCreate(CREATESTRUCTA*)
+int CPseudoDesktopWnd::OnCreate(CREATESTRUCTW*)
 {
     if (Default() == -1)
         return -1;
@@ -204,7 +205,7 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
         return HideLabel();
     const CClientDCWithoutChildren dc(m_hWnd);
     const std::optional<RECT> before = m_label.Area();
-    const std::string text =
+    const std::u16string text =
         LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
                   m_host.GetMeasurement().userUnit, m_decimalPoint);
     if (m_label.Place(dc, text, ToPoint(point), Origin()))
@@ -395,12 +396,12 @@ POINT CPseudoDesktopWnd::PointerPosition() const
 // The copied picture
 
 std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
-                                                           std::string_view decimalPoint) const
+                                                           std::u16string_view decimalPoint) const
 {
     if (!m_tracker.hasShape())
         return {};
     const ShapeKind shape = m_tracker.shapeKind();
-    const std::wstring label = FromUtf8(
+    const std::wstring label = ToWide(
         LabelText(shape, m_tracker.segmentStart(), m_tracker.segmentEnd(), userUnit, decimalPoint));
     return PictureOfShape(
         m_hWnd, m_capture.GetSafeHdc(),

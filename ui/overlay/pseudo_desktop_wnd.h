@@ -53,7 +53,8 @@ public:
 
     // The picture a copy of the measurement takes (PictureOfShape) of the shape
     // in progress or the last one; empty before the first shape.
-    std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
+    std::vector<uint8_t> MeasurementPicture(double userUnit,
+                                            std::u16string_view decimalPoint) const;
 
     // The colours taken with the keys 1 and 2 during this measurement mode.
     const TakenColors& TakenColorsNow() const { return m_colorKeys.Taken(); }
@@ -63,7 +64,7 @@ public:
     void Close();
 
 protected:
-    bool PreCreateWindow(CREATESTRUCTA& create) override;
+    bool PreCreateWindow(CREATESTRUCTW& create) override;
     void PostNcDestroy() override;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
@@ -74,7 +75,7 @@ private:
     void OnLButtonDown(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
     void OnRButtonDown(UINT keyFlags, POINT point);
-    int OnCreate(CREATESTRUCTA* create);
+    int OnCreate(CREATESTRUCTW* create);
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
@@ -141,7 +142,7 @@ private:
     CMeasureLabel m_label;
     CColorKeys m_colorKeys;
     // As the user's locale writes it, for the label.
-    std::string m_decimalPoint;
+    std::u16string m_decimalPoint;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
     bool m_closing = false;
