@@ -110,7 +110,7 @@ set(e2e_wine_fonts_options --wine-fonts)
 # One ctest entry per test suite, found in the sources. A suite whose name, after the
 # prefix of its environment, begins with "Japanese" runs under a Japanese locale, from
 # which Wine takes the UI language that the program (started by the driver) inherits;
-# every other suite under English.
+# every other suite under English, but for the "SplitLocale" suites below.
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
 set(e2e_suites)
 foreach(source IN LISTS e2e_sources)
@@ -178,5 +178,13 @@ foreach(name IN LISTS e2e_environments)
       ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
       TIMEOUT 300
       LABELS e2e)
+    # A suite whose name, after the prefix of its environment, begins with "SplitLocale"
+    # runs with the Japanese UI language of LANG over the Western code page of LC_CTYPE,
+    # as on an English Windows whose display language is Japanese.
+    if(unprefixed MATCHES "^SplitLocale")
+      set_tests_properties(e2e.${suite} PROPERTIES
+        ENVIRONMENT "LANG=ja_JP.UTF-8;LC_CTYPE=C.UTF-8"
+        ENVIRONMENT_MODIFICATION "LC_ALL=unset:")
+    endif()
   endforeach()
 endforeach()

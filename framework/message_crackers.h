@@ -116,13 +116,13 @@ struct MessageCracker<WM_KEYDOWN> {
     }
 };
 
-// int OnCreate(CREATESTRUCTA* create): 0 to go on, -1 to fail the creation.
+// int OnCreate(CREATESTRUCTW* create): 0 to go on, -1 to fail the creation.
 template <>
 struct MessageCracker<WM_CREATE> {
     template <auto Handler, class Wnd>
     static LRESULT Call(Wnd& wnd, WPARAM, LPARAM lParam)
     {
-        return (wnd.*Handler)(reinterpret_cast<CREATESTRUCTA*>(lParam));
+        return (wnd.*Handler)(reinterpret_cast<CREATESTRUCTW*>(lParam));
     }
 };
 
@@ -191,16 +191,6 @@ struct MessageCracker<WM_WINDOWPOSCHANGING> {
     {
         (wnd.*Handler)(reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
-    }
-};
-
-// LRESULT OnNotifyFormat(HWND from, UINT command): NFR_ANSI or NFR_UNICODE.
-template <>
-struct MessageCracker<WM_NOTIFYFORMAT> {
-    template <auto Handler, class Wnd>
-    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
-    {
-        return (wnd.*Handler)(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam));
     }
 };
 

@@ -53,6 +53,22 @@ Rect KeptOn(const Rect& box, const Rect& picture)
     return BoxAt(left, top, size);
 }
 
+std::u16string Number(size_t number)
+{
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The numbers of the core's texts are ASCII.
+std::string Ascii(std::u16string_view text)
+{
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (const char16_t c : text)
+        ascii += c < 0x80 ? static_cast<char>(c) : '?';
+    return ascii;
+}
+
 const char* KindName(ShapeKind kind)
 {
     switch (kind) {
@@ -85,7 +101,7 @@ std::pair<Point, Point> Ends(const PinnedShape& shape)
     return {shape.points.front(), shape.points.back()};
 }
 
-std::string LabelOf(const PinnedShape& shape, std::string_view decimalPoint)
+std::u16string LabelOf(const PinnedShape& shape, std::u16string_view decimalPoint)
 {
     const double unit = shape.values.userUnit;
     switch (shape.kind) {
@@ -270,7 +286,7 @@ BoardFileNames BoardFileNamesFor(const std::wstring& chosen)
     return {picture, picture.substr(0, picture.size() - kPng.size()) + L".csv"};
 }
 
-Board::Board(const Rect& picture, int32_t clearance, std::string decimalPoint)
+Board::Board(const Rect& picture, int32_t clearance, std::u16string decimalPoint)
     : m_picture(picture),
       m_clearance(clearance),
       m_decimalPoint(std::move(decimalPoint))
@@ -306,7 +322,7 @@ bool Board::pin(PinnedShape shape, MarkBoxes& boxes)
         }
     }
 
-    pinned.badge.text = std::to_string(m_pinned.size() + 1);
+    pinned.badge.text = Number(m_pinned.size() + 1);
     pinned.label.text = LabelOf(shape, m_decimalPoint);
     const Point anchor = points.front();
     const Point next = shape.kind == ShapeKind::Spacing || points.size() < 2 ? anchor : points[1];
@@ -348,12 +364,12 @@ Rect Board::copyArea(int32_t penSize) const
     return CopyArea(covered, kCopyMargin, m_picture);
 }
 
-std::string Board::copyText(std::string_view format, std::string_view decimalPoint) const
+std::u16string Board::copyText(std::u16string_view format, std::u16string_view decimalPoint) const
 {
-    std::string text;
+    std::u16string text;
     for (const Pinned& pinned : m_pinned) {
         text = WithAddedLine(std::move(text),
-                             pinned.badge.text + "\t" +
+                             pinned.badge.text + u"\t" +
                                  ExpandCopyTemplate(format, pinned.shape.values, decimalPoint));
     }
     return text;
@@ -368,7 +384,7 @@ std::string Board::csvFile() const
         const CopyValues& v = shape.values;
         const auto [first, last] = Ends(shape);
         const std::string fields[] = {
-            pinned.badge.text,
+            Ascii(pinned.badge.text),
             KindName(shape.kind),
             std::to_string(first.x),
             std::to_string(first.y),
@@ -376,12 +392,12 @@ std::string Board::csvFile() const
             std::to_string(last.y),
             std::to_string(v.dx),
             std::to_string(v.dy),
-            FormatShown(v.dist, "."),
-            FormatShown(v.userDx, "."),
-            FormatShown(v.userDy, "."),
-            FormatShown(v.userDist, "."),
-            FormatShown(v.userUnit, "."),
-            HasAngle(shape.kind) ? FormatAngle(v.angle, ".") : std::string(),
+            Ascii(FormatShown(v.dist, u".")),
+            Ascii(FormatShown(v.userDx, u".")),
+            Ascii(FormatShown(v.userDy, u".")),
+            Ascii(FormatShown(v.userDist, u".")),
+            Ascii(FormatShown(v.userUnit, u".")),
+            HasAngle(shape.kind) ? Ascii(FormatAngle(v.angle, u".")) : std::string(),
         };
         const char* separator = "";
         for (const std::string& field : fields) {

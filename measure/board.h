@@ -51,15 +51,15 @@ std::array<std::array<Point, 2>, 2> CrossArms(const Rect& cross, Point pointer);
 // How the overlay draws a mark: the size of the box it draws `text` in.
 class MarkBoxes {
 public:
-    virtual Size boxFor(std::string_view text) = 0;
+    virtual Size boxFor(std::u16string_view text) = 0;
 
 protected:
     ~MarkBoxes() = default;
 };
 
-// A text in its box on the picture (UTF-8).
+// A text in its box on the picture.
 struct Mark {
-    std::string text;
+    std::u16string text;
     Rect box;
 
     friend bool operator==(const Mark&, const Mark&) = default;
@@ -92,7 +92,7 @@ class Board {
 public:
     // Marks are kept on `picture` and `clearance` pixels away from the points
     // they belong to; their numbers are written with `decimalPoint`.
-    Board(const Rect& picture, int32_t clearance, std::string decimalPoint);
+    Board(const Rect& picture, int32_t clearance, std::u16string decimalPoint);
 
     // Pins `shape` as the next number with its marks, in the boxes `boxes`
     // gives, placed clear of the marks pinned before; false, and nothing
@@ -112,7 +112,7 @@ public:
     Rect copyArea(int32_t penSize) const;
     // The text of a copy: a line per shape, its number, a tab and `format`
     // expanded for it as ExpandCopyTemplate does, with `decimalPoint`.
-    std::string copyText(std::string_view format, std::string_view decimalPoint) const;
+    std::u16string copyText(std::u16string_view format, std::u16string_view decimalPoint) const;
     // The CSV file of the board, UTF-8 with a byte-order mark and CR LF line
     // ends: a header row, then a row per shape: number, kind, x1, y1, x2, y2
     // (on the picture: the first and last points; the spacing cross's corners),
@@ -124,6 +124,6 @@ public:
 private:
     Rect m_picture;
     int32_t m_clearance;
-    std::string m_decimalPoint;
+    std::u16string m_decimalPoint;
     std::vector<Pinned> m_pinned;
 };

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "measure/edges.h"
@@ -18,16 +19,18 @@
 #include "measure/zoom_geometry.h"
 
 // The INI file as the settings store sees it (the platform's
-// private-profile calls on the file the application named).
+// private-profile calls on the file the application named). Section and key
+// names are ASCII; values are UTF-16 text, as the platform's wide profile
+// calls read and write them.
 class ProfileStore {
 public:
     // The key's integer value, or `defaultValue` when the key is absent.
     virtual int32_t getInt(const char* section, const char* key, int32_t defaultValue) = 0;
     // The key's text; empty when the key is absent.
-    virtual std::string getString(const char* section, const char* key) = 0;
+    virtual std::u16string getString(const char* section, const char* key) = 0;
     // Both writers return true when the value reached the file.
     virtual bool writeInt(const char* section, const char* key, int32_t value) = 0;
-    virtual bool writeString(const char* section, const char* key, const char* text) = 0;
+    virtual bool writeString(const char* section, const char* key, std::u16string_view text) = 0;
 
 protected:
     ~ProfileStore() = default;
@@ -60,10 +63,10 @@ struct Settings {
     int32_t dlgX = -1;
     int32_t dlgY = -1;
     // What "Copy measurement" puts on the clipboard as text (readout.h).
-    std::string copyFormat = kDefaultCopyFormat;
+    std::u16string copyFormat = kDefaultCopyFormat;
     // The global hot key of measurement mode as text (settings/hot_key.h);
     // empty for none. A text that names no hot key is kept as it was read.
-    std::string hotKey{};
+    std::u16string hotKey{};
     // An icon in the notification area, where the main dialog goes instead
     // of being minimized or closed.
     int32_t tray = 0;
@@ -155,7 +158,7 @@ enum class SettingWrite {
 
 struct SettingRow {
     using Field = std::variant<int32_t Settings::*, Color Settings::*, ShapeKind Settings::*,
-                               double Settings::*, std::string Settings::*>;
+                               double Settings::*, std::u16string Settings::*>;
 
     const char* section;
     const char* key;

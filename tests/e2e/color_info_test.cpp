@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/clipboard.h"
+#include "harness/ini_text.h"
 #include "harness/layout.h"
 #include "harness/measure_mode.h"
 #include "harness/x_server.h"
@@ -395,7 +396,7 @@ struct CopiedLineCase {
     friend void PrintTo(const CopiedLineCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class ColorContrastCopy : public ColorTest, public testing::WithParamInterface<CopiedLineCase> {
+class ContrastCopyChecks : public ColorTest {
 protected:
     // A line of 3 right and 4 down, finished.
     void MeasureALine()
@@ -411,6 +412,9 @@ protected:
         XKey(L"ctrl+shift+c");
     }
 };
+
+class ColorContrastCopy : public ContrastCopyChecks,
+                          public testing::WithParamInterface<CopiedLineCase> {};
 
 TEST_P(ColorContrastCopy, AddsALineOnceBothColoursAreTakenUntilTheModeEnds)
 {
@@ -455,6 +459,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, ColorContrastCopy,
                          testing::Values(CopiedLineCase{"WithoutZoom", false},
                                          CopiedLineCase{"WithTheStrip", true}),
                          CaseName());
+
+// A Japanese UI over a Western code page for programs that are not Unicode, and a
+// template in Japanese, which no such code page holds, from a settings file in UTF-16
+// (which the profile functions read as Unicode): the contrast line goes below the
+// template's text, and both reach the clipboard whole.
+class SplitLocaleColorContrastCopy : public ContrastCopyChecks {
+protected:
+    WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
+};
+
+TEST_F(SplitLocaleColorContrastCopy, TheLineGoesBelowAJapaneseTemplateWhole)
+{
+    LaunchOverPattern(Utf16File(MeasureIni("CopyFormat=幅 {dx} × 高さ {dy}\r\n")), KnownColours);
+    EnterMeasureMode();
+    MeasureALine();
+    TakeColours(kOnGrey, kOnWhite);
+    CopyMeasurement();
+    EXPECT_TRUE(WaitForClipboardText("幅 3 × 高さ 4\r\n#767676 on #FFFFFF: 4.54:1 AA"))
+        << ClipboardTextSeen();
+}
 
 // ---------------------------------------------------------------------------
 // Setup's check box
@@ -510,20 +535,36 @@ TEST_F(JapaneseColorInfoSetting, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
 class JapaneseColorStrip : public ColorTest {
 protected:
     WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+
+    void ExpectJapanesePassMarksThatFit()
+    {
+        StartOverKnownColours(ColorIni(true));
+        TakeColours(kOnGrey, kOnWhite);
+        EXPECT_TRUE(WaitForStrip(IDC_STRIP_RATIO, "4.54:1")) << Strip(IDC_STRIP_RATIO);
+        EXPECT_EQ("通常の文字: AA 適合、AAA 不適合", Strip(IDC_STRIP_TEXT_CHECK));
+        EXPECT_EQ("大きな文字: AA 適合、AAA 適合", Strip(IDC_STRIP_LARGE_TEXT_CHECK));
+        EXPECT_EQ("テキスト以外: 適合", Strip(IDC_STRIP_NON_TEXT_CHECK));
+        EXPECT_EQ("#FFFFFF", Strip(IDC_STRIP_HEX));
+        const std::optional<DialogLayout> layout = ReadLayout(Zoom());
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*layout, 96));
+    }
+};
+
+// The same texts over a Western code page for programs that are not Unicode.
+class SplitLocaleColorStrip : public JapaneseColorStrip {
+protected:
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
 };
 
 TEST_F(JapaneseColorStrip, SaysThePassMarksInJapaneseAndFitsThem)
 {
-    StartOverKnownColours(ColorIni(true));
-    TakeColours(kOnGrey, kOnWhite);
-    EXPECT_TRUE(WaitForStrip(IDC_STRIP_RATIO, "4.54:1")) << Strip(IDC_STRIP_RATIO);
-    EXPECT_EQ("通常の文字: AA 適合、AAA 不適合", Strip(IDC_STRIP_TEXT_CHECK));
-    EXPECT_EQ("大きな文字: AA 適合、AAA 適合", Strip(IDC_STRIP_LARGE_TEXT_CHECK));
-    EXPECT_EQ("テキスト以外: 適合", Strip(IDC_STRIP_NON_TEXT_CHECK));
-    EXPECT_EQ("#FFFFFF", Strip(IDC_STRIP_HEX));
-    const std::optional<DialogLayout> layout = ReadLayout(Zoom());
-    ASSERT_TRUE(layout);
-    EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*layout, 96));
+    ExpectJapanesePassMarksThatFit();
+}
+
+TEST_F(SplitLocaleColorStrip, SaysThePassMarksInJapaneseAndFitsThem)
+{
+    ExpectJapanesePassMarksThatFit();
 }
 
 class HighDpiColorStrip : public ColorTest {};

@@ -377,6 +377,15 @@ TEST_F(JapaneseUnsavedSettings, MessageNamesTheFile)
     EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
 }
 
+class SplitLocaleUnsavedSettings : public UnsavedMessageTest<SplitLocalePxtapeTest> {};
+
+TEST_F(SplitLocaleUnsavedSettings, MessageNamesTheFile)
+{
+    const std::wstring text = UnsavedMessage();
+    EXPECT_EQ(L"設定を次のファイルに保存できませんでした:\n" + App().IniPath().wstring(), text);
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
+}
+
 // ---------------------------------------------------------------------------
 // The file's bytes: ANSI text with CRLF line ends, the program's keys in their order,
 // everything else in the file kept.

@@ -44,9 +44,9 @@ public:
 // mark 60 x 14.
 class FixedBoxes final : public MarkBoxes {
 public:
-    Size boxFor(std::string_view text) override
+    Size boxFor(std::u16string_view text) override
     {
-        const bool digits = text.find_first_not_of("0123456789") == std::string_view::npos;
+        const bool digits = text.find_first_not_of(u"0123456789") == std::u16string_view::npos;
         return digits ? Size{11, 14} : Size{60, 14};
     }
 };
@@ -86,7 +86,7 @@ protected:
     Measurement measurement{shape, view};
     ShapeTracker tracker{canvas, measurement, edges};
     FixedBoxes boxes;
-    Board board{kPicture, kClearance, "."};
+    Board board{kPicture, kClearance, u"."};
 };
 
 // ---------------------------------------------------------------------------
@@ -169,17 +169,17 @@ TEST_F(BoardTest, PinsInOrderUpToTheLimitAndUndoesAndClears)
     EXPECT_FALSE(board.pin(line, boxes)) << "one beyond the limit";
     ASSERT_EQ(kMaxPinned, board.pinned().size());
     for (size_t i = 0; i < kMaxPinned; ++i)
-        EXPECT_EQ(std::to_string(i + 1), board.pinned()[i].badge.text);
+        EXPECT_EQ(Utf16(std::to_string(i + 1)), board.pinned()[i].badge.text);
 
     EXPECT_TRUE(board.undo());
     EXPECT_EQ(kMaxPinned - 1, board.pinned().size());
     ASSERT_TRUE(board.pin(line, boxes)) << "room again after an undo";
-    EXPECT_EQ(std::to_string(kMaxPinned), board.pinned().back().badge.text);
+    EXPECT_EQ(Utf16(std::to_string(kMaxPinned)), board.pinned().back().badge.text);
 
     EXPECT_TRUE(board.clear());
     EXPECT_TRUE(board.empty());
     ASSERT_TRUE(board.pin(line, boxes));
-    EXPECT_EQ("1", board.pinned().front().badge.text) << "numbers start again";
+    EXPECT_EQ(u"1", board.pinned().front().badge.text) << "numbers start again";
 }
 
 // ---------------------------------------------------------------------------
@@ -206,17 +206,17 @@ TEST_F(BoardTest, TheCsvFileHasARowForEveryKind)
               "5,spacing,0,0,400,300,400,300,500,200,150,250,2,\r\n",
               board.csvFile());
 
-    const Board none(kPicture, kClearance, ",");
+    const Board none(kPicture, kClearance, u",");
     EXPECT_EQ("\xEF\xBB\xBFnumber,kind,x1,y1,x2,y2,dx,dy,dist,udx,udy,udist,unit,angle\r\n",
               none.csvFile());
 }
 
 TEST_F(BoardTest, TheCsvFileWritesFractionsWithAPointWhateverTheLabelsUse)
 {
-    Board comma(kPicture, kClearance, ",");
+    Board comma(kPicture, kClearance, u",");
     measurement.userUnit = 3.0;
     ASSERT_TRUE(comma.pin(Draw(ShapeKind::Line, {{0, 0}, {1, 1}}), boxes));
-    EXPECT_EQ("1,4 px (0,47)  -45,0\u00B0", comma.pinned().front().label.text);
+    EXPECT_EQ(u"1,4 px (0,47)  -45,0\u00B0", comma.pinned().front().label.text);
     EXPECT_NE(std::string::npos,
               comma.csvFile().find("1,line,0,0,1,1,1,1,1.4142135623731,0.333333333333333,"
                                    "0.333333333333333,0.471404520791032,3,-45.0\r\n"))
@@ -228,11 +228,12 @@ TEST_F(BoardTest, ACopyHasALinePerShapeWithItsNumber)
     ASSERT_TRUE(board.pin(Draw(ShapeKind::Line, {{100, 100}, {103, 104}}), boxes));
     ASSERT_TRUE(board.pin(Draw(ShapeKind::Rect, {{10, 20}, {50, 50}}), boxes));
     ASSERT_TRUE(board.pin(Draw(ShapeKind::Circle, {{200, 200}, {203, 204}}), boxes));
-    EXPECT_EQ("1\t3\t4\t5\r\n2\t40\t30\t50\r\n3\t3\t4\t5", board.copyText(kDefaultCopyFormat, "."));
+    EXPECT_EQ(u"1\t3\t4\t5\r\n2\t40\t30\t50\r\n3\t3\t4\t5",
+              board.copyText(kDefaultCopyFormat, u"."));
     // A template that ends its own line gets no empty line after it.
-    EXPECT_EQ("1\t2,5 at -53,1\r\n2\t25 at -36,9\r\n3\t2,5 at -53,1\r\n",
-              board.copyText("{udist} at {angle}\\n", ","));
-    EXPECT_EQ("", Board(kPicture, kClearance, ".").copyText(kDefaultCopyFormat, "."));
+    EXPECT_EQ(u"1\t2,5 at -53,1\r\n2\t25 at -36,9\r\n3\t2,5 at -53,1\r\n",
+              board.copyText(u"{udist} at {angle}\\n", u","));
+    EXPECT_EQ(u"", Board(kPicture, kClearance, u".").copyText(kDefaultCopyFormat, u"."));
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +255,7 @@ class TagPlace : public BoardTest, public testing::WithParamInterface<TagCase> {
 TEST_P(TagPlace, IsBesideTheFirstPointAwayFromTheShapeAndOnThePicture)
 {
     const TagCase& c = GetParam();
-    Board edge(c.picture, kClearance, ".");
+    Board edge(c.picture, kClearance, u".");
     PinnedShape line;
     line.points = {c.first, c.second};
     ASSERT_TRUE(edge.pin(line, boxes));
@@ -334,9 +335,9 @@ TEST_F(BoardTest, TagsOfShapesFromOnePointCoverNoneBefore)
         // Each badge is next to the point, whichever side it is on.
         const Rect& badge = pinned.badge.box;
         EXPECT_TRUE(badge.right == 100 - kClearance || badge.left == 100 + kClearance)
-            << pinned.badge.text;
+            << Utf8(pinned.badge.text);
         EXPECT_TRUE(badge.bottom == 100 - kClearance || badge.top == 100 + kClearance)
-            << pinned.badge.text;
+            << Utf8(pinned.badge.text);
     }
     for (size_t i = 0; i < marks.size(); ++i) {
         for (size_t j = i + 1; j < marks.size(); ++j) {
@@ -356,10 +357,10 @@ TEST_F(BoardTest, APinnedPolyLineShowsItsLengthAndTheAngleAtEachInnerPoint)
     ASSERT_TRUE(board.pin(
         Draw(ShapeKind::PolyLine, {{100, 100}, {200, 100}, {200, 200}, {100, 100}}), boxes));
     const Pinned& pinned = board.pinned().front();
-    EXPECT_EQ("341.4 px (170.71)", pinned.label.text);
+    EXPECT_EQ(u"341.4 px (170.71)", pinned.label.text);
     ASSERT_EQ(2u, pinned.corners.size());
-    EXPECT_EQ("\u2220 90.0\u00B0", pinned.corners[0].text);
-    EXPECT_EQ("\u2220 45.0\u00B0", pinned.corners[1].text);
+    EXPECT_EQ(u"\u2220 90.0\u00B0", pinned.corners[0].text);
+    EXPECT_EQ(u"\u2220 45.0\u00B0", pinned.corners[1].text);
     // Outside each angle, clear of both its segments: up and right of the right
     // angle, below and right of the other.
     EXPECT_EQ((Rect{192, 71, 252, 85}), pinned.corners[0].box);

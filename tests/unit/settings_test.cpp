@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -32,44 +33,45 @@ public:
         enum Kind { Int, Text } kind;
         std::string section;
         std::string key;
-        std::string value;
+        std::u16string value;
 
         friend bool operator==(const Write&, const Write&) = default;
         friend void PrintTo(const Write& w, std::ostream* os)
         {
             *os << (w.kind == Int ? "int " : "text ") << "[" << w.section << "] " << w.key << "="
-                << w.value;
+                << Utf8(w.value);
         }
     };
 
-    void Set(const std::string& section, const std::string& key, const std::string& value)
+    // The text `value` (UTF-8) under that key.
+    void Set(const std::string& section, const std::string& key, std::string_view value)
     {
-        m_values[{section, key}] = value;
+        m_values[{section, key}] = Utf16(value);
     }
 
     int32_t getInt(const char* section, const char* key, int32_t defaultValue) override
     {
         reads.emplace_back(section, key);
-        const std::optional<std::string> text = Find(section, key);
+        const std::optional<std::u16string> text = Find(section, key);
         if (!text)
             return defaultValue;
-        return static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10));
+        return static_cast<int32_t>(std::strtol(Utf8(*text).c_str(), nullptr, 10));
     }
 
-    std::string getString(const char* section, const char* key) override
+    std::u16string getString(const char* section, const char* key) override
     {
         reads.emplace_back(section, key);
-        return Find(section, key).value_or("");
+        return Find(section, key).value_or(u"");
     }
 
     bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        return Record({Write::Int, section, key, std::to_string(value)});
+        return Record({Write::Int, section, key, Utf16(std::to_string(value))});
     }
 
-    bool writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, std::u16string_view text) override
     {
-        return Record({Write::Text, section, key, text});
+        return Record({Write::Text, section, key, std::u16string(text)});
     }
 
     // The write of that key, if there was one.
@@ -94,11 +96,11 @@ private:
         writes.push_back(w);
         if (refused && refused->first == w.section && refused->second == w.key)
             return false;
-        Set(w.section, w.key, w.value);
+        m_values[{w.section, w.key}] = w.value;
         return true;
     }
 
-    std::optional<std::string> Find(const std::string& section, const std::string& key) const
+    std::optional<std::u16string> Find(const std::string& section, const std::string& key) const
     {
         const auto it = m_values.find({section, key});
         if (it == m_values.end())
@@ -106,7 +108,7 @@ private:
         return it->second;
     }
 
-    std::map<std::pair<std::string, std::string>, std::string> m_values;
+    std::map<std::pair<std::string, std::string>, std::u16string> m_values;
 };
 
 // The main dialog as the settings see it: the window the save takes its place
@@ -133,12 +135,13 @@ struct FakeDialog {
 
 FakeProfile::Write IntWrite(const char* section, const char* key, int32_t value)
 {
-    return {FakeProfile::Write::Int, section, key, std::to_string(value)};
+    return {FakeProfile::Write::Int, section, key, Utf16(std::to_string(value))};
 }
 
+// `text` in UTF-8.
 FakeProfile::Write TextWrite(const char* section, const char* key, const char* text)
 {
-    return {FakeProfile::Write::Text, section, key, text};
+    return {FakeProfile::Write::Text, section, key, Utf16(text)};
 }
 
 struct Stored {
@@ -252,17 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
             "AllMonitorsMinusThreeIsOn", {{"PseudoDesktop", "AllMonitors", "-3"}}, Settings{}, {}},
         LoadCase{"CopyFormatTaken",
                  {{"MainDlg", "CopyFormat", "{dist} px"}},
-                 Settings{.copyFormat = "{dist} px"},
+                 Settings{.copyFormat = u"{dist} px"},
                  {}},
         LoadCase{"CopyFormatEmptyIsTheDefault", {{"MainDlg", "CopyFormat", ""}}, Settings{}, {}},
+        // UTF-16 from the file to the clipboard: nothing on the way narrows it.
+        LoadCase{"CopyFormatJapaneseTaken",
+                 {{"MainDlg", "CopyFormat", "幅 {dx} × 高さ {dy} \U0001F4CF"}},
+                 Settings{.copyFormat = u"幅 {dx} × 高さ {dy} \U0001F4CF"},
+                 {}},
         LoadCase{"HotkeyTaken",
                  {{"MainDlg", "Hotkey", "Ctrl+Shift+M"}},
-                 Settings{.hotKey = "Ctrl+Shift+M"},
+                 Settings{.hotKey = u"Ctrl+Shift+M"},
                  {}},
         // Registered as none, and written back as it was.
         LoadCase{"HotkeyUnreadableKeptAsRead",
                  {{"MainDlg", "Hotkey", "Ctrl+Banana"}},
-                 Settings{.hotKey = "Ctrl+Banana"},
+                 Settings{.hotKey = u"Ctrl+Banana"},
                  {}},
         LoadCase{"TrayOn", {{"MainDlg", "Tray", "1"}}, Settings{.tray = 1}, {}},
         LoadCase{"TrayMinusTwoIsOn", {{"MainDlg", "Tray", "-2"}}, Settings{.tray = 1}, {}},
@@ -423,7 +431,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"NotANumber", "nan", 1.0}, UnitCase{"Infinity", "inf", 1.0},
         UnitCase{"NegativeInfinity", "-infinity", 1.0},
         // The scan knows no hexadecimal: "0" followed by letters.
-        UnitCase{"Hexadecimal", "0x10", 0.0}, UnitCase{"LocaleComma", "2,54", 2.0}),
+        UnitCase{"Hexadecimal", "0x10", 0.0}, UnitCase{"LocaleComma", "2,54", 2.0},
+        // A character beyond ASCII ends the number as a letter does; none is a digit.
+        UnitCase{"JapaneseAfter", "2.5倍", 2.5}, UnitCase{"FullWidthDigits", "２.５", 1.0}),
     CaseName());
 
 TEST_F(SettingsTest, UnitOfAnInchShowsWithItsSinglePrecisionDigits)
@@ -513,8 +523,8 @@ void ChangeFromDefault(Settings& settings, const SettingRow& row)
         [&](auto field) {
             auto& value = settings.*field;
             using Value = std::remove_reference_t<decltype(value)>;
-            if constexpr (std::is_same_v<Value, std::string>)
-                value += "x";
+            if constexpr (std::is_same_v<Value, std::u16string>)
+                value += u"x";
             else if constexpr (std::is_same_v<Value, ShapeKind>)
                 value = value == ShapeKind::Rect ? ShapeKind::Circle : ShapeKind::Rect;
             else if constexpr (std::is_same_v<Value, double>)
@@ -699,7 +709,7 @@ TEST_F(SettingsTest, SaveFormatsTheLargestUnitInFull)
     Save(std::numeric_limits<double>::max());
     const std::optional<FakeProfile::Write> unit = profile.WriteOf("MainDlg", "UserUnit");
     ASSERT_TRUE(unit);
-    const std::string& text = unit->value;
+    const std::string text = Utf8(unit->value);
     EXPECT_EQ(text.size(), 309u + 7u);
     EXPECT_EQ(text.substr(0, 6), "179769");
     EXPECT_EQ(text.substr(text.size() - 7), ".000000");
@@ -736,7 +746,7 @@ TEST_P(SettingsClamp, AreUsableWhileTheSaveWritesBackWhatWasRead)
     for (const Stored& e : c.entries) {
         const std::optional<FakeProfile::Write> written = profile.WriteOf(e.section, e.key);
         ASSERT_TRUE(written) << e.key;
-        EXPECT_EQ(written->value, e.value);
+        EXPECT_EQ(Utf8(written->value), e.value);
     }
 }
 

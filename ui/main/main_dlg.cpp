@@ -1,7 +1,6 @@
 #include "ui/main/main_dlg.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "measure/color_info.h"
 #include "measure/readout.h"
 #include "ui/main/measurement_clipboard.h"
+#include "ui/core_text.h"
 #include "ui/main/settings_adapters.h"
 #include "ui/monitors.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
@@ -33,17 +33,11 @@ constexpr UINT kSystemCommandMask = 0xFFF0;
 // dialog shows, so a message about it has the dialog behind it.
 constexpr UINT kRegisterHotKeyMessage = WM_APP + 16;
 
-bool IsLeadByte(unsigned char byte)
-{
-    return ::IsDBCSLeadByte(byte) != FALSE;
-}
-
-// Wide throughout: the file's path may hold characters of no ANSI code page.
 void ReportUnsavedSettings(HWND owner, const std::wstring& file)
 {
-    const std::string pattern = ToUtf8(LoadResourceStringW(IDS_SETTINGS_NOT_SAVED));
-    const std::wstring text = FromUtf8(ReplacePlaceholders(pattern, ToUtf8(file), {}));
-    ::MessageBoxW(owner, text.c_str(), WidenAnsi(GetAppName()).c_str(), MB_OK | MB_ICONWARNING);
+    const std::wstring text =
+        ReplacePlaceholders(LoadResourceString(IDS_SETTINGS_NOT_SAVED), file, {});
+    ::MessageBoxW(owner, text.c_str(), GetAppName(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -71,7 +65,7 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnUpdateCommand<ID_DRAW_POLYLINE, &CMainDlg::OnUpdateDrawPolyLine>(),
     OnCommand<ID_MEASURE_SPACING, &CMainDlg::OnMeasureSpacing>(),
     OnUpdateCommand<ID_MEASURE_SPACING, &CMainDlg::OnUpdateMeasureSpacing>(),
-    OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
+    OnNotify<TTN_NEEDTEXTW, &CMainDlg::OnToolTipNeedText>(),
     OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
     OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
@@ -94,7 +88,11 @@ CMainDlg::CMainDlg(Settings& settings, CWnd* parent)
     : CDialog(IDD_MAIN, parent),
       m_settings(settings),
       m_measurement(settings.shape, m_view),
-      m_hIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+      m_hIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      // The icon's own small image, not the large one shrunk by the system.
+      m_hSmallIcon(static_cast<HICON>(::LoadImageW(
+          GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED)))
 {
 }
 
@@ -107,6 +105,7 @@ BOOL CMainDlg::OnInitDialog()
 
     AddSystemMenuItems();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 
     // Made where the template's hidden frame marks its place, before the dialog goes to its
     // stored place: the room the toolbar needs may make the dialog larger.
@@ -128,9 +127,8 @@ BOOL CMainDlg::OnInitDialog()
     if (m_settings.topMost)
         ApplyTopMost();
 
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
+    ShowStartIcon(IDI_IDLE);
 
-    EnableToolTips(true);
     if (m_settings.tray)
         m_notifyIcon.Show(m_hWnd);
     ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
@@ -235,19 +233,19 @@ void CMainDlg::AddSystemMenuItems()
     const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!systemMenu)
         return;
-    const std::string copy = LoadResourceString(IDS_COPY_MEASUREMENT);
+    const std::wstring copy = LoadResourceString(IDS_COPY_MEASUREMENT);
     if (!copy.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
     }
-    const std::string setup = LoadResourceString(IDS_SETUP);
+    const std::wstring setup = LoadResourceString(IDS_SETUP);
     if (!setup.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
     }
-    const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    const std::wstring about = LoadResourceString(IDS_ABOUTBOX);
     if (!about.empty())
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
     ::DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
     ::DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
 }
@@ -392,20 +390,15 @@ void CMainDlg::OnDisplayChange(UINT, int, int)
         KeepReachable();
 }
 
-bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
+bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTW* request, LRESULT*)
 {
-    // The dialog's own controls ask by window handle: they have no tips.
-    if (request->uFlags & TTF_IDISHWND)
-        return false;
-    // A toolbar button asks by its command, whose string is its tip.
+    // A toolbar button asks by its command, whose string is its tip. Named by
+    // its resource, the tooltip loads it whole, however long it is.
     const UINT_PTR id = request->hdr.idFrom;
-    const std::string text =
-        id <= 0xFFFF ? LoadResourceString(static_cast<UINT>(id)) : std::string();
-    if (text.empty())
+    if (id > 0xFFFF || LoadResourceString(static_cast<UINT>(id)).empty())
         return false;
-    const size_t length = FittingLength(text, sizeof request->szText - 1, IsLeadByte);
-    std::memcpy(request->szText, text.data(), length);
-    request->szText[length] = '\0';
+    request->hinst = GetResourceHandle();
+    request->lpszText = MAKEINTRESOURCEW(id);
     return true;
 }
 
@@ -531,8 +524,9 @@ void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
 
 void CMainDlg::ApplyTopMost()
 {
+    // Only the band changes: the window keeps the activation it has, or has not.
     SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------------------
@@ -688,8 +682,8 @@ void CMainDlg::CopyMeasurement()
                             .userDist = m.userDist,
                             .userUnit = m.userUnit,
                             .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
-    const std::string decimalPoint = UserDecimalPoint();
-    std::string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    const std::u16string decimalPoint = UserDecimalPoint();
+    std::u16string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
     if (m_pPseudoDesktop) {
         // Shapes pinned to the frozen picture are copied, each on a line of its own.
         if (auto pinned = m_pPseudoDesktop->PinnedShapesText(m_settings.copyFormat, decimalPoint))
@@ -700,7 +694,7 @@ void CMainDlg::CopyMeasurement()
         m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
                          : std::vector<uint8_t>();
     // Nothing is lost in silence: a copy the clipboard refused is heard.
-    if (!PutOnClipboard(m_hWnd, text, picture))
+    if (!PutOnClipboard(m_hWnd, ToWide(text), picture))
         ::MessageBeep(MB_ICONWARNING);
 }
 
@@ -743,13 +737,13 @@ void CMainDlg::StoreZoomPlace(Point topLeft)
     m_settings.zoomY = topLeft.y;
 }
 
-void CMainDlg::CopyText(const std::string& text)
+void CMainDlg::CopyText(std::u16string_view text)
 {
-    if (!PutOnClipboard(m_hWnd, text, {}))
+    if (!PutOnClipboard(m_hWnd, ToWide(text), {}))
         ::MessageBeep(MB_ICONWARNING);
 }
 
 void CMainDlg::ShowStartIcon(UINT iconId)
 {
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(iconId)));
+    m_startButton.SetIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(iconId)));
 }

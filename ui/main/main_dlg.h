@@ -63,7 +63,7 @@ private:
     // next refresh.
     void OnZoomClosedByUser() override;
     void StoreZoomPlace(Point topLeft) override;
-    void CopyText(const std::string& text) override;
+    void CopyText(std::u16string_view text) override;
 
     // ---- Message handlers, in the order of the message map -----------------
     void OnSysCommand(UINT command, POINT screenPoint);
@@ -88,7 +88,7 @@ private:
     void OnUpdateDrawPolyLine(CCmdUI* cmdUI);
     void OnMeasureSpacing();
     void OnUpdateMeasureSpacing(CCmdUI* cmdUI);
-    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
+    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTW* request, LRESULT* result);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
@@ -165,7 +165,9 @@ private:
     SIZE m_toolBarGrowth{};
     // The overlay while measurement mode is on; it deletes itself.
     CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
+    // The program's icon in the system's two sizes, shared: never destroyed.
     HICON m_hIcon;
+    HICON m_hSmallIcon;
     GlobalHotKey m_hotKey;
     NotifyIcon m_notifyIcon;
 

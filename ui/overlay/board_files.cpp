@@ -27,9 +27,8 @@ std::wstring FileName(const std::wstring& path)
 int Ask(HWND owner, UINT patternId, const std::wstring& first, const std::wstring& second,
         UINT type)
 {
-    const std::wstring text = FromUtf8(
-        ReplacePlaceholders(ToUtf8(LoadResourceStringW(patternId)), ToUtf8(first), ToUtf8(second)));
-    return ::MessageBoxW(owner, text.c_str(), WidenAnsi(GetAppName()).c_str(), type);
+    const std::wstring text = ReplacePlaceholders(LoadResourceString(patternId), first, second);
+    return ::MessageBoxW(owner, text.c_str(), GetAppName(), type);
 }
 
 // True when none of the files is there, or the user lets them be replaced.
@@ -51,7 +50,7 @@ bool MayReplace(HWND owner, const BoardFileNames& files)
 
 std::optional<BoardFileNames> AskWhereToSave(HWND owner)
 {
-    const std::wstring filter = LoadResourceStringW(IDS_SAVE_FILTER);
+    const std::wstring filter = LoadResourceString(IDS_SAVE_FILTER);
     std::wstring name;
     for (;;) {
         const std::optional<std::wstring> chosen = AskSaveFileName(owner, filter, L"png", name);

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "framework/win_app.h"
+#include "framework/dpi.h"
 #include "measure/color_info.h"
 #include "ui/overlay/shape_figure.h"
+#include "ui/core_text.h"
 #include "ui/overlay/shape_picture.h"
 #include "ui/win_geometry.h"
 
@@ -14,25 +15,14 @@ namespace {
 constexpr int kPaddingX = 3;
 constexpr int kPaddingY = 1;
 
-HGDIOBJ MarkFont()
-{
-    return ::GetStockObject(DEFAULT_GUI_FONT);
-}
-
-// The board's texts are the core's, UTF-8.
-std::wstring Wide(std::string_view text)
-{
-    return FromUtf8(text);
-}
-
 // The boxes of the marks as DrawMark draws them, in the mark font.
 class GdiMarkBoxes final : public MarkBoxes {
 public:
-    explicit GdiMarkBoxes(HDC dc) : m_dc(dc), m_font(dc, MarkFont()) {}
+    GdiMarkBoxes(HDC dc, HFONT font) : m_dc(dc), m_font(dc, font) {}
 
-    Size boxFor(std::string_view text) override
+    Size boxFor(std::u16string_view text) override
     {
-        const std::wstring wide = Wide(text);
+        const std::wstring wide = ToWide(text);
         SIZE extent{};
         ::GetTextExtentPoint32W(m_dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
         return Size{extent.cx + 2 * (kPaddingX + 1), extent.cy + 2 * (kPaddingY + 1)};
@@ -52,7 +42,7 @@ void DrawMark(HDC dc, const Mark& mark, HBRUSH fill, HBRUSH frame, COLORREF text
     ::FillRect(dc, &box, fill);
     if (frame)
         ::FrameRect(dc, &box, frame);
-    const std::wstring text = Wide(mark.text);
+    const std::wstring text = ToWide(mark.text);
     ::SetTextColor(dc, textColor);
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -71,7 +61,7 @@ COLORREF TextColorOn(COLORREF background)
 }  // namespace
 
 CBoardLayer::CBoardLayer(const CScreenCapture& capture, HPEN pen, int32_t penSize,
-                         COLORREF penColor, std::string decimalPoint)
+                         COLORREF penColor, std::u16string decimalPoint)
     : m_capture(capture),
       m_pen(pen),
       m_penSize(penSize),
@@ -80,7 +70,7 @@ CBoardLayer::CBoardLayer(const CScreenCapture& capture, HPEN pen, int32_t penSiz
 {
 }
 
-bool CBoardLayer::Pin(PinnedShape shape)
+bool CBoardLayer::Pin(PinnedShape shape, UINT dpi)
 {
     const PixelView capture = m_capture.Edges().picture();
     if (!capture.pixels)
@@ -92,10 +82,12 @@ bool CBoardLayer::Pin(PinnedShape shape)
     }
     if (m_board->pinned().size() >= kMaxPinned || (!m_pDC && !Redraw()))
         return false;
-    GdiMarkBoxes boxes(*m_pDC);
+    const HFONT font = MarkFont(dpi);
+    GdiMarkBoxes boxes(*m_pDC, font);
     if (!m_board->pin(std::move(shape), boxes))
         return false;
-    DrawPinned(m_board->pinned().back());
+    m_markDpis.push_back(dpi);
+    DrawPinned(m_board->pinned().back(), font);
     // The picture's pixels are read directly, for a copy or a file.
     ::GdiFlush();
     return true;
@@ -105,6 +97,7 @@ bool CBoardLayer::Undo()
 {
     if (!m_board || !m_board->undo())
         return false;
+    m_markDpis.pop_back();
     if (m_board->empty() || !Redraw()) {
         m_pDC.reset();
         m_bitmap.DeleteObject();
@@ -116,6 +109,7 @@ bool CBoardLayer::Clear()
 {
     if (!m_board || !m_board->clear())
         return false;
+    m_markDpis.clear();
     m_pDC.reset();
     m_bitmap.DeleteObject();
     return true;
@@ -145,13 +139,25 @@ bool CBoardLayer::Redraw()
                              capture.width};
     }
     ::BitBlt(*m_pDC, 0, 0, capture.width, capture.height, m_capture.GetSafeHdc(), 0, 0, SRCCOPY);
-    for (const Pinned& pinned : m_board->pinned())
-        DrawPinned(pinned);
+    const std::vector<Pinned>& pinned = m_board->pinned();
+    for (size_t i = 0; i < pinned.size(); ++i)
+        DrawPinned(pinned[i], MarkFont(m_markDpis[i]));
     ::GdiFlush();
     return true;
 }
 
-void CBoardLayer::DrawPinned(const Pinned& pinned) const
+HFONT CBoardLayer::MarkFont(UINT dpi)
+{
+    for (const auto& [fontDpi, font] : m_fonts) {
+        if (fontDpi == dpi)
+            return font;
+    }
+    // As the label beside the pointer writes.
+    m_fonts.emplace_back(dpi, CFont(MessageFontForDpi(dpi)));
+    return m_fonts.back().second;
+}
+
+void CBoardLayer::DrawPinned(const Pinned& pinned, HFONT font) const
 {
     const HDC dc = *m_pDC;
     const SavedDCState state(dc);
@@ -163,7 +169,7 @@ void CBoardLayer::DrawPinned(const Pinned& pinned) const
     } else {
         DrawShape(dc, shape.kind, shape.points);
     }
-    ::SelectObject(dc, MarkFont());
+    ::SelectObject(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
     const CBrush pen(m_penColor);
     DrawMark(dc, pinned.badge, pen, nullptr, TextColorOn(m_penColor));
@@ -187,9 +193,10 @@ PixelView CBoardLayer::Picture() const
     return m_pDC ? m_pixels : m_capture.Edges().picture();
 }
 
-std::string CBoardLayer::CopyText(std::string_view format, std::string_view decimalPoint) const
+std::u16string CBoardLayer::CopyText(std::u16string_view format,
+                                     std::u16string_view decimalPoint) const
 {
-    return m_board ? m_board->copyText(format, decimalPoint) : std::string();
+    return m_board ? m_board->copyText(format, decimalPoint) : std::u16string();
 }
 
 std::vector<uint8_t> CBoardLayer::CopyPicture() const

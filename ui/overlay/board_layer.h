@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/gdi.h"
@@ -26,11 +27,12 @@ public:
     // `capture` and `pen` (of `penSize`, `penColor`) outlive the layer; the
     // marks write numbers with `decimalPoint`.
     CBoardLayer(const CScreenCapture& capture, HPEN pen, int32_t penSize, COLORREF penColor,
-                std::string decimalPoint);
+                std::u16string decimalPoint);
 
-    // Pins `shape` and draws it with its marks; false, and nothing pinned, when
-    // the board is full or there is no picture to draw on.
-    bool Pin(PinnedShape shape);
+    // Pins `shape` and draws it with its marks, written at `dpi` (that of the
+    // monitor it is on); false, and nothing pinned, when the board is full or
+    // there is no picture to draw on.
+    bool Pin(PinnedShape shape, UINT dpi);
     // Removes the shape pinned last, or every one; false when none is. The
     // picture is the capture again where they were.
     bool Undo();
@@ -44,7 +46,7 @@ public:
 
     // What a copy of the board takes: a line per shape after the copy
     // template `format`, and the picture around all of them (a packed DIB).
-    std::string CopyText(std::string_view format, std::string_view decimalPoint) const;
+    std::u16string CopyText(std::u16string_view format, std::u16string_view decimalPoint) const;
     std::vector<uint8_t> CopyPicture() const;
     // The CSV file of the board (Board::csvFile).
     std::string CsvFile() const;
@@ -53,15 +55,20 @@ private:
     // The board's own picture as the capture with every pinned shape on it;
     // false when it cannot be made.
     bool Redraw();
-    void DrawPinned(const Pinned& pinned) const;
+    void DrawPinned(const Pinned& pinned, HFONT font) const;
+    // The marks' font at `dpi`, made once for each.
+    HFONT MarkFont(UINT dpi);
 
     const CScreenCapture& m_capture;
     const HPEN m_pen;
     const int32_t m_penSize;
     const COLORREF m_penColor;
-    const std::string m_decimalPoint;
+    const std::u16string m_decimalPoint;
     // Made with the first shape pinned, on the capture's rectangle.
     std::optional<Board> m_board;
+    // The DPI of each pinned shape's marks, and the fonts made for them.
+    std::vector<UINT> m_markDpis;
+    std::vector<std::pair<UINT, CFont>> m_fonts;
     // The picture with the pinned shapes, while any is pinned.
     CBitmap m_bitmap;
     std::unique_ptr<CBitmapDC> m_pDC;

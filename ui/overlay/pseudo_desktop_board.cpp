@@ -3,9 +3,10 @@
 // copy of the measurement takes from the overlay.
 #include <utility>
 
-#include "framework/win_app.h"
+#include "framework/dpi.h"
 #include "measure/board.h"
 #include "measure/readout.h"
+#include "ui/core_text.h"
 #include "ui/overlay/board_files.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
 #include "ui/overlay/shape_picture.h"
@@ -17,7 +18,12 @@ void CPseudoDesktopWnd::PinIfAsked(UINT keyFlags)
     std::optional<PinnedShape> shape = FinishedShape(m_tracker, m_host.GetMeasurement());
     if (!shape)
         return;
-    if (!m_board.Pin(std::move(*shape))) {
+    // The marks are written as the label beside the pointer is, at the scale of
+    // the monitor the shape begins on.
+    const Point first = shape->points.front();
+    const POINT screen{first.x + Origin().x, first.y + Origin().y};
+    const UINT dpi = GetMonitorDpi(::MonitorFromPoint(screen, MONITOR_DEFAULTTONEAREST));
+    if (!m_board.Pin(std::move(*shape), dpi)) {
         ::MessageBeep(MB_ICONWARNING);
         return;
     }
@@ -78,22 +84,23 @@ void CPseudoDesktopWnd::SaveBoard()
 // What a copy takes
 
 std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
-                                                           std::string_view decimalPoint) const
+                                                           std::u16string_view decimalPoint) const
 {
     if (!m_board.Empty())
         return m_board.CopyPicture();
     if (!m_tracker.hasShape())
         return {};
     const ShapeKind shape = m_tracker.shapeKind();
-    const std::wstring label = FromUtf8(
+    const std::wstring label = ToWide(
         LabelText(shape, m_tracker.segmentStart(), m_tracker.segmentEnd(), userUnit, decimalPoint));
     return PictureOfShape(
         m_hWnd, m_capture.GetSafeHdc(),
         {shape, m_tracker.shapePoints(), *m_pPen, m_host.GetSettings().clampedPenSize(), label});
 }
 
-std::optional<std::string> CPseudoDesktopWnd::PinnedShapesText(std::string_view format,
-                                                               std::string_view decimalPoint) const
+std::optional<std::u16string>
+CPseudoDesktopWnd::PinnedShapesText(std::u16string_view format,
+                                    std::u16string_view decimalPoint) const
 {
     if (m_board.Empty())
         return std::nullopt;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "framework/win_app.h"
 #include "measure/readout.h"
+#include "ui/core_text.h"
 #include "ui/monitors.h"
 #include "ui/user_locale.h"
 #include "ui/win_geometry.h"
@@ -73,7 +73,7 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
     return overlay.release();
 }
 
-bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
+bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTW& create)
 {
     const std::vector<Monitor> monitors = AttachedMonitors();
     m_covered = OverlayArea(monitors, m_host.GetSettings().allMonitors != 0);
@@ -91,11 +91,12 @@ bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
     create.cy = covered.height();
     create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP |
                                      WS_VISIBLE);
-    create.dwExStyle |= WS_EX_TOPMOST;
+    // A tool window: no taskbar button and no Alt+Tab entry for the frozen picture.
+    create.dwExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     return CWnd::PreCreateWindow(create);
 }
 
-int CPseudoDesktopWnd::OnCreate(CREATESTRUCTA*)
+int CPseudoDesktopWnd::OnCreate(CREATESTRUCTW*)
 {
     if (Default() == -1)
         return -1;
@@ -210,9 +211,9 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
     const Point from = m_tracker.segmentStart();
     const Point to = m_tracker.segmentEnd();
     const std::optional<Point> vertex = m_tracker.vertexBefore();
-    const std::string text = vertex
-                                 ? PolyLineLabelText(*vertex, from, to, unit, m_decimalPoint)
-                                 : LabelText(m_tracker.shapeKind(), from, to, unit, m_decimalPoint);
+    const std::u16string text =
+        vertex ? PolyLineLabelText(*vertex, from, to, unit, m_decimalPoint)
+               : LabelText(m_tracker.shapeKind(), from, to, unit, m_decimalPoint);
     if (m_label.Place(dc, text, ToPoint(point), Origin()))
         RepaintLabel(dc, before);
 }

@@ -56,11 +56,12 @@ public:
     // The picture a copy of the measurement takes: with shapes pinned, the
     // frozen picture around all of them; else that of the shape in progress or
     // the last one (PictureOfShape). Empty before the first shape.
-    std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
+    std::vector<uint8_t> MeasurementPicture(double userUnit,
+                                            std::u16string_view decimalPoint) const;
     // The text a copy takes while shapes are pinned: a line for each after the
     // copy template `format`; none while none is.
-    std::optional<std::string> PinnedShapesText(std::string_view format,
-                                                std::string_view decimalPoint) const;
+    std::optional<std::u16string> PinnedShapesText(std::u16string_view format,
+                                                   std::u16string_view decimalPoint) const;
 
     // The colours taken with the keys 1 and 2 during this measurement mode.
     const TakenColors& TakenColorsNow() const { return m_colorKeys.Taken(); }
@@ -70,7 +71,7 @@ public:
     void Close();
 
 protected:
-    bool PreCreateWindow(CREATESTRUCTA& create) override;
+    bool PreCreateWindow(CREATESTRUCTW& create) override;
     void PostNcDestroy() override;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
@@ -81,7 +82,7 @@ private:
     void OnLButtonDown(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
     void OnRButtonDown(UINT keyFlags, POINT point);
-    int OnCreate(CREATESTRUCTA* create);
+    int OnCreate(CREATESTRUCTW* create);
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
@@ -162,7 +163,7 @@ private:
     CMeasureLabel m_label;
     CColorKeys m_colorKeys;
     // As the user's locale writes it, for the label.
-    std::string m_decimalPoint;
+    std::u16string m_decimalPoint;
     CBoardLayer m_board;
     // Dialogs running from this window: its object outlives its window until they end.
     int m_modalDepth = 0;

@@ -133,7 +133,7 @@ void CZoomDlg::OnCancel()
 {
     // The owner destroys the window and the object with it: nothing here
     // after the call.
-    ::SendMessageA(Owner(), m_closeMessage, 0, 0);
+    ::SendMessageW(Owner(), m_closeMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -143,7 +143,7 @@ void CZoomDlg::ShowCapture(HDC capture, POINT cursor)
 {
     BITMAP captureSize{};
     if (!m_pImageDC ||
-        !::GetObjectA(::GetCurrentObject(capture, OBJ_BITMAP), sizeof captureSize, &captureSize))
+        !::GetObjectW(::GetCurrentObject(capture, OBJ_BITMAP), sizeof captureSize, &captureSize))
         return;
     const Rect captureArea{0, 0, captureSize.bmWidth, captureSize.bmHeight};
     const ZoomCopy copy =
@@ -218,5 +218,5 @@ void CZoomDlg::ForwardToOwner(UINT message, UINT keyFlags, POINT point) const
     ClientToScreen(&point);
     ::ScreenToClient(owner, &point);
     const LPARAM packed = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-    ::SendMessageA(owner, message, keyFlags, packed);
+    ::SendMessageW(owner, message, keyFlags, packed);
 }

@@ -316,6 +316,26 @@ bool XActivate(HWND window)
     return WaitFor(activated);
 }
 
+std::optional<std::string> XWindowProperty(HWND window, const std::string& name,
+                                           const std::string& format)
+{
+    if (!UnderWine())
+        return std::nullopt;
+    const auto result = RunUnix(FromUtf8("/usr/bin/xprop -id " + std::to_string(XWindowOf(window)) +
+                                         " -notype -f " + name + " " + format + " '=$0+' " + name));
+    if (!result || result->status != 0)
+        return std::nullopt;
+    // "NAME=value, value" when it is there, "NAME:  not found." when not.
+    const std::string& output = result->output;
+    const size_t equals = output.find('=');
+    if (!output.starts_with(name + "=") || equals == std::string::npos)
+        return std::nullopt;
+    std::string values = output.substr(equals + 1);
+    while (!values.empty() && (values.back() == '\n' || values.back() == '\r'))
+        values.pop_back();
+    return values;
+}
+
 bool XMinimize(HWND window)
 {
     if (UnderWine())
