@@ -713,6 +713,34 @@ TEST_F(SavedBoard, CtrlSWritesThePictureAndTheRowsWhereTheUserChose)
     EXPECT_TRUE(OnOverlay());
 }
 
+TEST_F(SavedBoard, MeasurementModeEndingWhileTheDialogIsOpenWritesNothingAndLeavesTheProgramWell)
+{
+    LaunchOverPattern();
+    EnterMeasureMode();
+    Draw(kLineFrom, kLineTo, true);
+    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    XKey(L"ctrl+s");
+    const HWND dialog = WaitForSaveDialog();
+    ASSERT_TRUE(dialog) << "no Save As dialog";
+    {
+        // Another application taken up ends measurement mode, and the dialog with it.
+        const OtherApplicationWindow other;
+        ASSERT_TRUE(other.WaitUntilActivated());
+        ASSERT_TRUE(WaitForIdle()) << "measurement mode goes on";
+    }
+    EXPECT_FALSE(IsWindow(dialog)) << "the Save As dialog outlives measurement mode";
+    ASSERT_TRUE(App().IsRunning());
+    for (const auto& entry : std::filesystem::directory_iterator(App().ExeFolder())) {
+        const std::wstring extension = entry.path().extension().wstring();
+        EXPECT_TRUE(extension != L".png" && extension != L".csv" && extension != L".tmp")
+            << ToUtf8(entry.path().wstring());
+    }
+    // The program goes on as before.
+    EnterMeasureMode();
+    ClickStartToLeave();
+    EXPECT_TRUE(WaitForIdle());
+}
+
 class JapaneseSavedBoard : public SavedBoard {
 protected:
     WORD ExpectedLanguage() const override { return LANG_JAPANESE; }

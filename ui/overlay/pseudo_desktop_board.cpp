@@ -69,6 +69,27 @@ bool CPseudoDesktopWnd::RunModal(Modal modal)
     return false;
 }
 
+void CPseudoDesktopWnd::CloseDialogs()
+{
+    if (m_modalDepth == 0)
+        return;
+    // The system destroys the windows a window owns with it only when it is no child
+    // window, and the overlay keeps the child style of its creation: its dialogs
+    // would outlive it.
+    std::vector<HWND> owned;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&owned));
+    for (const HWND window : owned) {
+        if (::GetWindow(window, GW_OWNER) == m_hWnd)
+            ::DestroyWindow(window);
+    }
+}
+
 void CPseudoDesktopWnd::SaveBoard()
 {
     std::optional<BoardFileNames> files;

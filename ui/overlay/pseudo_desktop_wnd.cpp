@@ -153,6 +153,7 @@ void CPseudoDesktopWnd::Close()
         return;
     m_host.OnOverlayClosing();
     m_zoom.Close();
+    CloseDialogs();
     DestroyWindow();
 }
 

@@ -142,6 +142,8 @@ private:
     // then gone too.
     template <class Modal>
     bool RunModal(Modal modal);
+    // Destroys the dialogs RunModal runs, should the mode end while they are open.
+    void CloseDialogs();
 
     // ---- Colours -------------------------------------------------------------
     // The colour of the capture's pixel at a client point; none off the
