@@ -161,6 +161,18 @@ void PinLines(HWND dialog, HWND overlay, int count)
     }
     const std::string lastX = std::to_string(dx);
     e2e::WaitFor([&] { return e2e::ControlText(dialog, IDC_PIXEL_X) == lastX; });
+    // The picture drawn anew once, as after any pin, before the moves are timed.
+    RedrawWindow(overlay, nullptr, nullptr, RDW_UPDATENOW);
+}
+
+// Takes every pinned shape off the picture again (Delete), and waits until it shows so.
+void ClearPinned(HWND overlay)
+{
+    PostMessageW(overlay, WM_KEYDOWN, VK_DELETE, 0);
+    PostMessageW(overlay, WM_KEYUP, VK_DELETE, 0xC0000000);
+    // Sent after the posted keys: it returns once they are handled, the paint done.
+    SendMessageW(overlay, WM_NULL, 0, 0);
+    RedrawWindow(overlay, nullptr, nullptr, RDW_UPDATENOW);
 }
 
 // Seconds per paint of the zoom window: invalidated and painted at once, `paints` times.
@@ -266,12 +278,20 @@ int Bench(int moves)
             if (!overlay)
                 throw e2e::HarnessError("no overlay");
             enter.push_back(Now() - start);
-            // Interleaved, so that all see the same machine.
+            // Interleaved, so that all see the same machine, the board first every
+            // other round.
+            const auto overBoard = [&] {
+                PinLines(run.dialog, overlay, 100);
+                perMoveOverBoard.push_back(TimeMoves(run.dialog, overlay, moves, 3 * round + 2));
+                ClearPinned(overlay);
+            };
+            if (round % 2)
+                overBoard();
             perMove.push_back(TimeMoves(run.dialog, overlay, moves, 3 * round));
             perSnappedMove.push_back(
                 TimeMoves(run.dialog, overlay, moves, 3 * round + 1, MK_CONTROL));
-            PinLines(run.dialog, overlay, 100);
-            perMoveOverBoard.push_back(TimeMoves(run.dialog, overlay, moves, 3 * round + 2));
+            if (round % 2 == 0)
+                overBoard();
             PressStart(run.dialog);
             e2e::WaitFor([&] { return !IsWindow(overlay); });
         }
