@@ -741,6 +741,40 @@ TEST_F(SavedBoard, MeasurementModeEndingWhileTheDialogIsOpenWritesNothingAndLeav
     EXPECT_TRUE(WaitForIdle());
 }
 
+TEST_F(SavedBoard, AFileThatCannotBeWrittenIsNamedToTheUser)
+{
+    LaunchOverPattern();
+    EnterMeasureMode();
+    Draw(kLineFrom, kLineTo, true);
+    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    // A folder holds the table's name: no file can take its place.
+    const std::filesystem::path png = App().ExeFolder() / L"board.png";
+    const std::filesystem::path csv = App().ExeFolder() / L"board.csv";
+    std::filesystem::create_directory(csv);
+    SaveAs(png);
+    const HWND question = WaitForQuestion();
+    ASSERT_TRUE(question) << "no question before replacing the table";
+    EXPECT_EQ("board.csv already exists.\nDo you want to replace it?",
+              ControlText(question, 0xFFFF));
+    ASSERT_TRUE(Click(Center(WindowRect(GetDlgItem(question, IDYES)))));
+    const HWND message = WaitForValue([&]() -> HWND {
+        for (HWND popup : App().Popups()) {
+            if (popup != question && GetDlgItem(popup, IDOK) && !GetDlgItem(popup, IDNO) &&
+                IsOnXScreen(popup))
+                return popup;
+        }
+        return nullptr;
+    });
+    ASSERT_TRUE(message) << "the failure is not told";
+    EXPECT_EQ("The measurements could not be saved to this file:\n" + ToUtf8(csv.wstring()),
+              ControlText(message, 0xFFFF));
+    ASSERT_TRUE(Click(Center(WindowRect(GetDlgItem(message, IDOK)))));
+    ASSERT_TRUE(WaitFor([&] { return App().Popups().empty(); }));
+    EXPECT_TRUE(std::filesystem::is_directory(csv));
+    EXPECT_TRUE(DecodePng(png)) << "the picture, which could be written, is not";
+    EXPECT_TRUE(OnOverlay());
+}
+
 class JapaneseSavedBoard : public SavedBoard {
 protected:
     WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
