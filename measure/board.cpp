@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -55,18 +56,29 @@ Rect KeptOn(const Rect& box, const Rect& picture)
 
 std::u16string Number(size_t number)
 {
-    const std::string digits = std::to_string(number);
-    return std::u16string(digits.begin(), digits.end());
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+        number /= 10;
+    } while (number);
+    return digits;
 }
 
-// The numbers of the core's texts are ASCII.
-std::string Ascii(std::u16string_view text)
+// Appends a field of the CSV file and the comma after it; the core's numbers are
+// ASCII.
+void AddField(std::string& row, std::u16string_view text)
 {
-    std::string ascii;
-    ascii.reserve(text.size());
     for (const char16_t c : text)
-        ascii += c < 0x80 ? static_cast<char>(c) : '?';
-    return ascii;
+        row += c < 0x80 ? static_cast<char>(c) : '?';
+    row += ',';
+}
+
+void AddField(std::string& row, int64_t number)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(number));
+    row += digits;
+    row += ',';
 }
 
 const char* KindName(ShapeKind kind)
@@ -172,31 +184,25 @@ Tag Moved(const Tag& tag, const Rect& to)
 // else on another side; where it fits on the picture and covers no mark
 // placed before, else moved onto the picture where it covers none, else where
 // the first choice is moved onto the picture.
+template <class Free>
 Tag PlaceTag(Point anchor, Point next, Size badge, Size label, int32_t clearance,
-             const Rect& picture, const std::vector<Rect>& taken)
+             const Rect& picture, const Free& free)
 {
     const bool right = next.x <= anchor.x;
     const bool below = next.y < anchor.y;
-    const Tag candidates[] = {
-        TagBeside(anchor, right, below, badge, label, clearance),
-        TagBeside(anchor, !right, below, badge, label, clearance),
-        TagBeside(anchor, right, !below, badge, label, clearance),
-        TagBeside(anchor, !right, !below, badge, label, clearance),
-    };
-    const auto free = [&](const Rect& box) {
-        return std::none_of(taken.begin(), taken.end(),
-                            [&](const Rect& mark) { return Overlap(box, mark); });
-    };
-    for (const Tag& tag : candidates) {
-        if (Inside(Bounds(tag), picture) && free(Bounds(tag)))
-            return tag;
+    // The sides in turn: first as they are, then moved onto the picture.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int side = 0; side < 4; ++side) {
+            const Tag tag = TagBeside(anchor, (side & 1) ? !right : right,
+                                      (side & 2) ? !below : below, badge, label, clearance);
+            const Rect bounds = Bounds(tag);
+            const Rect place = pass == 0 ? bounds : KeptOn(bounds, picture);
+            if ((pass == 1 || Inside(bounds, picture)) && free(place))
+                return Moved(tag, place);
+        }
     }
-    for (const Tag& tag : candidates) {
-        const Rect kept = KeptOn(Bounds(tag), picture);
-        if (free(kept))
-            return Moved(tag, kept);
-    }
-    return Moved(candidates[0], KeptOn(Bounds(candidates[0]), picture));
+    const Tag first = TagBeside(anchor, right, below, badge, label, clearance);
+    return Moved(first, KeptOn(Bounds(first), picture));
 }
 
 // The box of `size` for the angle at `vertex` between the segments to
@@ -274,16 +280,19 @@ std::array<std::array<Point, 2>, 2> CrossArms(const Rect& cross, Point pointer)
 
 BoardFileNames BoardFileNamesFor(const std::wstring& chosen)
 {
-    constexpr std::wstring_view kPng = L".png";
-    std::wstring picture = chosen;
-    const bool png =
-        picture.size() >= kPng.size() &&
-        std::equal(kPng.begin(), kPng.end(), picture.end() - kPng.size(), [](wchar_t a, wchar_t b) {
-            return a == (b >= L'A' && b <= L'Z' ? b - L'A' + L'a' : b);
-        });
+    constexpr wchar_t kPng[] = L".png";
+    const size_t size = chosen.size();
+    bool png = size >= 4;
+    for (size_t i = 0; png && i < 4; ++i) {
+        const wchar_t c = chosen[size - 4 + i];
+        png = (c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c) == kPng[i];
+    }
+    BoardFileNames files{chosen, {}};
     if (!png)
-        picture += kPng;
-    return {picture, picture.substr(0, picture.size() - kPng.size()) + L".csv"};
+        files.picture += kPng;
+    files.table = files.picture;
+    files.table.replace(files.table.size() - 4, 4, L".csv");
+    return files;
 }
 
 Board::Board(const Rect& picture, int32_t clearance, std::u16string decimalPoint)
@@ -297,41 +306,41 @@ bool Board::pin(PinnedShape shape, MarkBoxes& boxes)
 {
     if (m_pinned.size() >= kMaxPinned || shape.points.empty())
         return false;
-    std::vector<Rect> taken;
-    for (const Pinned& earlier : m_pinned) {
-        taken.push_back(earlier.badge.box);
-        taken.push_back(earlier.label.box);
-        for (const Mark& corner : earlier.corners)
-            taken.push_back(corner.box);
-    }
-
-    Pinned pinned;
     const std::vector<Point>& points = shape.points;
+    std::vector<Mark> corners;
     if (shape.kind == ShapeKind::PolyLine) {
         for (size_t i = 1; i + 1 < points.size(); ++i) {
             const std::optional<double> degrees =
                 CornerDegrees(points[i - 1], points[i], points[i + 1]);
             if (!degrees)
                 continue;
-            Mark corner{CornerText(*degrees, m_decimalPoint), {}};
+            Mark& corner = corners.emplace_back();
+            corner.text = CornerText(*degrees, m_decimalPoint);
             corner.box = KeptOn(CornerBox(points[i - 1], points[i], points[i + 1],
                                           boxes.boxFor(corner.text), m_clearance),
                                 m_picture);
-            taken.push_back(corner.box);
-            pinned.corners.push_back(std::move(corner));
         }
     }
+    const auto free = [&](const Rect& box) {
+        const auto clear = [&](const Mark& mark) { return !Overlap(box, mark.box); };
+        for (const Pinned& earlier : m_pinned) {
+            if (!clear(earlier.badge) || !clear(earlier.label) ||
+                !std::all_of(earlier.corners.begin(), earlier.corners.end(), clear))
+                return false;
+        }
+        return std::all_of(corners.begin(), corners.end(), clear);
+    };
 
-    pinned.badge.text = Number(m_pinned.size() + 1);
-    pinned.label.text = LabelOf(shape, m_decimalPoint);
+    std::u16string number = Number(m_pinned.size() + 1);
+    std::u16string label = LabelOf(shape, m_decimalPoint);
     const Point anchor = points.front();
     const Point next = shape.kind == ShapeKind::Spacing || points.size() < 2 ? anchor : points[1];
-    const Tag tag = PlaceTag(anchor, next, boxes.boxFor(pinned.badge.text),
-                             boxes.boxFor(pinned.label.text), m_clearance, m_picture, taken);
-    pinned.badge.box = tag.badge;
-    pinned.label.box = tag.label;
-    pinned.shape = std::move(shape);
-    m_pinned.push_back(std::move(pinned));
+    const Tag tag = PlaceTag(anchor, next, boxes.boxFor(number), boxes.boxFor(label), m_clearance,
+                             m_picture, free);
+    m_pinned.push_back(Pinned{std::move(shape),
+                              {std::move(number), tag.badge},
+                              {std::move(label), tag.label},
+                              std::move(corners)});
     return true;
 }
 
@@ -368,9 +377,10 @@ std::u16string Board::copyText(std::u16string_view format, std::u16string_view d
 {
     std::u16string text;
     for (const Pinned& pinned : m_pinned) {
-        text = WithAddedLine(std::move(text),
-                             pinned.badge.text + u"\t" +
-                                 ExpandCopyTemplate(format, pinned.shape.values, decimalPoint));
+        std::u16string line = pinned.badge.text;
+        line += u'\t';
+        line += ExpandCopyTemplate(format, pinned.shape.values, decimalPoint);
+        text = WithAddedLine(std::move(text), line);
     }
     return text;
 }
@@ -383,29 +393,20 @@ std::string Board::csvFile() const
         const PinnedShape& shape = pinned.shape;
         const CopyValues& v = shape.values;
         const auto [first, last] = Ends(shape);
-        const std::string fields[] = {
-            Ascii(pinned.badge.text),
-            KindName(shape.kind),
-            std::to_string(first.x),
-            std::to_string(first.y),
-            std::to_string(last.x),
-            std::to_string(last.y),
-            std::to_string(v.dx),
-            std::to_string(v.dy),
-            Ascii(FormatShown(v.dist, u".")),
-            Ascii(FormatShown(v.userDx, u".")),
-            Ascii(FormatShown(v.userDy, u".")),
-            Ascii(FormatShown(v.userDist, u".")),
-            Ascii(FormatShown(v.userUnit, u".")),
-            HasAngle(shape.kind) ? Ascii(FormatAngle(v.angle, u".")) : std::string(),
-        };
-        const char* separator = "";
-        for (const std::string& field : fields) {
-            csv += separator;
-            csv += field;
-            separator = ",";
-        }
-        csv += "\r\n";
+        AddField(csv, pinned.badge.text);
+        csv += KindName(shape.kind);
+        csv += ',';
+        for (const int32_t number : {first.x, first.y, last.x, last.y, v.dx, v.dy})
+            AddField(csv, number);
+        for (const double value : {v.dist, v.userDx, v.userDy, v.userDist, v.userUnit})
+            AddField(csv, FormatShown(value, u"."));
+        if (HasAngle(shape.kind))
+            AddField(csv, FormatAngle(v.angle, u"."));
+        else
+            csv += ',';
+        // The row ends with the angle's field, without a comma after it.
+        csv.back() = '\r';
+        csv += '\n';
     }
     return csv;
 }

@@ -148,13 +148,12 @@ bool CBoardLayer::Redraw()
 
 HFONT CBoardLayer::MarkFont(UINT dpi)
 {
-    for (const auto& [fontDpi, font] : m_fonts) {
-        if (fontDpi == dpi)
-            return font;
-    }
     // As the label beside the pointer writes.
-    m_fonts.emplace_back(dpi, CFont(MessageFontForDpi(dpi)));
-    return m_fonts.back().second;
+    if (!m_font || dpi != m_fontDpi) {
+        m_font = CFont(MessageFontForDpi(dpi));
+        m_fontDpi = dpi;
+    }
+    return m_font;
 }
 
 void CBoardLayer::DrawPinned(const Pinned& pinned, HFONT font) const

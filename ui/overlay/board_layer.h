@@ -56,7 +56,7 @@ private:
     // false when it cannot be made.
     bool Redraw();
     void DrawPinned(const Pinned& pinned, HFONT font) const;
-    // The marks' font at `dpi`, made once for each.
+    // The marks' font at `dpi`, made anew when the DPI is another.
     HFONT MarkFont(UINT dpi);
 
     const CScreenCapture& m_capture;
@@ -66,9 +66,10 @@ private:
     const std::u16string m_decimalPoint;
     // Made with the first shape pinned, on the capture's rectangle.
     std::optional<Board> m_board;
-    // The DPI of each pinned shape's marks, and the fonts made for them.
+    // The DPI of each pinned shape's marks, and the font made last.
     std::vector<UINT> m_markDpis;
-    std::vector<std::pair<UINT, CFont>> m_fonts;
+    CFont m_font;
+    UINT m_fontDpi = 0;
     // The picture with the pinned shapes, while any is pinned.
     CBitmap m_bitmap;
     std::unique_ptr<CBitmapDC> m_pDC;

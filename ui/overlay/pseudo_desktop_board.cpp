@@ -73,9 +73,8 @@ void CPseudoDesktopWnd::CloseDialogs()
 {
     if (m_modalDepth == 0)
         return;
-    // The system destroys the windows a window owns with it only when it is no child
-    // window, and the overlay keeps the child style of its creation: its dialogs
-    // would outlive it.
+    // A window of the child style, which the overlay keeps from its creation, does
+    // not take the windows it owns with it under Wine: its dialogs would outlive it.
     std::vector<HWND> owned;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
