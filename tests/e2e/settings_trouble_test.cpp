@@ -176,32 +176,9 @@ protected:
     std::vector<std::wstring> m_treeBefore;
 };
 
-// Whether the read-only attribute keeps a writer out here: Wine run as root lets the
-// writer in, as the Unix permissions it maps the attribute to do not bind root.
-bool ReadOnlyBinds()
-{
-    wchar_t temp[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, temp);
-    const fs::path probe =
-        fs::path(temp) / (L"pxtape-ro-probe-" + std::to_wstring(GetCurrentProcessId()));
-    WriteFileText(probe, "x");
-    SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
-    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    const bool binds = file == INVALID_HANDLE_VALUE;
-    if (!binds)
-        CloseHandle(file);
-    SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(probe.c_str());
-    return binds;
-}
-
 TEST_P(SettingsTrouble, StartsMeasuresAndEndsWithTheSettingsSavedOrTheLossTold)
 {
     const TroubleCase& c = GetParam();
-    if (c.trouble == Trouble::ReadOnlyFile && !ReadOnlyBinds()) {
-        GTEST_SKIP() << "the read-only attribute does not keep writers out here (Wine as root)";
-    }
     const Outcome outcome = c.outcome;
     const std::optional<std::string> sharedBefore = ReadFileText(SharedIni());
 
@@ -421,6 +398,41 @@ TEST_F(SettingsBytes, AnExistingFileKeepsWhatIsNotTheProgramsOwn)
         "Zoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor="
         "8372223\r\nEdgeTolerance=30\r\nSnapRadius=8\r\nAllMonitors=1\r\n",
         App().ReadIni().value_or("<none>"));
+}
+
+// The bytes of UTF-16 little-endian text with its byte-order mark, as Notepad saves
+// "Unicode".
+std::string Utf16Bytes(std::u16string_view text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+// The save changes values, not the encoding: a UTF-16 file stays UTF-16.
+TEST_F(SettingsBytes, AUtf16FileStaysUtf16)
+{
+    Launch({.ini = Utf16Bytes(u"[MainDlg]\r\nUserUnit=2.5\r\n[Other]\r\nName=\u5B9A\u898F\r\n")});
+    const RECT seen = WindowRect(Dialog());
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(App().WaitForExit());
+    auto number = [](LONG value) {
+        std::u16string text;
+        for (const char c : std::to_string(value))
+            text.push_back(static_cast<char16_t>(c));
+        return text;
+    };
+    EXPECT_EQ(Utf16Bytes(u"[MainDlg]\r\nUserUnit=2.500000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\n"
+                         u"WaitTime=100\r\nDlgX=" +
+                         number(seen.left) + u"\r\nDlgY=" + number(seen.top) +
+                         u"\r\n[Other]\r\nName=\u5B9A\u898F\r\n[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\n"
+                         u"Width=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n"
+                         u"[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\nEdgeTolerance=30\r\n"
+                         u"SnapRadius=8\r\nAllMonitors=1\r\n"),
+              App().ReadIni().value_or("<none>"));
 }
 
 }  // namespace

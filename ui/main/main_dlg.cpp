@@ -207,20 +207,26 @@ bool CMainDlg::DestroyWindow()
     // among the settings saved below.
     if (m_pPseudoDesktop)
         m_pPseudoDesktop->Close();
-    if (m_hWnd) {
-        if (const CWinApp* app = GetApp()) {
-            AppProfileStore profile(*app);
-            m_settings.userUnit = m_measurement.userUnit;
-            // A minimized window's rectangle is the icon's parking place, not
-            // where the dialog should come back. Told once when the file is not
-            // written; the program still ends as usual.
-            const std::optional<Rect> window =
-                IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
-            if (!m_settings.save(profile, window))
-                ReportUnsavedSettings(m_hWnd, app->ProfileName());
-        }
+    // Told once when the file is not written; the program still ends as usual.
+    if (m_hWnd && !SaveSettings()) {
+        if (const CWinApp* app = GetApp())
+            ReportUnsavedSettings(m_hWnd, app->ProfileName());
     }
     return CDialog::DestroyWindow();
+}
+
+bool CMainDlg::SaveSettings()
+{
+    CWinApp* app = GetApp();
+    if (!app)
+        return true;
+    AppProfileStore profile(*app);
+    m_settings.userUnit = m_measurement.userUnit;
+    // A minimized window's rectangle is the icon's parking place, not where
+    // the dialog should come back.
+    const std::optional<Rect> window =
+        IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
+    return app->SaveProfile([&] { return m_settings.save(profile, window); });
 }
 
 bool CMainDlg::ContinueModal()

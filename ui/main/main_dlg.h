@@ -89,6 +89,9 @@ private:
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
     void OnDpiChanged(UINT dpi, const RECT* suggested);
 
+    // Writes the settings into the file in one step; false when the file stays
+    // as it was.
+    bool SaveSettings();
     // Shows the measurement's values in the fields.
     void ShowValues();
     void ReportInvalidUnit();
