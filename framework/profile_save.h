@@ -8,7 +8,10 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The settings file and the copy a save builds of it, in the forms each kind
 // of call takes.
@@ -35,12 +38,33 @@ public:
     // False when the file cannot be read or must not be replaced: a folder of
     // that name, a read-only file, a file another program holds.
     bool Begin();
-    // Puts the copy in the file's place, once the profile functions have
-    // written all of it out and it is on the disk. False when that cannot be
-    // done; the file then stays as it was.
+    // Notes a key the profile functions were asked to write into the copy
+    // (no value: to remove), for Commit to find there.
+    void Wrote(std::wstring section, std::wstring key, std::optional<std::wstring> value);
+    // Puts the copy in the file's place, once it holds every key noted and
+    // every line the file held but for those, and is on the disk. False when
+    // that cannot be done; the file then stays as it was.
     bool Commit();
 
 private:
+    struct Section {
+        std::wstring name;
+        // "key=value", or "key" for a line without '=', as the profile
+        // functions list them.
+        std::vector<std::wstring> lines;
+    };
+    struct Written {
+        std::wstring section;
+        std::wstring key;
+        std::optional<std::wstring> value;
+    };
+
+    std::vector<Section> Sections() const;
+    std::vector<std::wstring> Lines(const std::wstring& section) const;
+    bool HoldsEverything() const;
+
     const ProfileSavePaths& m_paths;
+    std::vector<Section> m_before;
+    std::vector<Written> m_written;
     bool m_placed = false;
 };

@@ -143,7 +143,9 @@ bool CWinApp::SaveProfile(const std::function<bool()>& writeAll)
         return false;
     // The readers and writers below take the copy meanwhile.
     std::wstring file = std::exchange(m_profilePath, m_savePaths.copyProfile);
+    m_save = &save;
     const bool written = writeAll();
+    m_save = nullptr;
     m_profilePath = std::move(file);
     return written && save.Commit();
 }
@@ -157,8 +159,14 @@ bool CWinApp::WriteProfileString(const char* section, const char* key, const cha
 {
     if (!HasProfile())
         return false;
-    return ::WritePrivateProfileStringW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(),
-                                        text ? WidenAnsi(text).c_str() : nullptr,
+    const std::wstring wideSection = WidenAnsi(section);
+    const std::wstring wideKey = WidenAnsi(key);
+    const std::optional<std::wstring> wideText =
+        text ? std::optional<std::wstring>(WidenAnsi(text)) : std::nullopt;
+    if (m_save)
+        m_save->Wrote(wideSection, wideKey, wideText);
+    return ::WritePrivateProfileStringW(wideSection.c_str(), wideKey.c_str(),
+                                        wideText ? wideText->c_str() : nullptr,
                                         m_profilePath.c_str()) != FALSE;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -83,6 +84,8 @@ private:
     std::wstring m_profileName;
     std::wstring m_profilePath;
     ProfileSavePaths m_savePaths;
+    // The save in progress, which hears of every key written.
+    CProfileSave* m_save = nullptr;
 };
 
 // The one application object; null before it is constructed.
