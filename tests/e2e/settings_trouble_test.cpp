@@ -138,6 +138,9 @@ protected:
     void TearDown() override
     {
         Unlock();
+        // Wine, as Windows, deletes no read-only file: the run's folder would stay.
+        if (!m_readOnly.empty())
+            SetFileAttributesW(m_readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
         MeasureModeTest::TearDown();
     }
 
@@ -154,6 +157,7 @@ protected:
             break;
         case Trouble::ReadOnlyFile:
             SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+            m_readOnly = ini;
             break;
         case Trouble::LockedFile:
             // Held open with no sharing, as another program may hold it.
@@ -172,6 +176,7 @@ protected:
     }
 
     HANDLE m_lock = INVALID_HANDLE_VALUE;
+    fs::path m_readOnly;
     std::optional<std::string> m_iniBefore;
     std::vector<std::wstring> m_treeBefore;
 };
