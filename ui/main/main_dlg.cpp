@@ -112,6 +112,7 @@ BOOL CMainDlg::OnInitDialog()
         return FALSE;
 
     EnableToolTips(true);
+    m_sessionEnd.Create();
     return TRUE;
 }
 
@@ -227,6 +228,18 @@ bool CMainDlg::SaveSettings()
     const std::optional<Rect> window =
         IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
     return app->SaveProfile([&] { return m_settings.save(profile, window); });
+}
+
+void CMainDlg::OnSessionEnding()
+{
+    // The process ends once this returns, so a failed save is not told: not
+    // now, with no time for a message box, and not at the next start either,
+    // as the one file the program writes is the one that could not be
+    // written. The next exit tells if the trouble lasts.
+    if (m_pPseudoDesktop)
+        m_pPseudoDesktop->Close();
+    if (m_hWnd)
+        SaveSettings();
 }
 
 bool CMainDlg::ContinueModal()

@@ -9,6 +9,7 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/session_end.h"
 #include "measure/measurement.h"
 #include "settings/settings.h"
 #include "ui/main/dialog_toolbar.h"
@@ -92,6 +93,9 @@ private:
     // Writes the settings into the file in one step; false when the file stays
     // as it was.
     bool SaveSettings();
+    // At the end of the Windows session: measurement mode ends and the
+    // settings are saved as at a normal exit, without a word.
+    void OnSessionEnding();
     // Shows the measurement's values in the fields.
     void ShowValues();
     void ReportInvalidUnit();
@@ -130,6 +134,9 @@ private:
     // The overlay while measurement mode is on; it deletes itself.
     CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
     HICON m_hIcon;
+    // The main dialog is a child of the overlay during measurement mode, and
+    // Windows tells only top-level windows that the session ends.
+    CSessionEndWnd m_sessionEnd{[this] { OnSessionEnding(); }};
 
     static const MessageEntry kMessageEntries[];
 };
