@@ -63,9 +63,9 @@ protected:
 
     // Starts the program on `files` and checks that it read its settings file; then,
     // with strace attached and given `inject` (its -e inject=... or nothing), ends it
-    // with Escape, which saves. `beforeExit` runs right before the key.
+    // with Escape, which saves. `afterKey` runs right after the key.
     void StartTraced(const Left& files, const std::string& inject,
-                     const std::function<void()>& beforeExit = nullptr)
+                     const std::function<void()>& afterKey = nullptr)
     {
         Launch({.ini = files.ini,
                 .beforeStart =
@@ -99,9 +99,9 @@ protected:
                                            "user trace its processes here?): ") +
                                error.what());
         }
-        if (beforeExit)
-            beforeExit();
         PressKeyIn(VK_ESCAPE);
+        if (afterKey)
+            afterKey();
     }
 
     // Waits until the program has ended (by itself or killed) and strace with it.
