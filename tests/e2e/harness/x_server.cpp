@@ -175,6 +175,14 @@ bool Viewable(const std::string& info)
     return info.find("Map State: IsViewable") != std::string::npos;
 }
 
+// The X server's root window starts at the virtual screen's top left corner, which lies
+// left of or above (0, 0) when a monitor lies left of or above the primary one.
+POINT RootPoint(POINT screen)
+{
+    return {screen.x - GetSystemMetrics(SM_XVIRTUALSCREEN),
+            screen.y - GetSystemMetrics(SM_YVIRTUALSCREEN)};
+}
+
 }  // namespace
 
 bool UnderWine()
@@ -255,7 +263,8 @@ HeldKey::~HeldKey()
 
 bool XMoveMouseTo(POINT screen)
 {
-    RunXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
+    const POINT root = RootPoint(screen);
+    RunXdotool(L"mousemove " + std::to_wstring(root.x) + L" " + std::to_wstring(root.y));
     return WaitFor([&] {
         POINT now{};
         return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
@@ -340,8 +349,9 @@ bool IsPlacedAsXHasIt(HWND window)
     AdjustWindowRectEx(&frame, style & (WS_CAPTION | WS_THICKFRAME), FALSE,
                        exStyle & WS_EX_DLGMODALFRAME);
     const RECT outer = WindowRect(window);
-    return InfoNumber(*info, "Absolute upper-left X:") == outer.left - frame.left &&
-           InfoNumber(*info, "Absolute upper-left Y:") == outer.top - frame.top;
+    const POINT root = RootPoint({outer.left - frame.left, outer.top - frame.top});
+    return InfoNumber(*info, "Absolute upper-left X:") == root.x &&
+           InfoNumber(*info, "Absolute upper-left Y:") == root.y;
 }
 
 }  // namespace e2e
