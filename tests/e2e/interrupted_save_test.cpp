@@ -302,6 +302,42 @@ INSTANTIATE_TEST_SUITE_P(Writes, FullDiskSave,
                                          FullDiskCase{"AtTheLastWrite", [](int w) { return w; }}),
                          CaseName());
 
+// Another program holds the settings file for a moment as the program saves (a virus
+// scanner, an indexer): the save waits for it and goes through. Held without sharing,
+// the file cannot be read for the copy; held for reading with every sharing, Wine
+// still renames over no file that is open.
+struct HoldCase {
+    const char* name;
+    DWORD sharing;
+
+    friend void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class HeldForAMoment : public PxtapeTest, public testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HeldForAMoment, TheSaveWaitsAndGoesThrough)
+{
+    Launch({.ini = kOldFile});
+    const HANDLE held = CreateFileW(App().IniPath().c_str(), GENERIC_READ, GetParam().sharing,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held) << "the file cannot be held";
+    PressKeyIn(VK_ESCAPE);
+    // Shorter than the second the save waits for.
+    Sleep(300);
+    CloseHandle(held);
+    ASSERT_TRUE(App().WaitForExit()) << "the program does not end (a message box?)";
+    const std::string saved = App().ReadIni().value_or("");
+    EXPECT_EQ("7.000000", IniValue(saved, "MainDlg", "UserUnit").value_or("<none>"));
+    EXPECT_EQ("yes", IniValue(saved, "Other", "Kept").value_or("<none>"));
+    EXPECT_FALSE(ReadFileText(App().ExeFolder() / kCopyName)) << "the copy is still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldForAMoment,
+                         testing::Values(HoldCase{"WithoutSharing", 0},
+                                         HoldCase{"ForReading", FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                                                    FILE_SHARE_DELETE}),
+                         CaseName());
+
 // A copy that a killed save left is not read, and the next save removes it. No strace
 // needed: the copy is laid there by hand.
 class LeftoverCopy : public PxtapeTest {};
