@@ -13,10 +13,9 @@ bool CSessionEndWnd::Create()
 
 bool CSessionEndWnd::PreCreateWindow(CREATESTRUCTA& create)
 {
-    // Top-level, never shown: no taskbar button, nothing on the screen.
+    // Top-level, and never shown.
     create.hwndParent = nullptr;
     create.style = static_cast<LONG>(WS_POPUP);
-    create.dwExStyle |= WS_EX_TOOLWINDOW;
     return CWnd::PreCreateWindow(create);
 }
 
