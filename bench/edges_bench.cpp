@@ -73,21 +73,12 @@ BENCHMARK(BM_SnapMove)
     ->Args({static_cast<int>(Scene::Boxes), kMaxSnapRadius});
 
 // A whole move of the spacing tool: the cross searched, erased, drawn and
-// measured.
-// The picture's Transpose, as the overlay keeps it.
-PixelView ColumnsOf(Scene scene)
-{
-    static std::vector<uint32_t> plain(static_cast<size_t>(kWidth) * kHeight);
-    static std::vector<uint32_t> boxes(static_cast<size_t>(kWidth) * kHeight);
-    std::vector<uint32_t>& columns = scene == Scene::Plain ? plain : boxes;
-    return Transpose(ViewOf(scene), columns.data());
-}
-
+// measured, on the picture itself as the overlay holds it (no copy: the
+// vertical arm runs down the picture's column).
 void BM_SpacingCrossMove(benchmark::State& state)
 {
     const Scene scene = static_cast<Scene>(state.range(0));
-    const PictureEdges edges(ViewOf(scene), kDefaultEdgeTolerance, kDefaultSnapRadius,
-                             ColumnsOf(scene));
+    const PictureEdges edges(ViewOf(scene), kDefaultEdgeTolerance, kDefaultSnapRadius);
     const ShapeKind shape = ShapeKind::Spacing;
     NullCanvas canvas;
     NullView view;
@@ -102,15 +93,6 @@ void BM_SpacingCrossMove(benchmark::State& state)
         benchmark::DoNotOptimize(measurement.pixelDist);
     }
 }
-// What the overlay adds to the capture for the spacing tool, once.
-void BM_TransposeCapture(benchmark::State& state)
-{
-    std::vector<uint32_t> columns(static_cast<size_t>(kWidth) * kHeight);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Transpose(ViewOf(Scene::Boxes), columns.data()));
-}
-BENCHMARK(BM_TransposeCapture)->Unit(benchmark::kMillisecond);
-
 BENCHMARK(BM_SpacingCrossMove)
     ->ArgName("boxes")
     ->Arg(static_cast<int>(Scene::Plain))

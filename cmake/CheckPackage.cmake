@@ -1,6 +1,7 @@
 # ctest's package.contents: makes the release package from the Windows build and checks
-# that it holds exactly the program and its read-me, the program being the one built and
-# carrying the project's version, the read-me with Windows line ends.
+# that it holds exactly the program and its read-me, the program being the one built,
+# carrying the project's version, stripped (no symbol table, no debug sections) and at
+# most 400 KB, the read-me with Windows line ends.
 #   cmake -DWIN_DIR=<Windows build> -DOUT_DIR=<scratch folder> -DVERSION=<x.y.z>
 #         -P CheckPackage.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -46,6 +47,53 @@ if(NOT packed STREQUAL built)
   message(FATAL_ERROR "the package's Pxtape.exe is not ${WIN_DIR}/app/Pxtape.exe")
 endif()
 
+# The small download: symbols and debug sections would more than double the program.
+set(exe ${OUT_DIR}/unpacked/Pxtape.exe)
+file(SIZE ${exe} size)
+math(EXPR limit "400 * 1024")
+if(size GREATER limit)
+  message(FATAL_ERROR "Pxtape.exe has ${size} bytes, more than 400 KB (${limit}); "
+                      "a size map: link it with -Wl,-Map,FILE")
+endif()
+
+# A little-endian number of `length` bytes at `offset` in the file.
+function(read_number path offset length out)
+  file(READ ${path} hex OFFSET ${offset} LIMIT ${length} HEX)
+  string(REGEX MATCHALL ".." bytes "${hex}")
+  list(REVERSE bytes)
+  list(JOIN bytes "" hex)
+  math(EXPR value "0x0${hex}")
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
+
+read_number(${exe} 60 4 pe)
+file(READ ${exe} signature OFFSET ${pe} LIMIT 4 HEX)
+if(NOT signature STREQUAL "50450000")
+  message(FATAL_ERROR "Pxtape.exe is no PE image")
+endif()
+math(EXPR coff "${pe} + 4")
+math(EXPR field "${coff} + 2")
+read_number(${exe} ${field} 2 section_count)
+math(EXPR field "${coff} + 8")
+read_number(${exe} ${field} 4 symbol_table)
+math(EXPR field "${coff} + 12")
+read_number(${exe} ${field} 4 symbol_count)
+math(EXPR field "${coff} + 16")
+read_number(${exe} ${field} 2 optional_size)
+if(NOT symbol_table EQUAL 0 OR NOT symbol_count EQUAL 0)
+  message(FATAL_ERROR "Pxtape.exe is not stripped: a symbol table of ${symbol_count} symbols")
+endif()
+# Debug sections are named .debug_*, or by a long name in the symbol table's string table
+# ("/4"), which a stripped image no longer has.
+math(EXPR last "${section_count} - 1")
+foreach(i RANGE ${last})
+  math(EXPR header "${coff} + 20 + ${optional_size} + 40 * ${i}")
+  file(READ ${exe} name OFFSET ${header} LIMIT 8 HEX)
+  if(name MATCHES "^2e6465627567" OR name MATCHES "^2f")
+    message(FATAL_ERROR "Pxtape.exe is not stripped: section ${i} is a debug section")
+  endif()
+endforeach()
+
 # A file's bytes as hexadecimal pairs, each followed by "-": a search for "0d-0a-" then
 # finds whole bytes only.
 function(read_bytes path out)
@@ -73,4 +121,4 @@ list(LENGTH line_ends crlfs)
 if(feeds EQUAL 0 OR NOT feeds EQUAL crlfs)
   message(FATAL_ERROR "README.txt has ${feeds} line feeds, ${crlfs} of them after a CR")
 endif()
-message(STATUS "${zip}: Pxtape.exe (version ${text}) and README.txt")
+message(STATUS "${zip}: Pxtape.exe (version ${text}, ${size} bytes, stripped) and README.txt")

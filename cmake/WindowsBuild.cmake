@@ -20,15 +20,45 @@ ExternalProject_Add(pixtape_win
   CMAKE_ARGS
     -DCMAKE_TOOLCHAIN_FILE=${PXTAPE_MINGW_TOOLCHAIN}
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_CONFIGURE ON
   USES_TERMINAL_BUILD ON
 )
 
+# The same Windows build once more with clang and lld (cmake/clang-mingw-w64-x86_64.cmake)
+# into ${CMAKE_BINARY_DIR}/win-clang, warnings as errors in both: code that only one
+# compiler takes fails the build at once. Only the mingw-w64 build is tested under Wine.
+find_program(PXTAPE_CLANG clang++)
+find_program(PXTAPE_LLD ld.lld)
+if(PXTAPE_CLANG AND PXTAPE_LLD)
+  set(PXTAPE_WIN_CLANG_DIR ${CMAKE_BINARY_DIR}/win-clang)
+  ExternalProject_Add(pixtape_win_clang
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${PXTAPE_WIN_CLANG_DIR}
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/clang-mingw-w64-x86_64.cmake
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    USES_TERMINAL_CONFIGURE ON
+    USES_TERMINAL_BUILD ON
+  )
+else()
+  message(STATUS "Windows build with clang skipped: no clang++ or ld.lld "
+                 "(Debian packages clang, lld); scripts/setup.sh installs them")
+endif()
+
 # The unit tests read the program's PE header (tests/unit/pe_image_test.cpp).
 if(TARGET pximage)
   target_compile_definitions(pximage PRIVATE PXTAPE_EXE="${PXTAPE_WIN_DIR}/app/Pxtape.exe")
+  if(PXTAPE_WIN_CLANG_DIR)
+    target_compile_definitions(pximage PRIVATE
+      PXTAPE_CLANG_EXE="${PXTAPE_WIN_CLANG_DIR}/app/Pxtape.exe")
+  endif()
 endif()
 
 # The compiled resources checked against the layouts the program relies on
@@ -68,7 +98,7 @@ string(REPLACE "/" "\\" e2e_program "Z:${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 # fixture and lock, so that suites of different environments may run beside each other.
 # A suite runs in the first environment whose prefix (e2e_<name>_suites) its name begins
 # with; the ordinary one, last, takes the rest. e2e_<name>_options are display.sh's.
-set(e2e_environments two_monitors left_monitor high_dpi display)
+set(e2e_environments two_monitors left_monitor high_dpi wine_fonts display)
 set(e2e_two_monitors_suites TwoMonitors)
 set(e2e_two_monitors_options --monitors 1280x1024,1024x768)
 # The same monitors with the right one primary: the left one at negative coordinates.
@@ -76,10 +106,14 @@ set(e2e_left_monitor_suites LeftMonitor)
 set(e2e_left_monitor_options --monitors 1280x1024,1024x768 --primary 2)
 set(e2e_high_dpi_suites HighDpi)
 set(e2e_high_dpi_options --logpixels 144)
+# Wine's own fonts, with Windows' metrics, where the others have the system's stand-ins.
+set(e2e_wine_fonts_suites WineFonts)
+set(e2e_wine_fonts_options --wine-fonts)
 
-# One ctest entry per test suite, found in the sources. A suite whose name begins with
-# "Japanese" runs under a Japanese locale, from which Wine takes the UI language that
-# the program (started by the driver) inherits; every other suite under English.
+# One ctest entry per test suite, found in the sources. A suite whose name, after the
+# prefix of its environment, begins with "Japanese" runs under a Japanese locale, from
+# which Wine takes the UI language that the program (started by the driver) inherits;
+# every other suite under English, but for the "SplitLocale" suites below.
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
 set(e2e_suites)
 foreach(source IN LISTS e2e_sources)
@@ -132,7 +166,11 @@ foreach(name IN LISTS e2e_environments)
              COMMAND bash ${e2e_display} run ${state} --
                      ${PXTAPE_WINE64} ${e2e_driver} "--pxtape=${e2e_program}"
                      "--gtest_filter=${suite}.*:*/${suite}.*")
-    if(suite MATCHES "^Japanese")
+    set(unprefixed ${suite})
+    if(suite_prefix)
+      string(REGEX REPLACE "^${suite_prefix}" "" unprefixed ${suite})
+    endif()
+    if(unprefixed MATCHES "^Japanese")
       set(locale ja_JP.UTF-8)
     else()
       set(locale C.UTF-8)
@@ -143,5 +181,13 @@ foreach(name IN LISTS e2e_environments)
       ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
       TIMEOUT 300
       LABELS e2e)
+    # A suite whose name, after the prefix of its environment, begins with "SplitLocale"
+    # runs with the Japanese UI language of LANG over the Western code page of LC_CTYPE,
+    # as on an English Windows whose display language is Japanese.
+    if(unprefixed MATCHES "^SplitLocale")
+      set_tests_properties(e2e.${suite} PROPERTIES
+        ENVIRONMENT "LANG=ja_JP.UTF-8;LC_CTYPE=C.UTF-8"
+        ENVIRONMENT_MODIFICATION "LC_ALL=unset:")
+    endif()
   endforeach()
 endforeach()

@@ -75,6 +75,10 @@ protected:
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     // Only the layout, for a dialog that places its window itself.
     void ScaleLayoutForDpi(UINT dpi);
+    // The client area the controls' layout takes at the current DPI: the one of the
+    // layout scaled from, scaled as the controls are; the window's own client area while
+    // it has had no change of DPI.
+    SIZE LayoutClientSize() const;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
     static const MessageMap kMessageMap;
@@ -82,7 +86,6 @@ protected:
 private:
     friend class CWnd;
 
-    LRESULT OnNotifyFormat(HWND from, UINT command);
     void OnWindowPosChanging(WINDOWPOS* position);
 
     // The place and font of one control in the layout scaled from.
@@ -94,7 +97,7 @@ private:
     // A font of the layout scaled from, and its copy for the current DPI.
     struct ScaledFont {
         HFONT original;
-        LOGFONTA logFont;
+        LOGFONTW logFont;
         HFONT scaled;  // owned; null at the layout's own DPI
     };
 

@@ -116,13 +116,13 @@ struct MessageCracker<WM_KEYDOWN> {
     }
 };
 
-// int OnCreate(CREATESTRUCTA* create): 0 to go on, -1 to fail the creation.
+// int OnCreate(CREATESTRUCTW* create): 0 to go on, -1 to fail the creation.
 template <>
 struct MessageCracker<WM_CREATE> {
     template <auto Handler, class Wnd>
     static LRESULT Call(Wnd& wnd, WPARAM, LPARAM lParam)
     {
-        return (wnd.*Handler)(reinterpret_cast<CREATESTRUCTA*>(lParam));
+        return (wnd.*Handler)(reinterpret_cast<CREATESTRUCTW*>(lParam));
     }
 };
 
@@ -185,6 +185,17 @@ struct MessageCracker<WM_DISPLAYCHANGE> {
     }
 };
 
+// void OnTimer(UINT_PTR id): the timer of that id set on the window.
+template <>
+struct MessageCracker<WM_TIMER> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM)
+    {
+        (wnd.*Handler)(static_cast<UINT_PTR>(wParam));
+        return 0;
+    }
+};
+
 // void OnWindowPosChanging(WINDOWPOS* position): the handler may change *position.
 template <>
 struct MessageCracker<WM_WINDOWPOSCHANGING> {
@@ -193,16 +204,6 @@ struct MessageCracker<WM_WINDOWPOSCHANGING> {
     {
         (wnd.*Handler)(reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
-    }
-};
-
-// LRESULT OnNotifyFormat(HWND from, UINT command): NFR_ANSI or NFR_UNICODE.
-template <>
-struct MessageCracker<WM_NOTIFYFORMAT> {
-    template <auto Handler, class Wnd>
-    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
-    {
-        return (wnd.*Handler)(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam));
     }
 };
 
@@ -215,6 +216,33 @@ struct MessageCracker<WM_DPICHANGED> {
     static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
     {
         (wnd.*Handler)(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    }
+};
+
+// HBRUSH OnCtlColorStatic(HDC dc, HWND control): the brush a static control
+// paints its background with; null leaves it to default processing.
+template <>
+struct MessageCracker<WM_CTLCOLORSTATIC> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        if (const HBRUSH brush =
+                (wnd.*Handler)(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+            return reinterpret_cast<LRESULT>(brush);
+        return wnd.Default();
+    }
+};
+
+// void OnHotKey(int id, UINT modifiers, UINT virtualKey): a hot key registered
+// for the window was pressed; its id, its MOD_* bits and its key.
+template <>
+struct MessageCracker<WM_HOTKEY> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
+    {
+        (wnd.*Handler)(static_cast<int>(wParam), static_cast<UINT>(LOWORD(lParam)),
+                       static_cast<UINT>(HIWORD(lParam)));
         return 0;
     }
 };

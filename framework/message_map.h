@@ -8,7 +8,7 @@
 //       OnControl<IDC_START, BN_CLICKED, &CMainDlg::OnStart>(),
 //       OnCommand<ID_DRAW_LINE, &CMainDlg::OnDrawLine>(),
 //       OnUpdateCommand<ID_DRAW_LINE, &CMainDlg::OnUpdateDrawLine>(),
-//       OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
+//       OnNotify<TTN_NEEDTEXTW, &CMainDlg::OnToolTipNeedText>(),
 //   };
 //   constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
 //
@@ -31,6 +31,7 @@ enum class EntryKind : uint8_t {
     Command,       // WM_COMMAND: `id` and the notification `code`
     CommandState,  // the state query of command `id`
     Notify,        // WM_NOTIFY: the notification `code` from control `id`
+    Registered,    // a message whose number `registered` gives at run time
 };
 
 // The id of a notification entry that takes the code from any control.
@@ -41,6 +42,8 @@ struct MessageEntry {
     UINT code;
     UINT_PTR id;
     MessageThunk thunk;
+    // EntryKind::Registered: the message's number, 0 if it has none.
+    UINT (*registered)() = nullptr;
 };
 
 struct MessageMap {
@@ -68,6 +71,14 @@ LRESULT Thunk(CWnd& wnd, WPARAM wParam, LPARAM lParam)
                                            lParam);
 }
 
+// Asked once; the system gives every program the same number for a name.
+template <const wchar_t* Name>
+UINT RegisteredMessageNumber()
+{
+    static const UINT number = ::RegisterWindowMessageW(Name);
+    return number;
+}
+
 }  // namespace message_map_detail
 
 // A window message with a cracker in message_crackers.h.
@@ -84,6 +95,16 @@ constexpr MessageEntry OnPrivateMessage()
 {
     return {EntryKind::Message, Message, 0,
             &message_map_detail::Thunk<PrivateMessageCracker, Handler>};
+}
+
+// A message known by name (RegisterWindowMessageW), such as the shell's
+// "TaskbarCreated": the handler takes wParam and lParam. `Name` is a constant
+// array of static storage.
+template <const wchar_t* Name, auto Handler>
+constexpr MessageEntry OnRegisteredMessage()
+{
+    return {EntryKind::Registered, 0, 0, &message_map_detail::Thunk<PrivateMessageCracker, Handler>,
+            &message_map_detail::RegisteredMessageNumber<Name>};
 }
 
 // A command from a menu, an accelerator or a toolbar button (code 0).

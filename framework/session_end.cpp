@@ -11,7 +11,7 @@ bool CSessionEndWnd::Create()
     return CWnd::Create(nullptr, nullptr, 0, RECT{}, nullptr, 0);
 }
 
-bool CSessionEndWnd::PreCreateWindow(CREATESTRUCTA& create)
+bool CSessionEndWnd::PreCreateWindow(CREATESTRUCTW& create)
 {
     // Top-level, and never shown.
     create.hwndParent = nullptr;

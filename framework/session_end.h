@@ -23,7 +23,7 @@ public:
     bool Create();
 
 protected:
-    bool PreCreateWindow(CREATESTRUCTA& create) override;
+    bool PreCreateWindow(CREATESTRUCTW& create) override;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
     static const MessageMap kMessageMap;

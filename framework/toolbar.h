@@ -72,6 +72,10 @@ public:
     // first image). The button states are read from the control again.
     bool ReloadForDpi(UINT dpi);
     UINT GetDpi() const { return m_dpi; }
+    // The room the row of buttons takes, as the control lays it out: from the toolbar's
+    // corner to the far edges of its buttons. The dialog font has no part in it, so a
+    // frame given in dialog units may be too small or too large for it.
+    SIZE GetButtonsSize() const;
 
     // Routes the state query of every button's command to `target`'s message
     // map. With `disableIfNoHandler`, a button whose state handler set no

@@ -1,6 +1,6 @@
 #pragma once
 // The application object and the program's entry point. The program defines
-// exactly one object of a class derived from CWinApp; WinMain (in
+// exactly one object of a class derived from CWinApp; wWinMain (in
 // win_app.cpp) initialises the common controls and calls its InitInstance,
 // which runs the whole program.
 
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "framework/profile_save.h"
@@ -37,7 +36,7 @@ public:
     virtual bool PreTranslateMessage(MSG& msg);
 
     // The executable's file name without its extension.
-    const std::string& AppName() const { return m_appName; }
+    const std::wstring& AppName() const { return m_appName; }
 
     // The path of the running executable; empty when it cannot be read.
     static std::wstring ModulePath();
@@ -66,20 +65,22 @@ public:
     bool SaveProfile(const std::function<bool()>& writeAll);
 
     // The key's signed value, or `defaultValue` when the key is absent.
-    int32_t GetProfileInt(const char* section, const char* key, int32_t defaultValue) const;
-    // The key's text, or `defaultValue` when the key is absent.
-    std::string GetProfileString(const char* section, const char* key,
-                                 const char* defaultValue = "") const;
+    int32_t GetProfileInt(const wchar_t* section, const wchar_t* key, int32_t defaultValue) const;
+    // The key's text, or `defaultValue` when the key is absent: read as the
+    // profile functions read the file, an ANSI one through its code page, a
+    // UTF-16 one (with its byte-order mark) as it is.
+    std::wstring GetProfileString(const wchar_t* section, const wchar_t* key,
+                                  const wchar_t* defaultValue = L"") const;
     // Writes signed decimal text. Both writers return true when the value
     // reached the file.
-    bool WriteProfileInt(const char* section, const char* key, int32_t value) const;
-    bool WriteProfileString(const char* section, const char* key, const char* text) const;
+    bool WriteProfileInt(const wchar_t* section, const wchar_t* key, int32_t value) const;
+    bool WriteProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* text) const;
 
 private:
-    friend int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int);
+    friend int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int);
     void Start(HINSTANCE instance);
 
-    std::string m_appName;
+    std::wstring m_appName;
     std::wstring m_profileName;
     std::wstring m_profilePath;
     ProfileSavePaths m_savePaths;
@@ -94,15 +95,7 @@ CWinApp* GetApp();
 HINSTANCE GetResourceHandle();
 
 // The application's name, for the captions of message boxes.
-const char* GetAppName();
+const wchar_t* GetAppName();
 
 // String resource `id` in the user's language; empty when there is none.
-std::string LoadResourceString(UINT id);
-// The same as UTF-16, for texts that name files.
-std::wstring LoadResourceStringW(UINT id);
-
-// Conversions between the ANSI code page, UTF-8 and UTF-16.
-std::wstring WidenAnsi(std::string_view text);
-std::string NarrowToAnsi(std::wstring_view text);
-std::string ToUtf8(std::wstring_view text);
-std::wstring FromUtf8(std::string_view text);
+std::wstring LoadResourceString(UINT id);

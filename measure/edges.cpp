@@ -62,25 +62,6 @@ Point SnapToEdges(const PixelView& picture, Point pointer, int32_t tolerance, in
             Nearest(rows, top, bottom - top, pointer.y)};
 }
 
-PixelView Transpose(const PixelView& picture, uint32_t* columns)
-{
-    // In tiles, so that both sides stay in the cache while one is copied.
-    constexpr int32_t kTile = 32;
-    const size_t height = static_cast<size_t>(std::max(picture.height, int32_t{0}));
-    for (int32_t top = 0; top < picture.height; top += kTile) {
-        const int32_t bottom = std::min(top + kTile, picture.height);
-        for (int32_t left = 0; left < picture.width; left += kTile) {
-            const int32_t right = std::min(left + kTile, picture.width);
-            for (int32_t y = top; y < bottom; ++y) {
-                for (int32_t x = left; x < right; ++x)
-                    columns[static_cast<size_t>(x) * height + static_cast<size_t>(y)] =
-                        picture.at(x, y);
-            }
-        }
-    }
-    return {columns, picture.height, picture.width, picture.height};
-}
-
 namespace {
 
 // The arm of free space through `at` in one row of `length` pixels: from the
@@ -104,8 +85,7 @@ Arm ArmThrough(PixelAt pixel, int32_t length, int32_t at, int32_t tolerance)
 
 }  // namespace
 
-Rect SpacingAround(const PixelView& picture, Point pointer, int32_t tolerance,
-                   const PixelView& columns)
+Rect SpacingAround(const PixelView& picture, Point pointer, int32_t tolerance)
 {
     if (!picture.contains(pointer))
         return {pointer.x, pointer.y, pointer.x, pointer.y};
@@ -114,24 +94,15 @@ Rect SpacingAround(const PixelView& picture, Point pointer, int32_t tolerance,
     const Arm across =
         ArmThrough([row](int32_t x) { return row[x]; }, picture.width, pointer.x, tolerance);
 
-    Arm down{};
-    if (columns.pixels) {
-        const uint32_t* column = columns.pixels + static_cast<size_t>(pointer.x) * columns.stride;
-        down = ArmThrough([column](int32_t y) { return column[y]; }, picture.height, pointer.y,
-                          tolerance);
-    } else {
-        const uint32_t* column = picture.pixels + pointer.x;
-        const size_t stride = static_cast<size_t>(picture.stride);
-        down = ArmThrough([column, stride](int32_t y) { return column[y * stride]; },
-                          picture.height, pointer.y, tolerance);
-    }
+    const uint32_t* column = picture.pixels + pointer.x;
+    const size_t stride = static_cast<size_t>(picture.stride);
+    const Arm down = ArmThrough([column, stride](int32_t y) { return column[y * stride]; },
+                                picture.height, pointer.y, tolerance);
     return {across.first, down.first, across.end, down.end};
 }
 
-PictureEdges::PictureEdges(PixelView picture, int32_t tolerance, int32_t snapRadius,
-                           PixelView columns)
+PictureEdges::PictureEdges(PixelView picture, int32_t tolerance, int32_t snapRadius)
     : m_picture(picture),
-      m_columns(columns),
       m_tolerance(std::clamp(tolerance, int32_t{0}, kMaxEdgeTolerance)),
       m_snapRadius(std::clamp(snapRadius, int32_t{0}, kMaxSnapRadius))
 {
@@ -144,5 +115,5 @@ Point PictureEdges::snap(Point pointer) const
 
 Rect PictureEdges::spacingAround(Point pointer) const
 {
-    return SpacingAround(m_picture, pointer, m_tolerance, m_columns);
+    return SpacingAround(m_picture, pointer, m_tolerance);
 }

@@ -57,29 +57,22 @@ constexpr bool IsEdge(uint32_t a, uint32_t b, int32_t tolerance)
 // at radius 0. The picture's own borders are no edges: no pixel lies beyond.
 Point SnapToEdges(const PixelView& picture, Point pointer, int32_t tolerance, int32_t radius);
 
-// Copies `picture` column by column into `columns`, which holds width *
-// height pixels, and returns the view of the copy: pixel (x, y) of the
-// picture is (y, x) there. Down a column of a large picture every pixel lies
-// on a page of its own; in the copy the column is one row.
-PixelView Transpose(const PixelView& picture, uint32_t* columns);
-
 // The cross of free space around the pixel `pointer`: from it, left, right,
 // up and down to the last pixel before an edge or the picture's end. The
 // result holds the cross's horizontal arm from left to right (exclusive) and
 // its vertical arm from top to bottom (exclusive), so its width and height are
 // the lengths of the arms with the pointer's pixel. A pointer off the picture
-// gives the empty rectangle at the pointer. `columns`, when it has pixels, is
-// the picture's Transpose, where the vertical arms are searched.
-Rect SpacingAround(const PixelView& picture, Point pointer, int32_t tolerance,
-                   const PixelView& columns = {});
+// gives the empty rectangle at the pointer. The vertical arm is searched down
+// the picture's own column, a row's stride apart: no copy of the picture.
+Rect SpacingAround(const PixelView& picture, Point pointer, int32_t tolerance);
 
 // The picture the overlay holds with the edge settings it opened with.
 class PictureEdges {
 public:
     PictureEdges() = default;
     // `tolerance` and `snapRadius` are taken into 0..kMaxEdgeTolerance and
-    // 0..kMaxSnapRadius; `columns` is the picture's Transpose, if one is kept.
-    PictureEdges(PixelView picture, int32_t tolerance, int32_t snapRadius, PixelView columns = {});
+    // 0..kMaxSnapRadius.
+    PictureEdges(PixelView picture, int32_t tolerance, int32_t snapRadius);
 
     Point snap(Point pointer) const;
     Rect spacingAround(Point pointer) const;
@@ -87,7 +80,6 @@ public:
 
 private:
     PixelView m_picture;
-    PixelView m_columns;
     int32_t m_tolerance = kDefaultEdgeTolerance;
     int32_t m_snapRadius = kDefaultSnapRadius;
 };

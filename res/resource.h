@@ -13,11 +13,16 @@
 #define IDI_IDLE 132
 #define IDR_TOOLBAR 141
 
+// Menus
+#define IDR_NOTIFY_MENU 150
+
 // Strings (the tooltips use the numbers of their commands)
 #define IDS_ABOUTBOX 101
 #define IDS_SET_OVER_ZERO 102
 #define IDS_SETTINGS_NOT_SAVED 110
 #define IDS_COPY_MEASUREMENT 111
+#define IDS_HOTKEY_TAKEN 130
+#define IDS_NOTIFY_TIP 131
 #define IDS_SETUP 32776
 #define IDS_HELP_ZOOM_SIZE 32777
 #define IDS_HELP_PEN_SIZE 32778
@@ -25,6 +30,12 @@
 #define IDS_HELP_GUIDE 32780
 #define IDS_HELP_PEN_COLOR 32781
 #define IDS_HELP_EDGE_TOLERANCE 32791
+// The zoom window's colour strip
+#define IDS_CONTRAST_TEXT 120
+#define IDS_CONTRAST_LARGE_TEXT 121
+#define IDS_CONTRAST_NON_TEXT 122
+#define IDS_CONTRAST_PASS 123
+#define IDS_CONTRAST_FAIL 124
 
 // Controls of the main dialog
 #define IDC_START 1000
@@ -54,6 +65,20 @@
 #define IDC_LABEL 1035
 #define IDC_EDGE_TOLERANCE 1040
 #define IDC_ALL_MONITORS 1041
+#define IDC_COLOR_INFO 1042
+#define IDC_HOT_KEY 1043
+#define IDC_TRAY 1044
+
+// Controls of the zoom window's colour strip, made at run time
+#define IDC_STRIP_SWATCH 1050
+#define IDC_STRIP_HEX 1051
+#define IDC_STRIP_RGB 1052
+#define IDC_STRIP_TEXT_SWATCH 1053
+#define IDC_STRIP_BACKGROUND_SWATCH 1054
+#define IDC_STRIP_RATIO 1055
+#define IDC_STRIP_TEXT_CHECK 1056
+#define IDC_STRIP_LARGE_TEXT_CHECK 1057
+#define IDC_STRIP_NON_TEXT_CHECK 1058
 
 // Toolbar commands
 #define ID_DRAW_LINE 32771
@@ -63,6 +88,12 @@
 #define ID_USE_ZOOM 32775
 #define ID_DRAW_POLYLINE 32782
 #define ID_MEASURE_SPACING 32790
+
+// Commands of the notification icon's menu
+#define ID_NOTIFY_MEASURE 32800
+#define ID_NOTIFY_SHOW 32801
+#define ID_NOTIFY_SETUP 32802
+#define ID_NOTIFY_EXIT 32803
 
 // System-menu commands: below 0xF000, low four bits clear
 #define IDM_ABOUTBOX 0x0010

@@ -16,6 +16,9 @@
 #   --logpixels N          the prefix's display scale in dots per inch (96 is 100 %)
 #   --primary N            with --monitors: the Nth monitor from the left (from 1) is the
 #                          primary, at (0, 0); those left of it lie at negative coordinates
+#   --wine-fonts           the prefix gets Wine's own fonts (Debian's fonts-wine: Tahoma and
+#                          MS Sans Serif with Windows' metrics) in its Fonts folder; without
+#                          it the dialogs show stand-ins of the system's fonts
 #
 # STATE is a file of shell assignments (DISPLAY, WINEPREFIX, pids) written by start.
 # The first display number tried is $PXTAPE_FIRST_DISPLAY (default 90), the screen
@@ -24,6 +27,9 @@
 set -euo pipefail
 
 readonly wine_dir=/usr/lib/wine
+# Where fonts-wine puts them. Debian's Wine reads no font from there by itself: a prefix
+# sees only what its own Fonts folder holds.
+readonly wine_fonts_dir=/usr/share/wine/fonts
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly script_dir
 readonly first_display=${PXTAPE_FIRST_DISPLAY:-90}
@@ -187,7 +193,8 @@ set_resources() {
 
 # The prefix's options, as its ready mark keeps them.
 prefix_options() {
-  printf 'monitors=%s logpixels=%s%s\n' "$monitors" "$logpixels" "${primary:+ primary=$primary}"
+  printf 'monitors=%s logpixels=%s wine_fonts=%s%s\n' "$monitors" "$logpixels" "$wine_fonts" \
+    "${primary:+ primary=$primary}"
 }
 
 prepare_prefix() {
@@ -223,6 +230,13 @@ prepare_prefix() {
       # Taken by every process started after it: 144 is a scale of 150 %.
       "$wine_dir/wine64" reg add 'HKCU\Control Panel\Desktop' \
         /v LogPixels /t REG_DWORD /d "$logpixels" /f >/dev/null 2>&1 </dev/null
+    fi
+    if [[ -n $wine_fonts ]]; then
+      if [[ ! -f $wine_fonts_dir/tahoma.ttf ]]; then
+        log "no Wine fonts in $wine_fonts_dir (Debian's fonts-wine; scripts/setup.sh installs it)"
+        return 1
+      fi
+      cp "$wine_fonts_dir"/* "$prefix/drive_c/windows/Fonts/"
     fi
     "$wine_dir/wineserver" -w
     prefix_options >"$prefix/.pixtape-ready"
@@ -330,7 +344,7 @@ cmd_stop() {
   rm -f "$state"
 }
 
-monitors="" logpixels="" primary=""
+monitors="" logpixels="" primary="" wine_fonts=""
 # Reads the options after the positional arguments of start and prefix.
 read_options() {
   while [[ $# -gt 0 ]]; do
@@ -338,6 +352,7 @@ read_options() {
       --monitors) monitors=${2:?--monitors WxH,WxH...} && shift 2 ;;
       --logpixels) logpixels=${2:?--logpixels N} && shift 2 ;;
       --primary) primary=${2:?--primary N} && shift 2 ;;
+      --wine-fonts) wine_fonts=yes && shift ;;
       *)
         log "unknown option $1"
         exit 2

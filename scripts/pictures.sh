@@ -53,32 +53,12 @@ make_desk() {
 }
 
 # The settings the program starts with: the main dialog and the zoom window beside the
-# card, the rectangle as the shape, the zoom window on, and a unit of 96 pixels (an inch
-# at 96 DPI).
+# card (the zoom window above the label that the pointer at the card's far corner has at
+# its right), the rectangle as the shape, the zoom window on, and a unit of 96 pixels (an
+# inch at 96 DPI).
 write_ini() {
   printf '%s\r\n' '[MainDlg]' DlgX=550 DlgY=460 Shape=1 ZoomDlg=1 UserUnit=96 \
-    '[ZoomDlg]' DlgX=550 DlgY=190 >"$1"
-}
-
-# Debian's wine64 comes without Wine's own fonts (fonts-wine, only recommended): the
-# dialogs then show "MS Sans Serif" in a wider stand-in and the caption buttons, which
-# are Marlett glyphs, as letters. The pictures' prefix gets them in its own Fonts folder,
-# so the tests' prefixes and the rest of the machine stay as they are.
-wine_fonts() {
-  local system=/usr/share/wine/fonts unpacked=$work/fonts-wine
-  if [[ -f $system/marlett.ttf ]]; then
-    echo "$system"
-    return
-  fi
-  if [[ ! -f $unpacked/usr/share/wine/fonts/marlett.ttf ]]; then
-    local output
-    if ! output=$(cd "$work" && rm -f fonts-wine_*.deb && apt-get download fonts-wine 2>&1); then
-      log "no Wine fonts (apt-get download fonts-wine: $output); the pictures show stand-ins"
-      return
-    fi
-    dpkg-deb -x "$work"/fonts-wine_*.deb "$unpacked"
-  fi
-  echo "$unpacked/usr/share/wine/fonts"
+    '[ZoomDlg]' DlgX=550 DlgY=150 >"$1"
 }
 
 # openbox takes Alt+Space for its own window menu; here it must reach the program, whose
@@ -283,17 +263,16 @@ cleanup() {
 trap cleanup EXIT
 
 write_openbox_config "$work/xdg"
-XDG_CONFIG_HOME=$work/xdg bash "$display_sh" start "$state" "$work/prefix"
+# Wine's own fonts (fonts-wine, which setup.sh installs): without them the dialogs show
+# "MS Sans Serif" in a wider stand-in and the caption buttons, which are Marlett glyphs,
+# as letters.
+XDG_CONFIG_HOME=$work/xdg bash "$display_sh" start "$state" "$work/prefix" --wine-fonts
 # shellcheck disable=SC1090
 source "$state"
 export DISPLAY WINEPREFIX WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 read -r -a screen <<<"$(xdpyinfo | awk '/dimensions:/ { sub("x", " ", $2); print $2 }')"
 
-fonts=$(wine_fonts)
-if [[ -n $fonts ]]; then
-  cp "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
-fi
 # Wine draws the frames and captions itself, as Windows does, rather than openbox.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
   >/dev/null 2>&1 </dev/null

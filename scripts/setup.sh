@@ -3,12 +3,12 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make python3 clang-format
+  cmake ninja-build g++ make python3 clang-format clang lld
   g++-mingw-w64-x86-64
   wine64
   xvfb xserver-xephyr xauth xdotool openbox x11-utils imagemagick
   strace
-  fonts-ipafont-gothic locales
+  fonts-ipafont-gothic fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   chromium
 )

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "measure/edges.h"
@@ -18,16 +19,18 @@
 #include "measure/zoom_geometry.h"
 
 // The INI file as the settings store sees it (the platform's
-// private-profile calls on the file the application named).
+// private-profile calls on the file the application named). Section and key
+// names are ASCII; values are UTF-16 text, as the platform's wide profile
+// calls read and write them.
 class ProfileStore {
 public:
     // The key's integer value, or `defaultValue` when the key is absent.
     virtual int32_t getInt(const char* section, const char* key, int32_t defaultValue) = 0;
     // The key's text; empty when the key is absent.
-    virtual std::string getString(const char* section, const char* key) = 0;
+    virtual std::u16string getString(const char* section, const char* key) = 0;
     // Both writers return true when the value reached the file.
     virtual bool writeInt(const char* section, const char* key, int32_t value) = 0;
-    virtual bool writeString(const char* section, const char* key, const char* text) = 0;
+    virtual bool writeString(const char* section, const char* key, std::u16string_view text) = 0;
 
 protected:
     ~ProfileStore() = default;
@@ -60,7 +63,13 @@ struct Settings {
     int32_t dlgX = -1;
     int32_t dlgY = -1;
     // What "Copy measurement" puts on the clipboard as text (readout.h).
-    std::string copyFormat = kDefaultCopyFormat;
+    std::u16string copyFormat = kDefaultCopyFormat;
+    // The global hot key of measurement mode as text (settings/hot_key.h);
+    // empty for none. A text that names no hot key is kept as it was read.
+    std::u16string hotKey{};
+    // An icon in the notification area, where the main dialog goes instead
+    // of being minimized or closed.
+    int32_t tray = 0;
 
     // [PseudoDesktop]
     int32_t penSize = 3;
@@ -83,6 +92,9 @@ struct Settings {
     int32_t zoomY = kZoomDefaultPlace.y;
     Color guideColor = 0;
     int32_t guideXor = 0;
+    // A strip below the image with the colour under the pointer and the
+    // contrast of the two colours taken.
+    int32_t colorInfo = 0;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 
@@ -137,7 +149,10 @@ enum class SettingRule {
     Text,
 };
 
-// Whether the save writes a row whatever it holds.
+// Whether the save writes a row whatever it holds. The keys the program has
+// always had are written at every save; every key added since is WhenSet, so
+// that a file saved by a user who never touched a newer setting stays byte for
+// byte what an older program wrote.
 enum class SettingWrite {
     Always,
     // Only when the value is not the default or the file holds the key: a file
@@ -147,7 +162,7 @@ enum class SettingWrite {
 
 struct SettingRow {
     using Field = std::variant<int32_t Settings::*, Color Settings::*, ShapeKind Settings::*,
-                               double Settings::*, std::string Settings::*>;
+                               double Settings::*, std::u16string Settings::*>;
 
     const char* section;
     const char* key;
@@ -176,11 +191,16 @@ inline constexpr SettingRow kSettingsTable[] = {
     {kZoomDlgSection, "GuideColor", &Settings::guideColor, SettingRule::AsRead, 8},
     // Any non-zero value means on; not reduced to 0 or 1.
     {kZoomDlgSection, "GuideXOR", &Settings::guideXor, SettingRule::AsRead, 9},
+    {kZoomDlgSection, "ColorInfo", &Settings::colorInfo, SettingRule::Flag, 22,
+     SettingWrite::WhenSet},
     {kPseudoDesktopSection, "PenSize", &Settings::penSize, SettingRule::Positive, 1},
     {kPseudoDesktopSection, "PenColor", &Settings::penColor, SettingRule::AsRead, 2},
-    {kPseudoDesktopSection, "EdgeTolerance", &Settings::edgeTolerance, SettingRule::AsRead, 19},
-    {kPseudoDesktopSection, "SnapRadius", &Settings::snapRadius, SettingRule::AsRead, 20},
-    {kPseudoDesktopSection, "AllMonitors", &Settings::allMonitors, SettingRule::Flag, 21},
+    {kPseudoDesktopSection, "EdgeTolerance", &Settings::edgeTolerance, SettingRule::AsRead, 19,
+     SettingWrite::WhenSet},
+    {kPseudoDesktopSection, "SnapRadius", &Settings::snapRadius, SettingRule::AsRead, 20,
+     SettingWrite::WhenSet},
+    {kPseudoDesktopSection, "AllMonitors", &Settings::allMonitors, SettingRule::Flag, 21,
+     SettingWrite::WhenSet},
     {kMainDlgSection, "UserUnit", &Settings::userUnit, SettingRule::UnitText, 10},
     {kMainDlgSection, "TopMost", &Settings::topMost, SettingRule::Flag, 11},
     // The zoom-use flag: a key of "MainDlg", not the section "ZoomDlg".
@@ -193,4 +213,6 @@ inline constexpr SettingRow kSettingsTable[] = {
      SettingWrite::WhenSet},
     {kMainDlgSection, "CopyFormat", &Settings::copyFormat, SettingRule::Text, 18,
      SettingWrite::WhenSet},
+    {kMainDlgSection, "Hotkey", &Settings::hotKey, SettingRule::Text, 23, SettingWrite::WhenSet},
+    {kMainDlgSection, "Tray", &Settings::tray, SettingRule::Flag, 24, SettingWrite::WhenSet},
 };

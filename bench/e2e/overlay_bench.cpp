@@ -15,7 +15,11 @@
 //     pointer turned off (the bare overlay has none);
 //   - entering measurement mode (capture included) against the bare overlay's entry;
 //   - the start up to a visible main dialog that answers, against the bare dialog with
-//     the same Common Controls 6 manifest (and, for scale, without it).
+//     the same Common Controls 6 manifest (and, for scale, without it);
+//   - the working set in measurement mode, read from each process in the same rounds:
+//     Pixtape's after its moves, a snap with Ctrl and a cross of the spacing tool (what
+//     reads the capture's pixels), the bare overlay's, which holds one capture, after
+//     its moves.
 // On a display of several monitors the bare overlay captures and covers the virtual screen
 // as Pixtape does (its --virtual-screen), and a bare BitBlt of the virtual screen in this
 // process is timed in the same rounds, for the share of the capture in the entry.
@@ -25,6 +29,7 @@
 //
 // The screen size is the display's: run it once per size (scripts/bench.sh does).
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -357,6 +362,19 @@ private:
     PROCESS_INFORMATION m_process{};
 };
 
+// The working set of the process, in bytes; 0 when it cannot be read.
+double WorkingSet(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process)
+        return 0;
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    const BOOL read = GetProcessMemoryInfo(process, &counters, sizeof counters);
+    CloseHandle(process);
+    return read ? static_cast<double>(counters.WorkingSetSize) : 0;
+}
+
 // One side of a comparison: a program that enters measurement mode and leaves it again.
 class Subject {
 public:
@@ -366,6 +384,10 @@ public:
     virtual void Leave(HWND overlay) = 0;
     // The window whose children IDC_PIXEL_X and IDC_PIXEL_Y show the distance.
     virtual HWND Fields() const = 0;
+    virtual DWORD ProcessId() const = 0;
+    // After the moves: what else the program does in measurement mode before its
+    // working set is read.
+    virtual void UseOverlay(HWND) {}
 };
 
 class PixtapeSubject final : public Subject {
@@ -394,6 +416,16 @@ public:
         e2e::WaitFor([&] { return !IsWindow(overlay); });
     }
     HWND Fields() const override { return m_run.dialog; }
+    DWORD ProcessId() const override { return m_run.app.ProcessId(); }
+    // A move snapped with Ctrl, then the spacing tool's cross at another point: both
+    // read the capture's pixels. Sent, so that each is done when the call returns.
+    void UseOverlay(HWND overlay) override
+    {
+        SendMessageW(overlay, WM_MOUSEMOVE, MK_CONTROL, Packed(310, 260));
+        SendMessageW(m_run.dialog, WM_COMMAND, ID_MEASURE_SPACING, 0);
+        SendMessageW(overlay, WM_MOUSEMOVE, 0, Packed(420, 330));
+        SendMessageW(m_run.dialog, WM_COMMAND, ID_DRAW_RECT, 0);
+    }
 
 private:
     Run m_run;
@@ -424,6 +456,7 @@ public:
     }
     void Leave(HWND) override { SendMessageW(m_control, WM_ANCHOR_LEAVE, 0, 0); }
     HWND Fields() const override { return m_panel; }
+    DWORD ProcessId() const override { return m_process.Id(); }
 
 private:
     Process m_process;
@@ -447,14 +480,19 @@ struct Pair {
     std::vector<double> pixtape, bare;
 };
 
-// One round of one side: entry and moves, in seconds.
+// One round of one side: entry and moves, in seconds; with `workingSet`, the working
+// set in measurement mode after them, in bytes.
 void MeasureRound(Subject& subject, int moves, int round, std::vector<double>& enter,
-                  std::vector<double>& perMove)
+                  std::vector<double>& perMove, std::vector<double>* workingSet = nullptr)
 {
     const double start = Now();
     HWND overlay = subject.Enter();
     enter.push_back(Now() - start);
     perMove.push_back(TimeMoves(subject.Fields(), overlay, moves, round));
+    if (workingSet) {
+        subject.UseOverlay(overlay);
+        workingSet->push_back(WorkingSet(subject.ProcessId()));
+    }
     subject.Leave(overlay);
 }
 
@@ -521,7 +559,7 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
         startPlain.pixtape = start.pixtape;
     }
 
-    Pair enter, perMove, enterZoom, perMoveZoom, perMoveNoLabel;
+    Pair enter, perMove, enterZoom, perMoveZoom, perMoveNoLabel, workingSet;
     // Beside the bare overlay's entry, the capture alone and the read of its pixels.
     std::vector<double> bareCapture, bareRead;
     if (!startOnly) {
@@ -533,12 +571,13 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
         AnchorSubject bare(anchor, false, severalMonitors), bareZoom(anchor, true, severalMonitors);
         for (int round = 0; round < rounds; ++round) {
             const auto pixtapeSide = [&] {
-                MeasureRound(pixtape, moves, round, enter.pixtape, perMove.pixtape);
+                MeasureRound(pixtape, moves, round, enter.pixtape, perMove.pixtape,
+                             &workingSet.pixtape);
                 MeasureRound(pixtapeZoom, moves, round, enterZoom.pixtape, perMoveZoom.pixtape);
                 MeasureRound(pixtapeNoLabel, moves, round, enterNoLabel, perMoveNoLabel.pixtape);
             };
             const auto bareSide = [&] {
-                MeasureRound(bare, moves, round, enter.bare, perMove.bare);
+                MeasureRound(bare, moves, round, enter.bare, perMove.bare, &workingSet.bare);
                 MeasureRound(bareZoom, moves, round, enterZoom.bare, perMoveZoom.bare);
                 if (severalMonitors) {
                     const CaptureTimes times = TimeVirtualScreenCapture();
@@ -575,6 +614,18 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
             std::printf("%-46s %9s %9.3f\n", "  a GetDIBits read of the bare capture, here", "",
                         Median(bareRead) * 1e3);
         }
+        // Under Wine a process may keep the memory of an earlier round's screen-sized
+        // buffers (a bare one too): the lowest reading is what measurement mode holds.
+        const auto reportSet = [](const char* what, double pixtape, double bare) {
+            std::printf("%-46s %9.1f %9.1f %+7.1f\n", what, pixtape / 1048576, bare / 1048576,
+                        (pixtape - bare) / 1048576);
+        };
+        std::printf("%-46s %9s %9s %7s\n", "MB", "Pixtape", "bare", "more");
+        reportSet("working set in measurement mode, median", Median(workingSet.pixtape),
+                  Median(workingSet.bare));
+        reportSet("  the lowest of the rounds",
+                  *std::min_element(workingSet.pixtape.begin(), workingSet.pixtape.end()),
+                  *std::min_element(workingSet.bare.begin(), workingSet.bare.end()));
     }
     ReportRatio("start to an answering dialog, CC6 manifest", start);
     ReportRatio("start, against the bare dialog without manifest", startPlain);

@@ -14,10 +14,10 @@ import struct
 import sys
 
 ENGLISH, JAPANESE, NEUTRAL = 0x0409, 0x0411, 0x0000
-RT_ICON, RT_BITMAP, RT_DIALOG, RT_STRING, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 2, 5, 6, 14, 16, 24
+RT_ICON, RT_BITMAP, RT_MENU, RT_DIALOG, RT_STRING, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 2, 4, 5, 6, 14, 16, 24
 RT_TOOLBAR = 241
 
-TYPE_NAMES = {RT_ICON: "ICON", RT_BITMAP: "BITMAP", RT_DIALOG: "DIALOG", RT_STRING: "STRING",
+TYPE_NAMES = {RT_ICON: "ICON", RT_BITMAP: "BITMAP", RT_MENU: "MENU", RT_DIALOG: "DIALOG", RT_STRING: "STRING",
               RT_GROUP_ICON: "GROUP_ICON", RT_VERSION: "VERSION", RT_MANIFEST: "MANIFEST",
               RT_TOOLBAR: "TOOLBAR"}
 
@@ -110,6 +110,32 @@ def parse_dialog(body):
         cid = cid - 0x100000000 if cid >= 0x80000000 else cid
         d.controls.append((cid, cls, text, style, exstyle, (x, y, cx, cy)))
     return d
+
+
+def parse_menu(body):
+    """A MENU template: its popups and items as (flags, id, text), nested in lists."""
+    MF_POPUP, MF_END = 0x10, 0x80
+    version, header = struct.unpack_from("<HH", body, 0)
+    pos = 4 + header
+
+    def items(pos):
+        found = []
+        while pos < len(body):
+            (flags,) = struct.unpack_from("<H", body, pos)
+            pos += 2
+            if flags & MF_POPUP:
+                text, pos = read_text(body, pos)
+                children, pos = items(pos)
+                found.append((flags & ~MF_END, None, text, children))
+            else:
+                (cid,) = struct.unpack_from("<H", body, pos)
+                text, pos = read_text(body, pos + 2)
+                found.append((flags & ~MF_END, cid, text, None))
+            if flags & MF_END:
+                break
+        return found, pos
+
+    return version, items(pos)[0]
 
 
 def parse_strings(resources, language):
@@ -222,32 +248,63 @@ class Checker:
                     + [(i, ES_READONLY | WS_TABSTOP, 0) for i in range(2, 8)]
                     + [(8, WS_TABSTOP, ES_READONLY), (19, SS_BLACKFRAME, WS_VISIBLE)])
         self.dialog(129, [JAPANESE], False, 0x90C800C0, 0, (0, 0, 131, 125), {JAPANESE: japanese}, [])
-        # The edge tolerance, the label check box and then the all-monitors check box
-        # come last, below the other controls, and last in the tab order.
-        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 201), both,
+        # The edge tolerance, the label check box, the all-monitors check box, the
+        # colour-information check box, then the hot key with its label and the
+        # notification-area check box come last, below the other controls, and last in
+        # the tab order.
+        self.dialog(143, [ENGLISH, JAPANESE], False, 0x80C800C0, 0, (0, 0, 159, 258), both,
                     [1, 2, 1026, 1027, 1028, 1032, 1033, 1029, 1034, 1030,
-                     -1, -1, -1, -1, -1, -1, -1, -1, 1031, 1040, -1, 1035, 1041],
+                     -1, -1, -1, -1, -1, -1, -1, -1, 1031, 1040, -1, 1035, 1041, 1042, -1, 1043, 1044],
                     [(0, BS_DEFPUSHBUTTON, 0), (5, BS_BITMAP | WS_TABSTOP, 0),
                      (6, BS_AUTOCHECKBOX | WS_TABSTOP, 0), (8, BS_BITMAP | WS_TABSTOP, 0),
                      (18, SS_SUNKEN, 0), (21, BS_AUTOCHECKBOX | WS_TABSTOP, 0),
-                     (22, BS_AUTOCHECKBOX | WS_TABSTOP, 0)])
+                     (22, BS_AUTOCHECKBOX | WS_TABSTOP, 0), (23, BS_AUTOCHECKBOX | WS_TABSTOP, 0),
+                     (25, WS_TABSTOP | WS_GROUP, 0), (26, BS_AUTOCHECKBOX | WS_TABSTOP, 0)])
+        for language in (ENGLISH, JAPANESE):
+            body = self.resources.get((RT_DIALOG, 143, language))
+            if body is not None:
+                hot_key = parse_dialog(body).controls[25]
+                # Class names are matched without regard to case; windres writes capitals.
+                self.expect(str(hot_key[1]).lower() == "msctls_hotkey32",
+                            f"dialog 143/{language:04x}: control 1043 is a {hot_key[1]!r}, not a hot-key control")
+
+    def menus(self):
+        """The notification icon's menu: one popup of Measure, Show, Setup, a separator, Exit."""
+        self.expect(self.languages(RT_MENU, 150) == [ENGLISH, JAPANESE],
+                    f"menu 150: languages {self.languages(RT_MENU, 150)}, expected both")
+        for language in (ENGLISH, JAPANESE):
+            body = self.resources.get((RT_MENU, 150, language))
+            if body is None:
+                continue
+            version, popups = parse_menu(body)
+            where = f"menu 150/{language:04x}"
+            if not self.expect(version == 0 and len(popups) == 1 and popups[0][3] is not None,
+                               f"{where}: not a single popup"):
+                continue
+            ids = [item[1] for item in popups[0][3]]
+            self.expect(ids == [32800, 32801, 32802, 0, 32803], f"{where}: items {ids}")
+            self.expect(all(item[2] for item in popups[0][3] if item[1]), f"{where}: an item without a text")
 
     def strings(self):
-        ids = [101, 102, 110, 111] + list(range(32771, 32783)) + [32790, 32791]
+        ids = [101, 102, 110, 111] + list(range(120, 125)) + [130, 131] + list(range(32771, 32783)) + [32790, 32791]
         for language in (ENGLISH, JAPANESE):
             strings = parse_strings(self.resources, language)
             self.expect(sorted(strings) == ids, f"strings/{language:04x}: ids {sorted(strings)}, expected {ids}")
-            for sid, text in strings.items():
-                # The tooltip buffer holds 79 bytes; in code page 932 a character takes at most 2.
-                if 32771 <= sid <= 32775 or sid in (32782, 32790):
-                    self.expect(len(text.encode("cp932", "replace")) <= 79, f"string {sid}: too long for a tooltip")
         self.expect(parse_strings(self.resources, ENGLISH).get(32779, "").count('"') == 2,
                     "string 32779: the quotation marks around shadow are missing")
+        for language in (ENGLISH, JAPANESE):
+            strings = parse_strings(self.resources, language)
+            self.expect(strings.get(130, "").startswith("%1 "), f"string 130/{language:04x}: does not name the key first")
+            self.expect(strings.get(131) == "Pixtape", f"string 131/{language:04x}: the tooltip is not Pixtape")
 
     def others(self):
         self.expect((RT_MANIFEST, 1, NEUTRAL) in self.resources, "manifest 1: missing or not language-neutral")
         manifest = self.resources.get((RT_MANIFEST, 1, NEUTRAL), b"").decode("utf-8", "replace")
-        for needle in ("Microsoft.Windows.Common-Controls", "PerMonitorV2, PerMonitor", "true/pm"):
+        for needle in ("Microsoft.Windows.Common-Controls", "PerMonitorV2, PerMonitor", "true/pm",
+                       '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>',
+                       # Windows 10 and 11, 8.1, 8 and 7: the program starts on each.
+                       "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+                       "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"):
             self.expect(needle in manifest, f"manifest 1: '{needle}' missing")
         versions = [k for k in self.resources if k[0] == RT_VERSION]
         self.expect(len(versions) == 1, f"version: {len(versions)} resources, expected 1")
@@ -266,6 +323,7 @@ class Checker:
         self.bitmap()
         self.icons()
         self.dialogs()
+        self.menus()
         self.strings()
         self.others()
         return self.failures

@@ -23,15 +23,10 @@ constexpr UINT kLargeDpi = 144;
 
 // At 96 DPI, as the DpiChange tests read them on the ordinary display: the dialog
 // manager's base units of the templates' font (the pixels of 4 x 8 dialog units), and
-// the main dialog's client area.
+// the main dialog's client area (the template's 303 pixels and one more, which the
+// toolbar's buttons need beyond the template's frame).
 constexpr SIZE kBaseUnitsAt96{7, 14};
-constexpr SIZE kMainClientAt96{303, 196};
-
-// The labels of the Setup dialog that are narrower than their texts in Wine's stand-in
-// for the template's font at every scale, 96 as well (docs/setup.png shows them cut):
-// the template's layout, not the scaling. At another scale none may be worse off.
-const std::vector<std::string> kSetupLabelsClippedAt96 = {
-    "Width", "Height", "Guide", "Pen Size", "Wait Time(ms)", "Edge Tolerance"};
+constexpr SIZE kMainClientAt96{304, 196};
 
 // The toolbar's images at 96 DPI.
 constexpr SIZE kToolbarImage{16, 15};
@@ -57,38 +52,6 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
-std::vector<std::string> ClippedLabels(const DialogLayout& layout, UINT dpi)
-{
-    std::vector<std::string> texts;
-    for (const TextFit& fit : TextFits(layout, dpi)) {
-        if (fit.Clipped())
-            texts.push_back(fit.text);
-    }
-    return texts;
-}
-
-// The texts clipped at `large` that were not clipped at `small`, or lack more than a
-// twentieth more of their width or height than they did there.
-std::vector<std::string> WorseOff(const DialogLayout& small, const DialogLayout& large)
-{
-    const std::vector<TextFit> before = TextFits(small, kNormalDpi);
-    std::vector<std::string> worse;
-    for (const TextFit& fit : TextFits(large, kLargeDpi)) {
-        if (!fit.Clipped())
-            continue;
-        const auto same = [&](const TextFit& other) { return other.text == fit.text; };
-        const auto at96 = std::find_if(before.begin(), before.end(), same);
-        const auto lacking = [](LONG need, LONG room) { return double(need - room) / need; };
-        if (at96 == before.end() || !at96->Clipped() ||
-            lacking(fit.need.cx, fit.room.cx) > lacking(at96->need.cx, at96->room.cx) + 0.05 ||
-            lacking(fit.need.cy, fit.room.cy) > lacking(at96->need.cy, at96->room.cy) + 0.05) {
-            worse.push_back(fit.Describe() +
-                            (at96 == before.end() ? "" : "; at 96 " + at96->Describe()));
-        }
-    }
-    return worse;
-}
-
 const ControlLayout* FindClass(const DialogLayout& layout, const std::string& className)
 {
     for (const ControlLayout& control : layout.controls) {
@@ -104,8 +67,7 @@ constexpr int kToolbarCommands[] = {ID_DRAW_LINE,     ID_DRAW_RECT,       ID_DRA
 
 // Problems with the toolbar: each button's image (centred in it, `imageFactor` times
 // its size at 96) must show whole inside the toolbar, the toolbar lie inside the
-// dialog's client area, and each button be at least `minimum` large. (At 96 the
-// last button's edge runs one pixel past the toolbar, as it always has.)
+// dialog's client area, and each button be at least `minimum` large.
 std::string ToolbarProblems(HWND dialog, SIZE minimum, int imageFactor = 1)
 {
     const HWND toolbar = FindToolbar(dialog);
@@ -356,7 +318,7 @@ TEST_F(DpiChange, ToolbarImagesAt192AreThoseAt96PixelByPixelDoubled)
     EXPECT_EQ("", ToolbarProblems(Dialog(), {46, 44}, 2));
 }
 
-TEST_F(DpiChange, SetupDialogGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
+TEST_F(DpiChange, SetupDialogGrowsAt144WithNoTextCutAndGetsItsLayoutBackAt96)
 {
     Launch();
     const HWND setup = OpenSetup();
@@ -364,16 +326,15 @@ TEST_F(DpiChange, SetupDialogGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
     ASSERT_TRUE(small);
     EXPECT_EQ(kBaseUnitsAt96.cx, small->baseUnits.cx);
     EXPECT_EQ(kBaseUnitsAt96.cy, small->baseUnits.cy);
-
-    EXPECT_EQ(kSetupLabelsClippedAt96, ClippedLabels(*small, kNormalDpi))
+    EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*small, kNormalDpi))
         << Joined(ClippedTexts(*small, kNormalDpi));
 
     ChangeDpi(setup, kLargeDpi, GrownAboutTopLeft(small->window, kLargeDpi));
     const std::optional<DialogLayout> large = ReadLayout(setup);
     ASSERT_TRUE(large);
     ExpectGrown(*small, *large);
-    EXPECT_EQ(std::vector<std::string>{}, WorseOff(*small, *large))
-        << Joined(WorseOff(*small, *large));
+    EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*large, kLargeDpi))
+        << Joined(ClippedTexts(*large, kLargeDpi));
 
     ChangeDpi(setup, kNormalDpi, small->window);
     const std::optional<DialogLayout> back = ReadLayout(setup);
@@ -381,7 +342,7 @@ TEST_F(DpiChange, SetupDialogGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
     ExpectSameLayout(*small, *back);
 }
 
-TEST_F(DpiChange, AboutBoxGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
+TEST_F(DpiChange, AboutBoxGrowsAt144WithNoTextCutAndGetsItsLayoutBackAt96)
 {
     Launch();
     if (!OpenSystemMenu(Dialog()))
@@ -394,12 +355,15 @@ TEST_F(DpiChange, AboutBoxGrowsAt144CutsNoMoreAndGetsItsLayoutBackAt96)
     const std::optional<DialogLayout> small = ReadLayout(about);
     ASSERT_TRUE(small);
 
+    EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*small, kNormalDpi))
+        << Joined(ClippedTexts(*small, kNormalDpi));
+
     ChangeDpi(about, kLargeDpi, GrownAboutTopLeft(small->window, kLargeDpi));
     const std::optional<DialogLayout> large = ReadLayout(about);
     ASSERT_TRUE(large);
     ExpectGrown(*small, *large);
-    EXPECT_EQ(std::vector<std::string>{}, WorseOff(*small, *large))
-        << Joined(WorseOff(*small, *large));
+    EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*large, kLargeDpi))
+        << Joined(ClippedTexts(*large, kLargeDpi));
 
     ChangeDpi(about, kNormalDpi, small->window);
     const std::optional<DialogLayout> back = ReadLayout(about);
@@ -446,19 +410,15 @@ TEST_F(HighDpiLayout, MainDialogIsLargerWithNoClippedTextAndWholeToolbarImages)
     EXPECT_EQ("", ToolbarProblems(Dialog(), {34, 33}));
 }
 
-TEST_F(HighDpiLayout, SetupDialogIsLargerWithNoTextCutThatFitsAt96)
+TEST_F(HighDpiLayout, SetupDialogIsLargerWithNoClippedText)
 {
     Launch();
     const HWND setup = OpenSetup();
     const std::optional<DialogLayout> layout = ReadLayout(setup);
     ASSERT_TRUE(layout);
     ExpectLarger(*layout, std::nullopt);
-    // Only labels that are cut at 96 as well (see kSetupLabelsClippedAt96).
-    for (const std::string& label : ClippedLabels(*layout, kLargeDpi)) {
-        EXPECT_NE(std::find(kSetupLabelsClippedAt96.begin(), kSetupLabelsClippedAt96.end(), label),
-                  kSetupLabelsClippedAt96.end())
-            << label << " is cut at 144 only:" << Joined(ClippedTexts(*layout, kLargeDpi));
-    }
+    EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*layout, kLargeDpi))
+        << Joined(ClippedTexts(*layout, kLargeDpi));
 }
 
 // Created at 144, to 96 and back: by repeated ratios the layout would drift (144 to 96

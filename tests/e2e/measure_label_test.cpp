@@ -1,14 +1,17 @@
 // The label beside the pointer: while a shape is in progress a framed box painted on the
 // picture says what is measured (length and angle, width x height, radius; in the user unit too
 // when that is not 1), keeps clear of the pointer and of the band under it, and goes
-// when the shape ends. The Label setting and Setup's check box turn it off.
+// when the shape ends; meanwhile its text is the overlay's name, which assistive tools
+// read. The Label setting and Setup's check box turn it off.
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/measure_mode.h"
+#include "harness/text.h"
 #include "harness/x_server.h"
 
 namespace e2e {
@@ -167,13 +170,20 @@ TEST_P(MeasureLabelText, SaysWhatTheShapeMeasures)
 {
     const TextCase& c = GetParam();
     LaunchOverPattern(MeasureIni(c.ini));
-    EnterMeasureMode();
+    const HWND overlay = EnterMeasureMode();
+    // What a screen reader reads of the picture: its name, the label's text while a shape
+    // is in progress and nothing else.
+    EXPECT_EQ("", WindowText(overlay));
     ASSERT_TRUE(Click(c.from));
     ASSERT_TRUE(MoveTo(c.to));
     EXPECT_TRUE(WaitForLabel(c.text)) << SeenInstead(c.text);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(overlay) == c.text; }))
+        << "the overlay's name: " << WindowText(overlay);
     ASSERT_TRUE(RightClick(c.to));
     ASSERT_TRUE(Click(c.to));
     EXPECT_TRUE(WaitForNoLabel());
+    EXPECT_TRUE(WaitFor([&] { return WindowText(overlay).empty(); }))
+        << "the overlay's name: " << WindowText(overlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,6 +264,103 @@ TEST_F(JapaneseMeasureLabel, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
     EXPECT_EQ("ポインタの横にラベルを表示(&L)", WindowText(box));
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
     ASSERT_TRUE(CloseSetup(setup, IDCANCEL));
+}
+
+// ---------------------------------------------------------------------------
+// At 150 %: the message font at 144 DPI, half as tall again as at 96, and the clearance
+// of that scale: 18 pixels from the hot spot, below the cursor of 48 near the top.
+
+// The height of what is drawn on the dialog colour in `area` of `shot`, from the top row
+// with ink to the bottom one; 0 for none.
+LONG InkHeight(const ScreenShot& shot, const RECT& area)
+{
+    const Colour face = GetSysColor(COLOR_3DFACE);
+    LONG top = -1, bottom = -1;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            if (shot.At(x, y) != face) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The same of `text` as the driver draws it in `font`, as the label draws it.
+LONG InkHeightOf(const std::wstring& text, const LOGFONTW& logFont)
+{
+    const LONG width = 400, height = 100;
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const BITMAPINFO info = TopDownInfo(width, height);
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const HFONT font = CreateFontIndirectW(&logFont);
+    const HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT box{0, 0, width, height};
+    FillRect(dc, &box, GetSysColorBrush(COLOR_3DFACE));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    const uint32_t face = pixels[0];
+    LONG top = -1, bottom = -1;
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            if (pixels[y * width + x] != face) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+class HighDpiMeasureLabel : public MeasureLabel {};
+
+TEST_F(HighDpiMeasureLabel, TextIsHalfAsTallAgainAndKeepsTheClearanceOfTheScale)
+{
+    ASSERT_EQ(144u, MonitorDpiAt({0, 0})) << "this test needs a monitor at 144 DPI";
+    LaunchOverPattern();
+    EnterMeasureMode();
+    const POINT from{100, 100}, to{400, 500};
+    ASSERT_TRUE(Click(from));
+    ASSERT_TRUE(MoveTo({250, 300}));
+    ASSERT_TRUE(MoveTo(to));
+    const std::string text = "500.0 px  -53.1\xC2\xB0";
+    const std::optional<RECT> label = WaitForLabel(text);
+    ASSERT_TRUE(label) << SeenInstead(text);
+    EXPECT_EQ(to.x + 18, label->left);
+    EXPECT_EQ(to.y - 18, label->bottom);
+
+    RECT inside = *label;
+    InflateRect(&inside, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
+    const LONG seen = InkHeight(ScreenShot::TakeAll(), inside);
+    const LONG at96 = InkHeightOf(FromUtf8(text), MessageFontAt(96));
+    ASSERT_GT(at96, 0);
+    EXPECT_NEAR(1.5 * at96, seen, 1.0)
+        << "the text is " << seen << " pixels tall, " << at96 << " at 96 DPI";
+
+    // Near the top edge the label goes below the cursor.
+    const POINT top{100, 4};
+    ASSERT_TRUE(MoveTo(top));
+    const std::string upward = "96.0 px  90.0\xC2\xB0";
+    const std::optional<RECT> below = WaitForLabel(upward);
+    ASSERT_TRUE(below) << SeenInstead(upward);
+    EXPECT_EQ(top.y + 48, below->top);
+    EXPECT_EQ(top.x + 18, below->left);
 }
 
 }  // namespace

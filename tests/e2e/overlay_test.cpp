@@ -3,11 +3,13 @@
 // by an idle right press, the start button, another application or Exit.
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/measure_mode.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 namespace {
@@ -152,6 +154,23 @@ TEST_F(Capture, ShowsTheScreenAsItWasWithoutTheMainDialog)
     const Mismatches under = PatternMismatches(moved, DialogRect());
     EXPECT_EQ(0, under.count) << Describe(under) << " (the dialog was at (" << before.left << ", "
                               << before.top << "))";
+}
+
+// The frozen picture is a tool window: no button of its own in the taskbar, no entry in
+// Alt+Tab. Under Wine the window manager is told so through X.
+TEST_F(Capture, IsAToolWindowThatNoTaskbarShows)
+{
+    LaunchOverPattern();
+    const HWND overlay = EnterMeasureMode();
+    EXPECT_TRUE(ExStyle(overlay) & WS_EX_TOOLWINDOW) << std::hex << ExStyle(overlay);
+    EXPECT_TRUE(ExStyle(overlay) & WS_EX_TOPMOST) << std::hex << ExStyle(overlay);
+    if (UnderWine()) {
+        std::optional<std::string> states;
+        EXPECT_TRUE(WaitFor([&] {
+            states = XWindowProperty(overlay, "_NET_WM_STATE", "32a");
+            return states.value_or("").find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+        })) << states.value_or("no _NET_WM_STATE");
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/ini_text.h"
 #include "harness/measure_mode.h"
 #include "harness/text.h"
 
@@ -115,23 +116,14 @@ struct TroubleCase {
     friend void PrintTo(const TroubleCase& c, std::ostream* out) { *out << c.name; }
 };
 
-const char* const kEveryKey[][2] = {{"ZoomDlg", "DlgX"},
-                                    {"ZoomDlg", "DlgY"},
-                                    {"ZoomDlg", "Width"},
-                                    {"ZoomDlg", "Height"},
-                                    {"ZoomDlg", "Zoom"},
-                                    {"ZoomDlg", "GuideColor"},
-                                    {"ZoomDlg", "GuideXOR"},
-                                    {"PseudoDesktop", "PenSize"},
-                                    {"PseudoDesktop", "PenColor"},
-                                    {"MainDlg", "UserUnit"},
-                                    {"MainDlg", "TopMost"},
-                                    {"MainDlg", "ZoomDlg"},
-                                    {"MainDlg", "Shape"},
-                                    {"MainDlg", "WaitTime"},
-                                    {"MainDlg", "DlgX"},
-                                    {"MainDlg", "DlgY"},
-                                    {"PseudoDesktop", "AllMonitors"}};
+const char* const kEveryKey[][2] = {
+    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
+    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
+    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
+    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
+    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
+    {"MainDlg", "DlgY"},
+};
 
 class SettingsTrouble : public MeasureModeTest, public testing::WithParamInterface<TroubleCase> {
 protected:
@@ -368,6 +360,15 @@ TEST_F(JapaneseUnsavedSettings, MessageNamesTheFile)
     EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
 }
 
+class SplitLocaleUnsavedSettings : public UnsavedMessageTest<SplitLocalePxtapeTest> {};
+
+TEST_F(SplitLocaleUnsavedSettings, MessageNamesTheFile)
+{
+    const std::wstring text = UnsavedMessage();
+    EXPECT_EQ(L"設定を次のファイルに保存できませんでした:\n" + App().IniPath().wstring(), text);
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
+}
+
 // ---------------------------------------------------------------------------
 // The file's bytes: ANSI text with CRLF line ends, the program's keys in their order,
 // everything else in the file kept.
@@ -382,8 +383,7 @@ TEST_F(SettingsBytes, ANewFileIsAnsiTextInSaveOrder)
     ASSERT_TRUE(App().WaitForExit());
     EXPECT_EQ(
         "[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\nWidth=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\n"
-        "GuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\nEdgeTolerance=30\r\n"
-        "SnapRadius=8\r\nAllMonitors=1\r\n[MainDlg]\r\n"
+        "GuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\n[MainDlg]\r\n"
         "UserUnit=1.000000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\nDlgX=" +
             std::to_string(seen.left) + "\r\nDlgY=" + std::to_string(seen.top) + "\r\n",
         App().ReadIni().value_or("<none>"));
@@ -401,42 +401,23 @@ TEST_F(SettingsBytes, AnExistingFileKeepsWhatIsNotTheProgramsOwn)
         "Extra=keep me\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\nWaitTime=100\r\n[Other]\r\n"
         "foo=bar\r\nspaced key=v\r\n[ZoomDlg]\r\nWidth=99\r\nDlgX=10\r\nDlgY=10\r\nHeight=41\r\n"
         "Zoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor="
-        "8372223\r\nEdgeTolerance=30\r\nSnapRadius=8\r\nAllMonitors=1\r\n",
+        "8372223\r\n",
         App().ReadIni().value_or("<none>"));
-}
-
-// The bytes of UTF-16 little-endian text with its byte-order mark, as Notepad saves
-// "Unicode".
-std::string Utf16Bytes(std::u16string_view text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
 }
 
 // The save changes values, not the encoding: a UTF-16 file stays UTF-16.
 TEST_F(SettingsBytes, AUtf16FileStaysUtf16)
 {
-    Launch({.ini = Utf16Bytes(u"[MainDlg]\r\nUserUnit=2.5\r\n[Other]\r\nName=\u5B9A\u898F\r\n")});
+    Launch({.ini = Utf16File("[MainDlg]\r\nUserUnit=2.5\r\n[Other]\r\nName=定規\r\n")});
     const RECT seen = WindowRect(Dialog());
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    auto number = [](LONG value) {
-        std::u16string text;
-        for (const char c : std::to_string(value))
-            text.push_back(static_cast<char16_t>(c));
-        return text;
-    };
-    EXPECT_EQ(Utf16Bytes(u"[MainDlg]\r\nUserUnit=2.500000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\n"
-                         u"WaitTime=100\r\nDlgX=" +
-                         number(seen.left) + u"\r\nDlgY=" + number(seen.top) +
-                         u"\r\n[Other]\r\nName=\u5B9A\u898F\r\n[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\n"
-                         u"Width=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n"
-                         u"[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\nEdgeTolerance=30\r\n"
-                         u"SnapRadius=8\r\nAllMonitors=1\r\n"),
+    EXPECT_EQ(Utf16File("[MainDlg]\r\nUserUnit=2.500000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\n"
+                        "WaitTime=100\r\nDlgX=" +
+                        std::to_string(seen.left) + "\r\nDlgY=" + std::to_string(seen.top) +
+                        "\r\n[Other]\r\nName=定規\r\n[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\n"
+                        "Width=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n"
+                        "[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\n"),
               App().ReadIni().value_or("<none>"));
 }
 

@@ -289,6 +289,19 @@ protected:
 
     void PressSetupOk() { ClickSetupControl(IDOK); }
 
+    // A ratio out of its range, then one that is no number: the two messages, word for word.
+    void ExpectTheRefusedValuesMessages()
+    {
+        this->Launch({.ini = IniOf(kStored)});
+        this->OpenSetup();
+        TypeIntoSetupField(IDC_ZOOM_RATIO, L"1");
+        PressSetupOk();
+        EXPECT_EQ(RangeMessage(Texts(), 2, 255), CloseMessage().value_or("<no message>"));
+        TypeIntoSetupField(IDC_ZOOM_RATIO, L"x");
+        PressSetupOk();
+        EXPECT_EQ(Texts().integerMessage, CloseMessage().value_or("<no message>"));
+    }
+
     void ExpectHelpTextsFollowTheFocus()
     {
         const SetupTexts& t = Texts();
@@ -299,13 +312,14 @@ protected:
             const char* help;
         };
         const Step steps[] = {
-            {IDC_ZOOM_HEIGHT, t.zoomSizeHelp}, {IDC_ZOOM_RATIO, t.zoomSizeHelp},
-            {IDC_GUIDE_COLOR, t.zoomSizeHelp}, {IDC_GUIDE_XOR, t.zoomSizeHelp},
-            {IDC_PEN_SIZE, t.penSizeHelp},     {IDC_PEN_COLOR, t.penSizeHelp},
-            {IDC_WAIT_TIME, t.waitTimeHelp},   {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
-            {IDC_LABEL, t.edgeToleranceHelp},  {IDC_ALL_MONITORS, t.edgeToleranceHelp},
-            {IDOK, t.edgeToleranceHelp},       {IDCANCEL, t.edgeToleranceHelp},
-            {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
+            {IDC_ZOOM_HEIGHT, t.zoomSizeHelp},     {IDC_ZOOM_RATIO, t.zoomSizeHelp},
+            {IDC_GUIDE_COLOR, t.zoomSizeHelp},     {IDC_GUIDE_XOR, t.zoomSizeHelp},
+            {IDC_PEN_SIZE, t.penSizeHelp},         {IDC_PEN_COLOR, t.penSizeHelp},
+            {IDC_WAIT_TIME, t.waitTimeHelp},       {IDC_EDGE_TOLERANCE, t.edgeToleranceHelp},
+            {IDC_LABEL, t.edgeToleranceHelp},      {IDC_ALL_MONITORS, t.edgeToleranceHelp},
+            {IDC_COLOR_INFO, t.edgeToleranceHelp}, {IDC_HOT_KEY, t.edgeToleranceHelp},
+            {IDC_TRAY, t.edgeToleranceHelp},       {IDOK, t.edgeToleranceHelp},
+            {IDCANCEL, t.edgeToleranceHelp},       {IDC_ZOOM_WIDTH, t.zoomSizeHelp}};
         for (const Step& step : steps) {
             this->PressKeyIn(VK_TAB, m_setup);
             ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(step.focus); }))
@@ -377,7 +391,10 @@ protected:
         const std::pair<int, int> parts[] = {{kColorRed, GetRValue(color)},
                                              {kColorGreen, GetGValue(color)},
                                              {kColorBlue, GetBValue(color)}};
-        for (const auto& [id, value] : parts) {
+        // Named copies rather than a structured binding: clang 14 captures no binding.
+        for (const auto& part : parts) {
+            const int id = part.first;
+            const int value = part.second;
             ClickIn(colorDialog, id);
             HWND field = GetDlgItem(colorDialog, id);
             if (!WaitFor([&] { return FocusedWindow(colorDialog) == field; })) {
@@ -415,6 +432,12 @@ protected:
 };
 
 class JapaneseSetupTest : public SetupChecks<JapanesePxtapeTest> {
+protected:
+    const SetupTexts& Texts() const override { return kJapaneseSetup; }
+};
+
+// The same texts over a Western code page for programs that are not Unicode.
+class SplitLocaleSetupTest : public SetupChecks<SplitLocalePxtapeTest> {
 protected:
     const SetupTexts& Texts() const override { return kJapaneseSetup; }
 };
@@ -656,7 +679,10 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
                             IDC_WAIT_TIME,
                             IDC_EDGE_TOLERANCE,
                             IDC_LABEL,
-                            IDC_ALL_MONITORS};
+                            IDC_ALL_MONITORS,
+                            IDC_COLOR_INFO,
+                            IDC_HOT_KEY,
+                            IDC_TRAY};
     ASSERT_TRUE(WaitFor([&] { return Focus() == SetupControl(IDOK); }));
     int messages = 0;
     for (size_t step = 1; step <= std::size(tabOrder) + 4; ++step) {
@@ -699,6 +725,7 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
 
 class SetupHelp : public SetupTest {};
 class JapaneseSetupHelp : public JapaneseSetupTest {};
+class SplitLocaleSetupHelp : public SplitLocaleSetupTest {};
 
 TEST_F(SetupHelp, FollowsTheFocus)
 {
@@ -714,16 +741,21 @@ TEST_F(JapaneseSetupHelp, FollowsTheFocus)
     ExpectHelpTextsFollowTheFocus();
 }
 
-TEST_F(JapaneseSetupHelp, RangeMessageIsJapanese)
+TEST_F(SplitLocaleSetupHelp, FollowsTheFocus)
 {
     Launch({.ini = IniOf(kStored)});
     OpenSetup();
-    TypeIntoSetupField(IDC_ZOOM_RATIO, L"1");
-    PressSetupOk();
-    EXPECT_EQ(RangeMessage(Texts(), 2, 255), CloseMessage().value_or("<no message>"));
-    TypeIntoSetupField(IDC_ZOOM_RATIO, L"x");
-    PressSetupOk();
-    EXPECT_EQ(Texts().integerMessage, CloseMessage().value_or("<no message>"));
+    ExpectHelpTextsFollowTheFocus();
+}
+
+TEST_F(JapaneseSetupHelp, RangeMessageIsJapanese)
+{
+    ExpectTheRefusedValuesMessages();
+}
+
+TEST_F(SplitLocaleSetupHelp, RangeMessageIsJapanese)
+{
+    ExpectTheRefusedValuesMessages();
 }
 
 // ---------------------------------------------------------------------------

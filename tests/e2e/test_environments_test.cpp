@@ -48,5 +48,27 @@ TEST(HighDpiDisplay, DriverRunsAt144Dpi)
     EXPECT_EQ(Corners(ScreenRect()), "0,0-1280,1024");
 }
 
+// The prefix of scripts/display.sh --wine-fonts: the fonts the English dialogs name are
+// Wine's own, not stand-ins of the system's fonts.
+TEST(WineFontsDisplay, DialogFontsAreWinesOwn)
+{
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    for (const wchar_t* name : {L"MS Sans Serif", L"Tahoma"}) {
+        LOGFONTW wanted{};
+        wanted.lfHeight = -12;
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(wanted.lfFaceName, name, LF_FACESIZE);
+        HFONT font = CreateFontIndirectW(&wanted);
+        const HGDIOBJ before = SelectObject(screen, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(screen, LF_FACESIZE, face);
+        SelectObject(screen, before);
+        DeleteObject(font);
+        EXPECT_STREQ(name, face);
+    }
+    ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
 }  // namespace e2e

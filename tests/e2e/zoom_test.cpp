@@ -15,11 +15,11 @@ constexpr LONG kHeight = 41;
 constexpr LONG kRatio = 5;
 constexpr Colour kGuide = RGB(255, 0, 0);
 
-std::string ZoomIni(bool guideXor, const std::string& more = {})
+std::string ZoomIni(bool guideXor, const std::string& more = {}, bool colorInfo = false)
 {
     return MeasureIni("ZoomDlg=1\r\n" + more) +
            "[ZoomDlg]\r\nGuideColor=" + std::to_string(kGuide) +
-           "\r\nGuideXOR=" + (guideXor ? "1" : "0") + "\r\n";
+           "\r\nGuideXOR=" + (guideXor ? "1" : "0") + "\r\n" + (colorInfo ? "ColorInfo=1\r\n" : "");
 }
 
 // The guide cross frames the block of the pixel under the cursor: its left and right
@@ -96,6 +96,14 @@ protected:
         return point;
     }
 
+    // The image's part of the client area, from its top left corner, on the screen; the
+    // colour strip lies below it.
+    static RECT ImageRect(HWND zoom)
+    {
+        const POINT topLeft = ClientPoint(zoom, 0, 0);
+        return {topLeft.x, topLeft.y, topLeft.x + kRatio * kWidth, topLeft.y + kRatio * kHeight};
+    }
+
     void ClickZoomButton()
     {
         const auto button = Toolbar().ButtonRect(ID_USE_ZOOM);
@@ -149,6 +157,7 @@ struct PictureCase {
     const char* name;
     POINT cursor;
     bool guideXor;
+    bool colorInfo = false;
 
     friend void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -158,23 +167,28 @@ class ZoomPicture : public ZoomWindowTest, public testing::WithParamInterface<Pi
 TEST_P(ZoomPicture, EnlargesEachCapturePixelToABlock)
 {
     const PictureCase& c = GetParam();
-    HWND zoom = OpenZoom(ZoomIni(c.guideXor));
+    HWND zoom = OpenZoom(ZoomIni(c.guideXor, {}, c.colorInfo));
     ASSERT_TRUE(MoveTo({c.cursor.x + 1, c.cursor.y}));
     ASSERT_TRUE(MoveTo(c.cursor));
     std::string problems;
     WaitFor([&] {
-        problems = ZoomProblems(ScreenShot::TakeClient(zoom), &c.cursor, c.guideXor);
+        problems = ZoomProblems(ScreenShot::Take(ImageRect(zoom)), &c.cursor, c.guideXor);
         return problems.empty();
     });
     EXPECT_EQ("", problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cursors, ZoomPicture,
-                         testing::Values(PictureCase{"Middle", {400, 300}, false},
-                                         PictureCase{"MiddleXor", {400, 300}, true},
-                                         PictureCase{"TopLeftEdge", {3, 4}, false},
-                                         PictureCase{"RightEdge", {1277, 500}, true}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cursors, ZoomPicture,
+    testing::Values(PictureCase{"Middle", {400, 300}, false},
+                    PictureCase{"MiddleXor", {400, 300}, true},
+                    PictureCase{"TopLeftEdge", {3, 4}, false},
+                    PictureCase{"RightEdge", {1277, 500}, true},
+                    // The same image above the colour strip.
+                    PictureCase{"MiddleWithColorInfo", {400, 300}, false, true},
+                    PictureCase{"MiddleXorWithColorInfo", {400, 300}, true, true},
+                    PictureCase{"RightEdgeWithColorInfo", {1277, 500}, true, true}),
+    CaseName());
 
 // ---------------------------------------------------------------------------
 // The mouse over the zoom window

@@ -198,12 +198,21 @@ TEST_P(Spacing, RunsToTheLastPixelBeforeAnEdge)
     EXPECT_EQ(SpacingAround(row.picture.View(), row.pointer, row.tolerance), row.cross);
 }
 
-TEST_P(Spacing, IsTheSameDownTheTransposedPicture)
+TEST_P(Spacing, IsTheSameInRowsWithPaddingAfterThem)
 {
+    // The picture as the left part of the rows of a wider image: its columns are
+    // searched a row's stride apart, and the rest of the rows is never part of it.
     const SpacingCase& row = GetParam();
-    std::vector<uint32_t> copy(row.picture.pixels.size() + 1);
-    const PixelView columns = Transpose(row.picture.View(), copy.data());
-    EXPECT_EQ(SpacingAround(row.picture.View(), row.pointer, row.tolerance, columns), row.cross);
+    const Picture& picture = row.picture;
+    const int32_t stride = picture.width + 3;
+    std::vector<uint32_t> padded(static_cast<size_t>(stride) * picture.height, 0x7F7F7F);
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x)
+            padded[static_cast<size_t>(y) * stride + x] =
+                picture.pixels[static_cast<size_t>(y) * picture.width + x];
+    }
+    const PixelView view{padded.data(), picture.width, picture.height, stride};
+    EXPECT_EQ(SpacingAround(view, row.pointer, row.tolerance), row.cross);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,19 +236,6 @@ INSTANTIATE_TEST_SUITE_P(
         SpacingCase{"OffThePicture", Box(), {40, 3}, 30, {40, 3, 40, 3}},
         SpacingCase{"AboveThePicture", Box(), {3, -1}, 30, {3, -1, 3, -1}}),
     CaseName());
-
-TEST(Transpose, SwapsTheAxes)
-{
-    // 3 x 2 inside a row of 4 pixels: the padding is not copied.
-    const std::vector<uint32_t> pixels{1, 2, 3, 99, 4, 5, 6, 99};
-    std::vector<uint32_t> columns(6);
-    const PixelView view = Transpose({pixels.data(), 3, 2, 4}, columns.data());
-    EXPECT_EQ(columns, (std::vector<uint32_t>{1, 4, 2, 5, 3, 6}));
-    EXPECT_EQ(view.width, 2);
-    EXPECT_EQ(view.height, 3);
-    EXPECT_EQ(view.stride, 2);
-    EXPECT_EQ(view.at(1, 2), 6u);
-}
 
 TEST(PictureEdges, TakesItsSettingsIntoTheirRanges)
 {

@@ -52,14 +52,6 @@ std::u16string Widen(std::string_view ansi)
     return wide;
 }
 
-std::string Narrow(std::u16string_view wide)
-{
-    std::string ansi;
-    for (const char16_t c : wide)
-        ansi.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-    return ansi;
-}
-
 // Well-formed sequences become their code point (two units beyond the basic
 // plane); every byte of a broken one becomes U+FFFD.
 std::u16string DecodeUtf8(std::string_view bytes)
@@ -258,22 +250,22 @@ int32_t IniFileProfile::getInt(const char* section, const char* key, int32_t def
     return static_cast<int32_t>(ReadInteger(copy));
 }
 
-std::string IniFileProfile::getString(const char* section, const char* key)
+std::u16string IniFileProfile::getString(const char* section, const char* key)
 {
     const Key* found = Find(section, key);
     if (!found || !found->value)
         return {};
-    return Narrow(CopyEntry(*found->value, kTextBuffer));
+    return CopyEntry(*found->value, kTextBuffer);
 }
 
 bool IniFileProfile::writeInt(const char* section, const char* key, int32_t value)
 {
-    return writeString(section, key, std::to_string(value).c_str());
+    return writeString(section, key, Widen(std::to_string(value)));
 }
 
-bool IniFileProfile::writeString(const char* section, const char* key, const char* text)
+bool IniFileProfile::writeString(const char* section, const char* key, std::u16string_view text)
 {
-    std::u16string value = Widen(text);
+    std::u16string value(text);
     value.erase(0, value.find_first_not_of(u" \t\n\v\f\r\x1A"));
     for (Section& s : m_sections) {
         if (!SameName(s.name, section))

@@ -10,7 +10,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,44 +33,45 @@ public:
         enum Kind { Int, Text } kind;
         std::string section;
         std::string key;
-        std::string value;
+        std::u16string value;
 
         friend bool operator==(const Write&, const Write&) = default;
         friend void PrintTo(const Write& w, std::ostream* os)
         {
             *os << (w.kind == Int ? "int " : "text ") << "[" << w.section << "] " << w.key << "="
-                << w.value;
+                << Utf8(w.value);
         }
     };
 
-    void Set(const std::string& section, const std::string& key, const std::string& value)
+    // The text `value` (UTF-8) under that key.
+    void Set(const std::string& section, const std::string& key, std::string_view value)
     {
-        m_values[{section, key}] = value;
+        m_values[{section, key}] = Utf16(value);
     }
 
     int32_t getInt(const char* section, const char* key, int32_t defaultValue) override
     {
         reads.emplace_back(section, key);
-        const std::optional<std::string> text = Find(section, key);
+        const std::optional<std::u16string> text = Find(section, key);
         if (!text)
             return defaultValue;
-        return static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10));
+        return static_cast<int32_t>(std::strtol(Utf8(*text).c_str(), nullptr, 10));
     }
 
-    std::string getString(const char* section, const char* key) override
+    std::u16string getString(const char* section, const char* key) override
     {
         reads.emplace_back(section, key);
-        return Find(section, key).value_or("");
+        return Find(section, key).value_or(u"");
     }
 
     bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        return Record({Write::Int, section, key, std::to_string(value)});
+        return Record({Write::Int, section, key, Utf16(std::to_string(value))});
     }
 
-    bool writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, std::u16string_view text) override
     {
-        return Record({Write::Text, section, key, text});
+        return Record({Write::Text, section, key, std::u16string(text)});
     }
 
     // The write of that key, if there was one.
@@ -92,11 +96,11 @@ private:
         writes.push_back(w);
         if (refused && refused->first == w.section && refused->second == w.key)
             return false;
-        Set(w.section, w.key, w.value);
+        m_values[{w.section, w.key}] = w.value;
         return true;
     }
 
-    std::optional<std::string> Find(const std::string& section, const std::string& key) const
+    std::optional<std::u16string> Find(const std::string& section, const std::string& key) const
     {
         const auto it = m_values.find({section, key});
         if (it == m_values.end())
@@ -104,7 +108,7 @@ private:
         return it->second;
     }
 
-    std::map<std::pair<std::string, std::string>, std::string> m_values;
+    std::map<std::pair<std::string, std::string>, std::u16string> m_values;
 };
 
 // The main dialog as the settings see it: the window the save takes its place
@@ -131,12 +135,13 @@ struct FakeDialog {
 
 FakeProfile::Write IntWrite(const char* section, const char* key, int32_t value)
 {
-    return {FakeProfile::Write::Int, section, key, std::to_string(value)};
+    return {FakeProfile::Write::Int, section, key, Utf16(std::to_string(value))};
 }
 
+// `text` in UTF-8.
 FakeProfile::Write TextWrite(const char* section, const char* key, const char* text)
 {
-    return {FakeProfile::Write::Text, section, key, text};
+    return {FakeProfile::Write::Text, section, key, Utf16(text)};
 }
 
 struct Stored {
@@ -234,6 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         LoadCase{
             "GuideXorNegativeKept", {{"ZoomDlg", "GuideXOR", "-2"}}, Settings{.guideXor = -2}, {}},
+        LoadCase{"ColorInfoOn", {{"ZoomDlg", "ColorInfo", "1"}}, Settings{.colorInfo = 1}, {}},
+        LoadCase{"ColorInfoMinusOneIsOn",
+                 {{"ZoomDlg", "ColorInfo", "-1"}},
+                 Settings{.colorInfo = 1},
+                 {}},
+        LoadCase{"ColorInfoOff", {{"ZoomDlg", "ColorInfo", "0"}}, Settings{}, {}},
         LoadCase{"TopMostFiveIsOn", {{"MainDlg", "TopMost", "5"}}, Settings{.topMost = 1}, {}},
         LoadCase{"LabelOff", {{"PseudoDesktop", "Label", "0"}}, Settings{.label = 0}, {}},
         LoadCase{"LabelSevenIsOn", {{"PseudoDesktop", "Label", "7"}}, Settings{}, {}},
@@ -245,9 +256,26 @@ INSTANTIATE_TEST_SUITE_P(
             "AllMonitorsMinusThreeIsOn", {{"PseudoDesktop", "AllMonitors", "-3"}}, Settings{}, {}},
         LoadCase{"CopyFormatTaken",
                  {{"MainDlg", "CopyFormat", "{dist} px"}},
-                 Settings{.copyFormat = "{dist} px"},
+                 Settings{.copyFormat = u"{dist} px"},
                  {}},
         LoadCase{"CopyFormatEmptyIsTheDefault", {{"MainDlg", "CopyFormat", ""}}, Settings{}, {}},
+        // UTF-16 from the file to the clipboard: nothing on the way narrows it.
+        LoadCase{"CopyFormatJapaneseTaken",
+                 {{"MainDlg", "CopyFormat", "幅 {dx} × 高さ {dy} \U0001F4CF"}},
+                 Settings{.copyFormat = u"幅 {dx} × 高さ {dy} \U0001F4CF"},
+                 {}},
+        LoadCase{"HotkeyTaken",
+                 {{"MainDlg", "Hotkey", "Ctrl+Shift+M"}},
+                 Settings{.hotKey = u"Ctrl+Shift+M"},
+                 {}},
+        // Registered as none, and written back as it was.
+        LoadCase{"HotkeyUnreadableKeptAsRead",
+                 {{"MainDlg", "Hotkey", "Ctrl+Banana"}},
+                 Settings{.hotKey = u"Ctrl+Banana"},
+                 {}},
+        LoadCase{"TrayOn", {{"MainDlg", "Tray", "1"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayMinusTwoIsOn", {{"MainDlg", "Tray", "-2"}}, Settings{.tray = 1}, {}},
+        LoadCase{"TrayTextIsOff", {{"MainDlg", "Tray", "yes"}}, Settings{}, {}},
         LoadCase{
             "ZoomUseNegativeIsOn", {{"MainDlg", "ZoomDlg", "-2"}}, Settings{.zoomEnabled = 1}, {}},
         LoadCase{"ZoomUseSectionNotConfused", {{"ZoomDlg", "ZoomDlg", "1"}}, Settings{}, {}},
@@ -433,6 +461,9 @@ TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
         {"PseudoDesktop", "EdgeTolerance"},
         {"PseudoDesktop", "SnapRadius"},
         {"PseudoDesktop", "AllMonitors"},
+        {"ZoomDlg", "ColorInfo"},
+        {"MainDlg", "Hotkey"},
+        {"MainDlg", "Tray"},
     };
     EXPECT_EQ(profile.reads, expected);
     EXPECT_TRUE(profile.writes.empty());
@@ -491,7 +522,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"NotANumber", "nan", 1.0}, UnitCase{"Infinity", "inf", 1.0},
         UnitCase{"NegativeInfinity", "-infinity", 1.0},
         // The scan knows no hexadecimal: "0" followed by letters.
-        UnitCase{"Hexadecimal", "0x10", 0.0}, UnitCase{"LocaleComma", "2,54", 2.0}),
+        UnitCase{"Hexadecimal", "0x10", 0.0}, UnitCase{"LocaleComma", "2,54", 2.0},
+        // A character beyond ASCII ends the number as a letter does; none is a digit.
+        UnitCase{"JapaneseAfter", "2.5倍", 2.5}, UnitCase{"FullWidthDigits", "２.５", 1.0}),
     CaseName());
 
 TEST_F(SettingsTest, UnitOfAnInchShowsWithItsSinglePrecisionDigits)
@@ -556,34 +589,95 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     EXPECT_TRUE(dialog.moves.empty());
 }
 
-TEST_F(SettingsTest, SaveWritesTheLabelAndCopyFormatOnlyWhenSet)
+// The keys the program has always had: written at every save. Every other row of the
+// table is a key added since, written only once set.
+const std::vector<std::pair<std::string, std::string>> kOriginalKeys{
+    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
+    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
+    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
+    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
+    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
+    {"MainDlg", "DlgY"},
+};
+
+bool IsOriginal(const SettingRow& row)
 {
-    // At their defaults and not in the file: a file of an older program stays as it was.
-    Save(1.0);
-    for (const FakeProfile::Write& write : profile.writes) {
-        EXPECT_NE("Label", write.key);
-        EXPECT_NE("CopyFormat", write.key);
-    }
-
-    profile.writes.clear();
-    settings.label = 0;
-    settings.copyFormat = "{angle}";
-    Save(1.0);
-    const std::vector<FakeProfile::Write> tail(profile.writes.end() - 2, profile.writes.end());
-    EXPECT_EQ(tail,
-              (std::vector<FakeProfile::Write>{IntWrite("PseudoDesktop", "Label", 0),
-                                               TextWrite("MainDlg", "CopyFormat", "{angle}")}));
-
-    // Back at the defaults, the keys now in the file are written again.
-    profile.writes.clear();
-    settings.label = 1;
-    settings.copyFormat = kDefaultCopyFormat;
-    Save(1.0);
-    const std::vector<FakeProfile::Write> again(profile.writes.end() - 2, profile.writes.end());
-    EXPECT_EQ(again, (std::vector<FakeProfile::Write>{
-                         IntWrite("PseudoDesktop", "Label", 1),
-                         TextWrite("MainDlg", "CopyFormat", "{dx}\\t{dy}\\t{dist}")}));
+    return std::ranges::find(kOriginalKeys,
+                             std::make_pair(std::string(row.section), std::string(row.key))) !=
+           kOriginalKeys.end();
 }
+
+// `settings` with the row's value changed from its default.
+void ChangeFromDefault(Settings& settings, const SettingRow& row)
+{
+    std::visit(
+        [&](auto field) {
+            auto& value = settings.*field;
+            using Value = std::remove_reference_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, std::u16string>)
+                value += u"x";
+            else if constexpr (std::is_same_v<Value, ShapeKind>)
+                value = value == ShapeKind::Rect ? ShapeKind::Circle : ShapeKind::Rect;
+            else if constexpr (std::is_same_v<Value, double>)
+                value += 1.0;
+            else
+                value = value == 0 ? 1 : 0;
+        },
+        row.field);
+}
+
+std::vector<std::pair<std::string, std::string>> WrittenKeys(const FakeProfile& profile)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const FakeProfile::Write& w : profile.writes)
+        keys.emplace_back(w.section, w.key);
+    return keys;
+}
+
+// A save at the defaults into an empty file writes the original keys alone, in their
+// order: the file an older program wrote, byte for byte.
+TEST_F(SettingsTest, SaveAtTheDefaultsWritesTheOriginalKeysAlone)
+{
+    Save(1.0);
+    EXPECT_EQ(WrittenKeys(profile), kOriginalKeys);
+}
+
+// Every row beyond the original set: not written at its default while the file does not
+// hold it; written once changed; and written again at its default once the file holds
+// it. The original rows are written at the default as well.
+TEST_F(SettingsTest, KeysBeyondTheOriginalSetAreWrittenOnlyOnceSet)
+{
+    for (const SettingRow& row : kSettingsTable) {
+        SCOPED_TRACE(std::string(row.section) + " " + row.key);
+        const bool original = IsOriginal(row);
+        EXPECT_EQ(row.write, original ? SettingWrite::Always : SettingWrite::WhenSet);
+        const auto written = [&](const FakeProfile& saved) {
+            return saved.WriteOf(row.section, row.key).has_value();
+        };
+
+        FakeProfile atDefault;
+        ASSERT_TRUE(Settings{}.save(atDefault, dialog.Window()));
+        EXPECT_EQ(original, written(atDefault)) << "at the default, not in the file";
+
+        FakeProfile changed;
+        Settings set;
+        ChangeFromDefault(set, row);
+        ASSERT_TRUE(set.save(changed, dialog.Window()));
+        EXPECT_TRUE(written(changed)) << "changed";
+
+        if (original)
+            continue;
+        // The file holds it now: back at the default, it is written again, as the default.
+        changed.writes.clear();
+        ASSERT_TRUE(Settings{}.save(changed, dialog.Window()));
+        EXPECT_TRUE(written(changed)) << "back at the default, in the file";
+        const Settings reread = Settings::load(changed);
+        EXPECT_TRUE(
+            std::visit([&](auto field) { return reread.*field == Settings{}.*field; }, row.field))
+            << "not read back as the default";
+    }
+}
+
 // Every key a save writes at the defaults (not the rows written only once set), and
 // every key but the main dialog's place.
 constexpr size_t kEveryKey = static_cast<size_t>(
@@ -706,7 +800,7 @@ TEST_F(SettingsTest, SaveFormatsTheLargestUnitInFull)
     Save(std::numeric_limits<double>::max());
     const std::optional<FakeProfile::Write> unit = profile.WriteOf("MainDlg", "UserUnit");
     ASSERT_TRUE(unit);
-    const std::string& text = unit->value;
+    const std::string text = Utf8(unit->value);
     EXPECT_EQ(text.size(), 309u + 7u);
     EXPECT_EQ(text.substr(0, 6), "179769");
     EXPECT_EQ(text.substr(text.size() - 7), ".000000");
@@ -743,7 +837,7 @@ TEST_P(SettingsClamp, AreUsableWhileTheSaveWritesBackWhatWasRead)
     for (const Stored& e : c.entries) {
         const std::optional<FakeProfile::Write> written = profile.WriteOf(e.section, e.key);
         ASSERT_TRUE(written) << e.key;
-        EXPECT_EQ(written->value, e.value);
+        EXPECT_EQ(Utf8(written->value), e.value);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <ios>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -21,6 +22,54 @@ struct CaseName {
         return row.param.name;
     }
 };
+
+// The UTF-8 of the tests' literals as the core's UTF-16 text, and back, for
+// failure messages. Well-formed text only.
+inline std::u16string Utf16(std::string_view utf8)
+{
+    std::u16string text;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(utf8[at]); };
+        const size_t length = byte(i) < 0x80 ? 1 : byte(i) < 0xE0 ? 2 : byte(i) < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? byte(i) : byte(i) & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            code = (code << 6) | (byte(i + k) & 0x3F);
+        if (code >= 0x10000) {
+            text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(static_cast<char16_t>(code));
+        }
+        i += length;
+    }
+    return text;
+}
+
+inline std::string Utf8(std::u16string_view utf16)
+{
+    std::string text;
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t code = utf16[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < utf16.size())
+            code = 0x10000 + ((code - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+        if (code < 0x80) {
+            text.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            text.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return text;
+}
 
 // How GoogleTest shows the core's value types in failure messages. Found by
 // argument-dependent lookup, so they live in the types' own (global)
@@ -69,6 +118,8 @@ inline void PrintTo(const Settings& settings, std::ostream* os)
                 using Field = decltype(field);
                 if constexpr (std::is_same_v<Field, ShapeKind Settings::*>) {
                     *os << static_cast<int>(settings.*field);
+                } else if constexpr (std::is_same_v<Field, std::u16string Settings::*>) {
+                    *os << Utf8(settings.*field);
                 } else if constexpr (std::is_same_v<Field, double Settings::*>) {
                     // Every digit: two units may differ in the last one.
                     const std::streamsize precision = os->precision(17);

@@ -1,8 +1,9 @@
 #include "ui/main/main_dlg.h"
 
-#include <cstring>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/data_exchange.h"
@@ -13,8 +14,10 @@
 #include "res/resource.h"
 #include "settings/window_place.h"
 #include "ui/about/about_dlg.h"
+#include "measure/color_info.h"
 #include "measure/readout.h"
 #include "ui/main/measurement_clipboard.h"
+#include "ui/core_text.h"
 #include "ui/main/settings_adapters.h"
 #include "ui/monitors.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
@@ -26,17 +29,15 @@ namespace {
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
 
-bool IsLeadByte(unsigned char byte)
-{
-    return ::IsDBCSLeadByte(byte) != FALSE;
-}
+// Posted to itself when the dialog opens: the hot key is registered once the
+// dialog shows, so a message about it has the dialog behind it.
+constexpr UINT kRegisterHotKeyMessage = WM_APP + 16;
 
-// Wide throughout: the file's path may hold characters of no ANSI code page.
 void ReportUnsavedSettings(HWND owner, const std::wstring& file)
 {
-    const std::string pattern = ToUtf8(LoadResourceStringW(IDS_SETTINGS_NOT_SAVED));
-    const std::wstring text = FromUtf8(ReplacePlaceholders(pattern, ToUtf8(file), {}));
-    ::MessageBoxW(owner, text.c_str(), WidenAnsi(GetAppName()).c_str(), MB_OK | MB_ICONWARNING);
+    const std::wstring text =
+        ReplacePlaceholders(LoadResourceString(IDS_SETTINGS_NOT_SAVED), file, {});
+    ::MessageBoxW(owner, text.c_str(), GetAppName(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -64,11 +65,21 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnUpdateCommand<ID_DRAW_POLYLINE, &CMainDlg::OnUpdateDrawPolyLine>(),
     OnCommand<ID_MEASURE_SPACING, &CMainDlg::OnMeasureSpacing>(),
     OnUpdateCommand<ID_MEASURE_SPACING, &CMainDlg::OnUpdateMeasureSpacing>(),
-    OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
+    OnNotify<TTN_NEEDTEXTW, &CMainDlg::OnToolTipNeedText>(),
     OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
     OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
     OnMessage<WM_DPICHANGED, &CMainDlg::OnDpiChanged>(),
+    OnMessage<WM_HOTKEY, &CMainDlg::OnHotKey>(),
+    OnMessage<WM_TIMER, &CMainDlg::OnTimer>(),
+    OnPrivateMessage<kRegisterHotKeyMessage, &CMainDlg::OnRegisterHotKey>(),
+    OnPrivateMessage<NotifyIcon::kCallbackMessage, &CMainDlg::OnNotifyIcon>(),
+    OnRegisteredMessage<kTaskbarCreatedMessage, &CMainDlg::OnTaskbarCreated>(),
+    OnCommand<ID_NOTIFY_MEASURE, &CMainDlg::OnNotifyMeasure>(),
+    OnCommand<ID_NOTIFY_SHOW, &CMainDlg::OnNotifyShow>(),
+    OnCommand<ID_NOTIFY_SETUP, &CMainDlg::OnNotifySetup>(),
+    OnCommand<ID_NOTIFY_EXIT, &CMainDlg::OnNotifyExit>(),
+    OnMessage<WM_DESTROY, &CMainDlg::OnDestroy>(),
 };
 
 constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -77,7 +88,11 @@ CMainDlg::CMainDlg(Settings& settings, CWnd* parent)
     : CDialog(IDD_MAIN, parent),
       m_settings(settings),
       m_measurement(settings.shape, m_view),
-      m_hIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+      m_hIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      // The icon's own small image, not the large one shrunk by the system.
+      m_hSmallIcon(static_cast<HICON>(::LoadImageW(
+          GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED)))
 {
 }
 
@@ -90,6 +105,16 @@ BOOL CMainDlg::OnInitDialog()
 
     AddSystemMenuItems();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+
+    // Made where the template's hidden frame marks its place, before the dialog goes to its
+    // stored place: the room the toolbar needs may make the dialog larger.
+    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
+                          AFX_IDW_TOOLBAR, ToolBarFrame()))
+        return FALSE;
+    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
+        return FALSE;
+    FitToolBar(LayoutClientSize());
 
     if (const CWinApp* app = GetApp()) {
         AppProfileStore profile(*app);
@@ -102,16 +127,11 @@ BOOL CMainDlg::OnInitDialog()
     if (m_settings.topMost)
         ApplyTopMost();
 
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
+    ShowStartIcon(IDI_IDLE);
 
-    // Made where the template's hidden frame marks its place.
-    if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                          AFX_IDW_TOOLBAR, ToolBarFrame()))
-        return FALSE;
-    if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
-        return FALSE;
-
-    EnableToolTips(true);
+    if (m_settings.tray)
+        m_notifyIcon.Show(m_hWnd);
+    ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
     m_sessionEnd.Create();
     return TRUE;
 }
@@ -124,11 +144,54 @@ RECT CMainDlg::ToolBarFrame() const
     return placement.rcNormalPosition;
 }
 
-void CMainDlg::PlaceToolBar()
+void CMainDlg::FitToolBar(SIZE layoutClient)
 {
     const RECT frame = ToolBarFrame();
-    m_toolBar.MoveWindow(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                         true);
+    const SIZE buttons = m_toolBar.GetButtonsSize();
+    m_toolBar.SetWindowPos(nullptr, frame.left, frame.top, buttons.cx, buttons.cy,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE growth{std::max(0L, frame.left + buttons.cx - frame.right),
+                      std::max(0L, frame.top + buttons.cy - frame.bottom)};
+    MoveExitBy(growth);
+    m_toolBarGrowth = growth;
+
+    RECT client{};
+    GetClientRect(&client);
+    const LONG moreWidth = std::max(0L, layoutClient.cx + growth.cx - client.right);
+    const LONG moreHeight = std::max(0L, layoutClient.cy + growth.cy - client.bottom);
+    if (moreWidth > 0 || moreHeight > 0) {
+        RECT window{};
+        GetWindowRect(&window);
+        SetWindowPos(nullptr, 0, 0, window.right - window.left + moreWidth,
+                     window.bottom - window.top + moreHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CMainDlg::UndoToolBarGrowth()
+{
+    const SIZE growth = m_toolBarGrowth;
+    if (growth.cx == 0 && growth.cy == 0)
+        return;
+    MoveExitBy(SIZE{-growth.cx, -growth.cy});
+    m_toolBarGrowth = SIZE{};
+    RECT window{};
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.right - window.left - growth.cx,
+                 window.bottom - window.top - growth.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainDlg::MoveExitBy(SIZE offset)
+{
+    const HWND exit = GetDlgItem(IDOK);
+    if (!exit || (offset.cx == 0 && offset.cy == 0))
+        return;
+    RECT place{};
+    ::GetWindowRect(exit, &place);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    ::SetWindowPos(exit, nullptr, place.left + offset.cx, place.top + offset.cy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDlg::MoveToStoredPlace()
@@ -171,19 +234,19 @@ void CMainDlg::AddSystemMenuItems()
     const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!systemMenu)
         return;
-    const std::string copy = LoadResourceString(IDS_COPY_MEASUREMENT);
+    const std::wstring copy = LoadResourceString(IDS_COPY_MEASUREMENT);
     if (!copy.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
     }
-    const std::string setup = LoadResourceString(IDS_SETUP);
+    const std::wstring setup = LoadResourceString(IDS_SETUP);
     if (!setup.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
     }
-    const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    const std::wstring about = LoadResourceString(IDS_ABOUTBOX);
     if (!about.empty())
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
     ::DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
     ::DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
 }
@@ -278,6 +341,12 @@ void CMainDlg::OnSysCommand(UINT command, POINT)
     case IDM_COPY_MEASUREMENT:
         CopyMeasurement();
         break;
+    case SC_MINIMIZE:
+        if (m_notifyIcon.IsShown())
+            HideInNotificationArea();
+        else
+            Default();
+        break;
     default:
         Default();
         break;
@@ -315,10 +384,13 @@ LRESULT CMainDlg::OnNcHitTest(POINT)
 
 void CMainDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
 {
+    // The layout scaled from is the template's: the room made for the toolbar is made anew
+    // for its buttons at the new scale.
+    UndoToolBarGrowth();
     CDialog::OnDpiChanged(dpi, suggested);
     // The toolbar's images at the new scale; its frame has been scaled with the other controls.
     if (m_toolBar.ReloadForDpi(GetDpi())) {
-        PlaceToolBar();
+        FitToolBar(LayoutClientSize());
         m_toolBar.UpdateButtons(*this);
     }
 }
@@ -337,20 +409,15 @@ void CMainDlg::OnDisplayChange(UINT, int, int)
         KeepReachable();
 }
 
-bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
+bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTW* request, LRESULT*)
 {
-    // The dialog's own controls ask by window handle: they have no tips.
-    if (request->uFlags & TTF_IDISHWND)
-        return false;
-    // A toolbar button asks by its command, whose string is its tip.
+    // A toolbar button asks by its command, whose string is its tip. Named by
+    // its resource, the tooltip loads it whole, however long it is.
     const UINT_PTR id = request->hdr.idFrom;
-    const std::string text =
-        id <= 0xFFFF ? LoadResourceString(static_cast<UINT>(id)) : std::string();
-    if (text.empty())
+    if (id > 0xFFFF || LoadResourceString(static_cast<UINT>(id)).empty())
         return false;
-    const size_t length = FittingLength(text, sizeof request->szText - 1, IsLeadByte);
-    std::memcpy(request->szText, text.data(), length);
-    request->szText[length] = '\0';
+    request->hinst = GetResourceHandle();
+    request->lpszText = MAKEINTRESOURCEW(id);
     return true;
 }
 
@@ -476,8 +543,9 @@ void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
 
 void CMainDlg::ApplyTopMost()
 {
+    // Only the band changes: the window keeps the activation it has, or has not.
     SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ---------------------------------------------------------------------------
@@ -494,6 +562,129 @@ void CMainDlg::DoSetup()
     const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
     m_settings.zoomWidth = odd(m_settings.zoomWidth);
     m_settings.zoomHeight = odd(m_settings.zoomHeight);
+    m_hotKey.Register(m_hWnd, m_settings.hotKey);
+    ApplyTray();
+}
+
+// ---------------------------------------------------------------------------
+// The hot key and the notification area
+
+void CMainDlg::OnHotKey(int id, UINT, UINT)
+{
+    if (!m_hotKey.TakePress(id) || BringModalForward())
+        return;
+    // As the start button: it starts measurement mode, or ends it.
+    if (!m_pPseudoDesktop)
+        RestoreDialog();
+    OnStart();
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    m_hotKey.OnTimer(id);
+}
+
+LRESULT CMainDlg::OnRegisterHotKey(WPARAM, LPARAM)
+{
+    m_hotKey.Register(m_hWnd, m_settings.hotKey);
+    return 0;
+}
+
+LRESULT CMainDlg::OnNotifyIcon(WPARAM wParam, LPARAM lParam)
+{
+    const NotifyIcon::Event event = m_notifyIcon.Decode(wParam, lParam);
+    if (event.action == NotifyIcon::Action::None || BringModalForward())
+        return 0;
+    if (event.action == NotifyIcon::Action::Select)
+        OnNotifyMeasure();
+    else
+        m_notifyIcon.ShowMenu(event.screen, m_pPseudoDesktop != nullptr);
+    return 0;
+}
+
+LRESULT CMainDlg::OnTaskbarCreated(WPARAM, LPARAM)
+{
+    m_notifyIcon.OnTaskbarCreated();
+    return 0;
+}
+
+void CMainDlg::OnNotifyMeasure()
+{
+    if (m_pPseudoDesktop || BringModalForward())
+        return;
+    RestoreDialog();
+    OnStart();
+}
+
+void CMainDlg::OnNotifyShow()
+{
+    RestoreDialog();
+    ::SetForegroundWindow(::GetAncestor(m_hWnd, GA_ROOT));
+}
+
+void CMainDlg::OnNotifySetup()
+{
+    if (!m_pPseudoDesktop && !BringModalForward())
+        DoSetup();
+}
+
+void CMainDlg::OnNotifyExit()
+{
+    // As the Exit button, but for the fields' check: the dialog may be hidden,
+    // and what they hold is not saved anyway.
+    EndDialog(IDOK);
+}
+
+void CMainDlg::OnCancel()
+{
+    if (m_notifyIcon.IsShown())
+        HideInNotificationArea();
+    else
+        CDialog::OnCancel();
+}
+
+void CMainDlg::OnDestroy()
+{
+    m_notifyIcon.Remove();
+    m_hotKey.Unregister();
+    Default();
+}
+
+void CMainDlg::ApplyTray()
+{
+    if (m_settings.tray) {
+        m_notifyIcon.Show(m_hWnd);
+        return;
+    }
+    m_notifyIcon.Remove();
+    if (!IsWindowVisible())
+        RestoreDialog();
+}
+
+void CMainDlg::HideInNotificationArea()
+{
+    // The dialog lies on the overlay during measurement mode.
+    if (m_pPseudoDesktop)
+        m_pPseudoDesktop->Close();
+    ShowWindow(SW_HIDE);
+}
+
+void CMainDlg::RestoreDialog()
+{
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    else if (!IsWindowVisible())
+        ShowWindow(SW_SHOW);
+}
+
+bool CMainDlg::BringModalForward()
+{
+    if (::IsWindowEnabled(m_hWnd))
+        return false;
+    const HWND popup = ::GetLastActivePopup(m_hWnd);
+    if (popup && popup != m_hWnd)
+        ::SetForegroundWindow(popup);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -510,13 +701,15 @@ void CMainDlg::CopyMeasurement()
                             .userDist = m.userDist,
                             .userUnit = m.userUnit,
                             .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
-    const std::string decimalPoint = UserDecimalPoint();
-    const std::string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    const std::u16string decimalPoint = UserDecimalPoint();
+    std::u16string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
+    if (m_pPseudoDesktop)
+        text = WithAddedLine(std::move(text), ContrastLine(m_pPseudoDesktop->TakenColorsNow()));
     const std::vector<uint8_t> picture =
         m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
                          : std::vector<uint8_t>();
     // Nothing is lost in silence: a copy the clipboard refused is heard.
-    if (!PutOnClipboard(m_hWnd, text, picture))
+    if (!PutOnClipboard(m_hWnd, ToWide(text), picture))
         ::MessageBeep(MB_ICONWARNING);
 }
 
@@ -559,7 +752,13 @@ void CMainDlg::StoreZoomPlace(Point topLeft)
     m_settings.zoomY = topLeft.y;
 }
 
+void CMainDlg::CopyText(std::u16string_view text)
+{
+    if (!PutOnClipboard(m_hWnd, ToWide(text), {}))
+        ::MessageBeep(MB_ICONWARNING);
+}
+
 void CMainDlg::ShowStartIcon(UINT iconId)
 {
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(iconId)));
+    m_startButton.SetIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(iconId)));
 }

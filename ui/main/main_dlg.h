@@ -7,12 +7,16 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/session_end.h"
 #include "measure/measurement.h"
 #include "settings/settings.h"
 #include "ui/main/dialog_toolbar.h"
+#include "ui/main/hot_key.h"
+#include "ui/main/notify_icon.h"
 #include "ui/overlay/overlay_host.h"
 
 class CCmdUI;
@@ -60,6 +64,7 @@ private:
     // next refresh.
     void OnZoomClosedByUser() override;
     void StoreZoomPlace(Point topLeft) override;
+    void CopyText(std::u16string_view text) override;
 
     // ---- Message handlers, in the order of the message map -----------------
     void OnSysCommand(UINT command, POINT screenPoint);
@@ -84,11 +89,25 @@ private:
     void OnUpdateDrawPolyLine(CCmdUI* cmdUI);
     void OnMeasureSpacing();
     void OnUpdateMeasureSpacing(CCmdUI* cmdUI);
-    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
+    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTW* request, LRESULT* result);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
     void OnDpiChanged(UINT dpi, const RECT* suggested);
+    void OnHotKey(int id, UINT modifiers, UINT virtualKey);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnRegisterHotKey(WPARAM, LPARAM);
+    LRESULT OnNotifyIcon(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTaskbarCreated(WPARAM, LPARAM);
+    void OnNotifyMeasure();
+    void OnNotifyShow();
+    void OnNotifySetup();
+    void OnNotifyExit();
+    void OnDestroy();
+
+    // With the notification icon shown, the close box, Alt+F4 and Escape hide
+    // the dialog there; otherwise they end the program.
+    void OnCancel() override;
 
     // Writes the settings into the file in one step; false when the file stays
     // as it was.
@@ -110,14 +129,31 @@ private:
     // screen (0, 0).
     void SetParentKeepingPlace(HWND parent);
     void DoSetup();
+    // The icon in the notification area as the settings say; a dialog hidden
+    // there comes back when the icon goes.
+    void ApplyTray();
+    // Ends measurement mode and hides the dialog in the notification area.
+    void HideInNotificationArea();
+    // Shows the dialog again where it was, from minimized or hidden.
+    void RestoreDialog();
+    // True when a dialog of the program's own (Setup, About, a message) holds
+    // the input; it is brought forward instead of the main dialog's work.
+    bool BringModalForward();
     // The values as text from the copy template and, during measurement mode,
     // the picture of the shape, onto the clipboard.
     void CopyMeasurement();
     void AddSystemMenuItems();
     // The toolbar's place, which the template marks with a hidden frame.
     RECT ToolBarFrame() const;
-    // Over the hidden frame of the template.
-    void PlaceToolBar();
+    // Puts the toolbar at the top-left corner of the template's hidden frame, as large as
+    // its buttons. Where they need more than the frame, Exit (below the frame and
+    // right-aligned with it) moves right and down by as much, so it stays below the
+    // toolbar and right-aligned with it, and the client area, which the template's layout
+    // makes `layoutClient` large, grows by as much. No other control moves.
+    void FitToolBar(SIZE layoutClient);
+    // Takes that room back: the layout of the template's controls alone.
+    void UndoToolBarGrowth();
+    void MoveExitBy(SIZE offset);
     void ApplyTopMost();
     void EnterMeasureMode();
     void ShowStartIcon(UINT iconId);
@@ -131,9 +167,15 @@ private:
     FieldsView m_view{*this};
     Measurement m_measurement;
     CDialogToolBar m_toolBar;
+    // How far FitToolBar moved Exit and grew the client area beyond the template's layout.
+    SIZE m_toolBarGrowth{};
     // The overlay while measurement mode is on; it deletes itself.
     CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
+    // The program's icon in the system's two sizes, shared: never destroyed.
     HICON m_hIcon;
+    HICON m_hSmallIcon;
+    GlobalHotKey m_hotKey;
+    NotifyIcon m_notifyIcon;
     // The main dialog is a child of the overlay during measurement mode, and
     // Windows tells only top-level windows that the session ends.
     CSessionEndWnd m_sessionEnd{[this] { OnSessionEnding(); }};

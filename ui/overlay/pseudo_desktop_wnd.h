@@ -6,6 +6,12 @@
 // ends when it closes: on an idle right press, when the application loses
 // activation, when the monitors change, or when its host closes it.
 //
+// The window routes its messages; each job is an object of its own: the frozen
+// picture and its edges (CScreenCapture), the shape tracker on its XOR canvas,
+// the label beside the pointer (CMeasureLabel), the zoom window (CZoomFeed) and
+// the copied picture (PictureOfShape). Its painting lays them over each other:
+// the picture, the band in progress, the label.
+//
 // Its client coordinates are the capture's: a client point is the screen
 // point less the covered area's top-left corner, which left of or above the
 // primary monitor is negative.
@@ -21,13 +27,15 @@
 
 #include "framework/gdi.h"
 #include "framework/wnd.h"
-#include "measure/edges.h"
+#include "measure/color_info.h"
 #include "measure/monitor_layout.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/color_keys.h"
 #include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
 #include "ui/overlay/overlay_host.h"
-#include "ui/zoom/zoom_dlg.h"
+#include "ui/overlay/screen_capture.h"
+#include "ui/overlay/zoom_feed.h"
 
 class CPseudoDesktopWnd : public CWnd {
 public:
@@ -39,22 +47,24 @@ public:
     static CPseudoDesktopWnd* Open(OverlayHost& host);
 
     // Opens or closes the zoom window to match the zoom-use setting.
-    void UpdateZoomWindow();
+    void UpdateZoomWindow() { m_zoom.Update(); }
 
     bool IsDragging() const { return m_tracker.isDragging(); }
 
-    // The picture a copy of the measurement takes: the frozen screen around
-    // the shape in progress or the last one, with a margin, the shape drawn
-    // in the pen's colour, and the label's text in a strip below. A packed
-    // DIB (BITMAPINFOHEADER, then 32-bit pixels); empty before the first shape.
-    std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
+    // The picture a copy of the measurement takes (PictureOfShape) of the shape
+    // in progress or the last one; empty before the first shape.
+    std::vector<uint8_t> MeasurementPicture(double userUnit,
+                                            std::u16string_view decimalPoint) const;
+
+    // The colours taken with the keys 1 and 2 during this measurement mode.
+    const TakenColors& TakenColorsNow() const { return m_colorKeys.Taken(); }
 
     // Ends measurement mode: tells the host, closes the zoom window, then
     // destroys this window and with it this object. Every way out comes here.
     void Close();
 
 protected:
-    bool PreCreateWindow(CREATESTRUCTA& create) override;
+    bool PreCreateWindow(CREATESTRUCTW& create) override;
     void PostNcDestroy() override;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
@@ -65,22 +75,25 @@ private:
     void OnLButtonDown(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
     void OnRButtonDown(UINT keyFlags, POINT point);
-    int OnCreate(CREATESTRUCTA* create);
+    int OnCreate(CREATESTRUCTW* create);
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
     void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
     void OnClose();
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
+    void OnTimer(UINT_PTR id);
     LRESULT OnOpenZoomWindow(WPARAM, LPARAM);
     LRESULT OnZoomClosed(WPARAM, LPARAM);
 
-    // What a mouse move and a left press do at a client point; the keyboard
-    // comes here too.
-    void TrackPointer(UINT keyFlags, POINT point);
-    void PressAt(UINT keyFlags, POINT point);
-    // The arrow keys: the pointer moves by one pixel, by ten with Shift.
-    void NudgePointer(UINT virtualKey);
+    // ---- Painting ------------------------------------------------------------
+    // Paints `area` of the client area as the capture with the band in
+    // progress on it; the label's place is left to the label.
+    void PaintPicture(HDC dc, const RECT& area);
+    // Runs a mouse event of the tracker on a client device context with the
+    // shape pen and XOR mode selected, both put back before it is released.
+    template <class TrackerEvent>
+    auto WithShapePen(TrackerEvent event);
     // Shows the label for the shape in progress at the client point, or hides
     // it when none is in progress or labels are off.
     void UpdateLabel(POINT point);
@@ -88,58 +101,48 @@ private:
     // Gives the picture back where the label lay `before` and paints the label
     // where it lies now.
     void RepaintLabel(HDC dc, const std::optional<RECT>& before);
-    // Paints `area` of the client area as the capture with the band in
-    // progress on it; the label's place is left to the label.
-    void PaintPicture(HDC dc, const RECT& area);
+
+    // ---- Input ---------------------------------------------------------------
+    // What a mouse move and a left press do at a client point; the keyboard
+    // comes here too.
+    void TrackPointer(UINT keyFlags, POINT point);
+    void PressAt(UINT keyFlags, POINT point);
+    // The arrow keys: the pointer moves by one pixel, by ten with Shift.
+    void NudgePointer(UINT virtualKey);
     // Where the pointer is, in client coordinates.
     POINT PointerPosition() const;
+    // The point a mouse event stands for: the pointer, snapped to the edges of
+    // the capture while Ctrl is held.
+    Point PointerPoint(UINT keyFlags, POINT point) const;
+    // The key flags of a mouse message for a click or move the keyboard makes.
+    static UINT KeyFlagsNow();
+    ShapeKind CurrentShape() const;
 
-    bool CaptureScreen();
-    // Selects the capture into m_pCaptureDC (null if that fails).
-    void SelectCapture();
     // The screen point of the client area's (0, 0): the covered area's corner,
     // known, where asking the window system would cost every pointer move a trip.
     Point Origin() const { return {m_covered.rect.left, m_covered.rect.top}; }
-    // Reads the capture's pixels into m_pixels, where the edges are searched,
-    // the first time they are wanted: most measurements never look at them.
-    void ReadCapturePixels();
-    // The point a mouse event stands for: the pointer, snapped to the edges of
-    // the capture while Ctrl is held.
-    Point PointerPoint(UINT keyFlags, POINT point);
-    // The key flags of a mouse message for a click or move the keyboard makes.
-    static UINT KeyFlagsNow();
-    // The spacing tool searches the capture's columns in a copy of their own,
-    // made the first time it is used.
-    void PrepareForShape(ShapeKind shape);
-    // Destroys the zoom window, if one is open, and stores its place.
-    void CloseZoomWindow();
-    ShapeKind CurrentShape() const;
-    // Runs a mouse event of the tracker on a client device context with the
-    // shape pen and XOR mode selected, both put back before it is released.
-    template <class TrackerEvent>
-    auto WithShapePen(TrackerEvent event);
+
+    // ---- Colours -------------------------------------------------------------
+    // The colour of the capture's pixel at a client point; none off the
+    // picture or without one.
+    std::optional<Rgb> ColorAt(Point point) const;
+    // A colour key at the point the pointer stands for.
+    void PressColorKey(UINT virtualKey);
+    // The zoom window's colour strip, when it has one, for the pixel at `point`.
+    void ShowColors(Point point);
 
     OverlayHost& m_host;
     // Read once as the window is created: the frozen picture is of this area.
     CoveredArea m_covered;
     std::unique_ptr<CPen> m_pPen;
-    std::unique_ptr<CBitmap> m_pCapture;
-    // The capture selected for the overlay's life, which paints from it at
-    // every move, as the zoom window does; null while it is out for GetDIBits.
-    std::unique_ptr<CBitmapDC> m_pCaptureDC;
-    // The capture's pixels, rows top down, and for the spacing tool the same
-    // pixels column by column; m_edges views them. Empty until read.
-    std::vector<uint32_t> m_pixels;
-    std::vector<uint32_t> m_columns;
-    PictureEdges m_edges;
-    bool m_pixelsRead = false;
-    // The zoom window while it is open.
-    std::unique_ptr<CZoomDlg> m_pZoomDlg;
+    CScreenCapture m_capture;
+    CZoomFeed m_zoom;
     OverlayCanvas m_canvas;
     ShapeTracker m_tracker;
     CMeasureLabel m_label;
+    CColorKeys m_colorKeys;
     // As the user's locale writes it, for the label.
-    std::string m_decimalPoint;
+    std::u16string m_decimalPoint;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
     bool m_closing = false;

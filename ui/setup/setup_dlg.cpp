@@ -3,6 +3,7 @@
 #include "framework/data_exchange.h"
 #include "framework/win_app.h"
 #include "res/resource.h"
+#include "ui/setup/hot_key_field.h"
 
 constinit const MessageEntry CSetupDlg::kMessageEntries[] = {
     OnControl<IDC_ZOOM_WIDTH, EN_SETFOCUS, &CSetupDlg::OnSetFocusZoomSize>(),
@@ -57,8 +58,11 @@ void CSetupDlg::DoDataExchange(CDataExchange& dx)
     DDX_Check(dx, IDC_GUIDE_XOR, m_settings.guideXor);
     DDX_Check(dx, IDC_LABEL, m_settings.label);
     DDX_Check(dx, IDC_ALL_MONITORS, m_settings.allMonitors);
+    DDX_Check(dx, IDC_COLOR_INFO, m_settings.colorInfo);
     DDX_Text(dx, IDC_EDGE_TOLERANCE, m_settings.edgeTolerance);
     DDV_MinMaxInt(dx, m_settings.edgeTolerance, 0, kMaxEdgeTolerance);
+    DDX_HotKey(dx, IDC_HOT_KEY, m_settings.hotKey);
+    DDX_Check(dx, IDC_TRAY, m_settings.tray);
 
     if (dx.Saving())
         NoteOutcome(dx);
@@ -129,7 +133,7 @@ void CSetupDlg::ShowHelp(UINT helpTextId, CColorButton* chooseColorOf)
     } else {
         // The exchange stopped at the failing field: the members of the
         // fields after it are stale, and showing them would undo the typing.
-        ::SetDlgItemTextA(m_hWnd, IDC_HELP_TEXT, m_helpText.c_str());
+        ::SetDlgItemTextW(m_hWnd, IDC_HELP_TEXT, m_helpText.c_str());
     }
     m_inHandler = false;
 }

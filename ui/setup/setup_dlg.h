@@ -1,8 +1,8 @@
 #pragma once
 // The Setup dialog: the zoom window's image size, magnification and guide,
 // the shape pen, the wait before the screen is captured, the tolerance of
-// the edges that Ctrl snaps to, the label and the monitors measurement mode
-// covers. It edits a copy
+// the edges that Ctrl snaps to, the label, the monitors measurement mode
+// covers and the zoom window's colour strip. It edits a copy
 // of the settings that the main dialog takes back after OK; a help text
 // explains the field in focus.
 
@@ -53,11 +53,11 @@ private:
     Settings m_settings;
     CColorButton m_penColorButton;
     CColorButton m_guideColorButton;
-    std::string m_helpText;
+    std::wstring m_helpText;
 
     // The failure the user was last shown, while its field still fails.
     HWND m_reportedControl = nullptr;
-    std::string m_reportedText;
+    std::wstring m_reportedText;
     bool m_lastFailureShown = false;
     bool m_quietRepeats = false;
     bool m_inHandler = false;

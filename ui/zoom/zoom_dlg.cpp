@@ -13,6 +13,7 @@ constinit const MessageEntry CZoomDlg::kMessageEntries[] = {
     OnMessage<WM_LBUTTONDOWN, &CZoomDlg::OnLButtonDown>(),
     OnMessage<WM_MOUSEMOVE, &CZoomDlg::OnMouseMove>(),
     OnMessage<WM_DPICHANGED, &CZoomDlg::OnDpiChanged>(),
+    OnMessage<WM_CTLCOLORSTATIC, &CZoomDlg::OnCtlColorStatic>(),
 };
 
 constinit const MessageMap CZoomDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
@@ -30,19 +31,14 @@ bool CZoomDlg::Open(CWnd& owner)
 {
     if (!Create(IDD_ZOOM, &owner))
         return false;
-    {
-        const CClientDC client(m_hWnd);
-        m_pZoomBitmap->CreateCompatibleBitmap(client, m_size.width, m_size.height);
-        m_pImageDC = std::make_unique<CBitmapDC>(client, *m_pZoomBitmap);
-        ::PatBlt(*m_pImageDC, 0, 0, m_size.width, m_size.height, BLACKNESS);
-    }
-
-    RECT outer{};
-    RECT client{};
-    GetWindowRect(&outer);
-    GetClientRect(&client);
-    const int32_t frameWidth = (outer.right - outer.left) - (client.right - client.left);
-    const int32_t frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+    // The place comes once the window is shown: a window manager puts a new window wholly
+    // on the screen (openbox does), and a stored place may lie partly off it.
+    const Size image = ImageSize();
+    const Size content = ContentSize();
+    // The strip adds to the window as its frame does: the image keeps its size and place.
+    const Size frame = FrameSize();
+    const int32_t frameWidth = frame.width + (content.width - image.width);
+    const int32_t frameHeight = frame.height + (content.height - image.height);
     // A stored place with the title bar off every monitor (a monitor since
     // unplugged, a number edited by hand) gives way to the default one.
     const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height,
@@ -53,6 +49,52 @@ bool CZoomDlg::Open(CWnd& owner)
                                                 m_size.ratio, frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
     return true;
+}
+
+BOOL CZoomDlg::OnInitDialog()
+{
+    const BOOL result = CDialog::OnInitDialog();
+    {
+        const CClientDC client(m_hWnd);
+        m_pZoomBitmap->CreateCompatibleBitmap(client, m_size.width, m_size.height);
+        m_pImageDC = std::make_unique<CBitmapDC>(client, *m_pZoomBitmap);
+        ::PatBlt(*m_pImageDC, 0, 0, m_size.width, m_size.height, BLACKNESS);
+    }
+    if (m_settings.colorInfo)
+        m_pColorStrip = std::make_unique<CColorStrip>(m_hWnd, ImageSize());
+    // Sized before the dialog manager shows it: a window manager still putting a window
+    // on the screen may undo a size given a moment after it was shown (openbox, on a
+    // busy machine, left it at the template's size).
+    FitClientArea();
+    return result;
+}
+
+Size CZoomDlg::ImageSize() const
+{
+    return ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
+}
+
+Size CZoomDlg::ContentSize() const
+{
+    return m_pColorStrip ? m_pColorStrip->ClientSize() : ImageSize();
+}
+
+void CZoomDlg::FitClientArea()
+{
+    const Size frame = FrameSize();
+    const Size content = ContentSize();
+    SetWindowPos(nullptr, 0, 0, frame.width + content.width, frame.height + content.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Size CZoomDlg::FrameSize() const
+{
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(&outer);
+    GetClientRect(&client);
+    return Size{(outer.right - outer.left) - (client.right - client.left),
+                (outer.bottom - outer.top) - (client.bottom - client.top)};
 }
 
 Point CZoomDlg::Place() const
@@ -67,6 +109,11 @@ void CZoomDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
     // The image is made of screen pixels, enlarged by the ratio: its size does
     // not depend on the scale. The window goes where it is suggested to.
     ScaleLayoutForDpi(dpi);
+    if (m_pColorStrip) {
+        // The strip's texts have grown with their font; the window holds them.
+        m_pColorStrip->Layout();
+        FitClientArea();
+    }
     if (suggested) {
         SetWindowPos(nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -85,7 +132,7 @@ void CZoomDlg::OnCancel()
 {
     // The owner destroys the window and the object with it: nothing here
     // after the call.
-    ::SendMessageA(Owner(), m_closeMessage, 0, 0);
+    ::SendMessageW(Owner(), m_closeMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -95,7 +142,7 @@ void CZoomDlg::ShowCapture(HDC capture, POINT cursor)
 {
     BITMAP captureSize{};
     if (!m_pImageDC ||
-        !::GetObjectA(::GetCurrentObject(capture, OBJ_BITMAP), sizeof captureSize, &captureSize))
+        !::GetObjectW(::GetCurrentObject(capture, OBJ_BITMAP), sizeof captureSize, &captureSize))
         return;
     const Rect captureArea{0, 0, captureSize.bmWidth, captureSize.bmHeight};
     const ZoomCopy copy =
@@ -105,7 +152,26 @@ void CZoomDlg::ShowCapture(HDC capture, POINT cursor)
         ::BitBlt(*m_pImageDC, copy.dstX, copy.dstY, copy.src.width(), copy.src.height(), capture,
                  copy.src.left, copy.src.top, SRCCOPY);
     }
-    InvalidateRect(nullptr, false);
+    // The strip repaints what changes on it itself.
+    const RECT image = ImageArea();
+    InvalidateRect(&image, false);
+}
+
+void CZoomDlg::ShowColors(std::optional<Rgb> pointer, const TakenColors& taken)
+{
+    if (m_pColorStrip)
+        m_pColorStrip->Show(pointer, taken);
+}
+
+HBRUSH CZoomDlg::OnCtlColorStatic(HDC, HWND control)
+{
+    return m_pColorStrip ? m_pColorStrip->SwatchBrush(control) : nullptr;
+}
+
+RECT CZoomDlg::ImageArea() const
+{
+    const Size image = ImageSize();
+    return RECT{0, 0, image.width, image.height};
 }
 
 void CZoomDlg::OnPaint()
@@ -115,7 +181,7 @@ void CZoomDlg::OnPaint()
         // Each capture pixel becomes a block of ratio x ratio pixels of its
         // own colour: no smoothing between neighbours.
         const StretchModeGuard stretch(dc, COLORONCOLOR);
-        const Size client = ZoomGeometry::clientSize(m_size.width, m_size.height, m_size.ratio);
+        const Size client = ImageSize();
         ::StretchBlt(dc, 0, 0, client.width, client.height, *m_pImageDC, 0, 0, m_size.width,
                      m_size.height, SRCCOPY);
     }
@@ -151,5 +217,5 @@ void CZoomDlg::ForwardToOwner(UINT message, UINT keyFlags, POINT point) const
     ClientToScreen(&point);
     ::ScreenToClient(owner, &point);
     const LPARAM packed = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-    ::SendMessageA(owner, message, keyFlags, packed);
+    ::SendMessageW(owner, message, keyFlags, packed);
 }

@@ -23,6 +23,14 @@ std::string Lowercase(std::string text)
     return text;
 }
 
+// A static control of a kind that shows its text (not an icon, a frame or a picture).
+bool ShowsText(DWORD style)
+{
+    const DWORD type = style & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+           type == SS_LEFTNOWORDWRAP;
+}
+
 }  // namespace
 
 const ControlLayout* DialogLayout::Find(int id) const
@@ -59,6 +67,7 @@ std::optional<DialogLayout> ReadLayout(HWND dialog)
             .client = raw.client,
             .fontHeight = raw.fontHeight,
             .textSize = raw.textSize,
+            .textNeed = raw.textNeed,
         });
     }
     return layout;
@@ -79,7 +88,8 @@ bool SendDpiChanged(HWND dialog, UINT dpi, const RECT& suggested)
 std::string TextFit::Describe() const
 {
     return "\"" + text + "\" needs " + std::to_string(need.cx) + "x" + std::to_string(need.cy) +
-           ", has " + std::to_string(room.cx) + "x" + std::to_string(room.cy);
+           ", has " + std::to_string(room.cx) + "x" + std::to_string(room.cy) + " (one line " +
+           std::to_string(line.cx) + "x" + std::to_string(line.cy) + ")";
 }
 
 std::vector<TextFit> TextFits(const DialogLayout& layout, UINT dpi)
@@ -99,16 +109,19 @@ std::vector<TextFit> TextFits(const DialogLayout& layout, UINT dpi)
                 height = control.textSize.cy;
             } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
                        type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE) {
-                // The box: 13 pixels at 96, and the gap after it.
-                width -= MulDiv(13 + 4, scale, 96);
+                // The box, as high as a line of the text (13 pixels for the 13 pixels
+                // of MS Sans Serif at 96 DPI), and the gap after it.
+                const LONG line = control.textSize.cy;
+                width -= line + line / 4;
             } else {
                 width -= 4;
                 height -= 4;
             }
-        } else if (control.className != "static") {
+        } else if (control.className != "static" || !ShowsText(control.style)) {
             continue;
         }
-        fits.push_back(TextFit{control.text, control.textSize, SIZE{width, height}});
+        fits.push_back(
+            TextFit{control.text, control.textNeed, SIZE{width, height}, control.textSize});
     }
     return fits;
 }

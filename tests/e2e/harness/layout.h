@@ -21,6 +21,9 @@ struct ControlLayout {
     RECT client{};  // its own client rectangle
     LONG fontHeight = 0;
     SIZE textSize{};  // its text on one line with its font; 0 x 0 without text
+    // Its text as the control draws it: a static text that wraps its words wrapped at
+    // its width (wider when a word is), any other on one line.
+    SIZE textNeed{};
 };
 
 struct DialogLayout {
@@ -48,6 +51,7 @@ struct TextFit {
     std::string text;
     SIZE need{};
     SIZE room{};
+    SIZE line{};  // the text on one line
 
     bool Clipped() const { return need.cx > room.cx || need.cy > room.cy; }
     // "\"text\" needs WxH, has WxH".
@@ -55,8 +59,9 @@ struct TextFit {
 };
 
 // The fit of every visible static text, check box, radio button, group box and push
-// button with a text. A check box's or radio button's room leaves out its box and the
-// gap after it, a push button's its edges, a group box's its corners.
+// button with a text, measured as the control draws it (TextNeed) against its client
+// area. A check box's or radio button's room leaves out its box and the gap after it, a
+// push button's its edges, a group box's its corners.
 std::vector<TextFit> TextFits(const DialogLayout& layout, UINT dpi);
 // The texts of those that are clipped.
 std::vector<std::string> ClippedTexts(const DialogLayout& layout, UINT dpi);

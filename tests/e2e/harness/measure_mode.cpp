@@ -130,7 +130,9 @@ bool MeasureModeTest::LabelSays(const ScreenShot& shot, const RECT& label, const
     const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const LOGFONTW logFont = MessageFontAt(MonitorDpiAt(Center(label)));
+    const HFONT font = CreateFontIndirectW(&logFont);
+    const HGDIOBJ oldFont = SelectObject(dc, font);
     SIZE extent{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
     const LONG borderX = GetSystemMetrics(SM_CXBORDER), borderY = GetSystemMetrics(SM_CYBORDER);
@@ -155,6 +157,7 @@ bool MeasureModeTest::LabelSays(const ScreenShot& shot, const RECT& label, const
         }
     }
     SelectObject(dc, oldFont);
+    DeleteObject(font);
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -209,12 +212,12 @@ void MeasureModeTest::ClickStartToLeave()
 
 bool MeasureModeTest::WaitForXFocus()
 {
-    return WaitFor([&] {
-        HWND overlay = Overlay();
-        HWND zoom = ZoomWindow();
-        return (overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
-               (zoom && IsOnXScreen(zoom) && HasXFocus(zoom));
-    });
+    HWND overlay = Overlay();
+    HWND zoom = ZoomWindow();
+    if ((overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
+        (zoom && IsOnXScreen(zoom) && HasXFocus(zoom)))
+        return true;
+    return overlay && WaitFor([&] { return IsOnXScreen(overlay); }) && XActivate(overlay);
 }
 
 void MeasureModeTest::XKey(const std::wstring& xdotoolKey)

@@ -51,7 +51,8 @@ protected:
     // The label's rectangle on the screen now; empty when it does not show.
     RECT LabelRect();
     // True when `label` in `shot` shows `text` (UTF-8) as the program paints a label:
-    // centred in the default GUI font, with 4 and 2 pixels of air inside its frame.
+    // centred in the message font at its monitor's DPI, with 4 and 2 pixels of air inside
+    // its frame.
     static bool LabelSays(const ScreenShot& shot, const RECT& label, const std::string& text);
     // Waits until the screen shows the label saying `text`; its rectangle, if it does.
     std::optional<RECT> WaitForLabel(const std::string& text);
@@ -60,8 +61,9 @@ protected:
     // True while the main dialog lies on the overlay.
     bool OnOverlay();
     // Waits until the X input focus is on the overlay or the zoom window, where a key
-    // pressed through X must go: the window manager gives the focus to a window that
-    // has just come up a moment later, and a key sent before lands elsewhere.
+    // pressed through X must go, and asks the window manager for it (XActivate) when
+    // neither has it: openbox focuses no window that skips the taskbar, as the overlay
+    // does, before the user asks for it, and a key sent before lands elsewhere.
     bool WaitForXFocus();
     // Keys through X (xdotool key, e.g. L"ctrl+shift+c"), as the user types them: the
     // overlay holds the pointer grab, and keys go where X has the focus. They are sent

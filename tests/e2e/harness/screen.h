@@ -70,6 +70,12 @@ RECT PictureRect();
 // The same for one monitor's rectangle: all of it but its bottom row.
 RECT PictureRect(const RECT& monitor);
 
+// The DPI of the monitor `point` is on (GetDpiForMonitor, else the screen's), and the
+// message font of the system's non-client metrics at a DPI (SystemParametersInfoForDpi,
+// else the screen DPI's scaled): the font the label beside the pointer is drawn in.
+UINT MonitorDpiAt(POINT point);
+LOGFONTW MessageFontAt(UINT dpi);
+
 // A borderless window of the driver over PictureRect (or another area of the screen),
 // below the windows it is shown under, that shows PatternAt or another picture, each
 // pixel the picture's colour at its screen point. It has a thread of its own to paint it.

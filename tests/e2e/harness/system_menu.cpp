@@ -1,5 +1,7 @@
 #include "harness/system_menu.h"
 
+#include <utility>
+
 #include "harness/input.h"
 #include "harness/probe.h"
 #include "harness/text.h"
@@ -19,7 +21,11 @@ std::ostream& operator<<(std::ostream& out, const SystemMenuItem& item)
     return out << "}";
 }
 
-std::optional<std::vector<SystemMenuItem>> ReadSystemMenu(HWND window)
+namespace {
+
+// The menu of `window` as the probe reads it inside the window's process, with the
+// items' places on the screen.
+std::optional<std::vector<std::pair<SystemMenuItem, RECT>>> ReadMenu(HWND window)
 {
     SharedBlock shared(probe::ReportMappingName(GetCurrentProcessId()), sizeof(probe::MenuReport));
     auto* report = static_cast<probe::MenuReport*>(shared.Get());
@@ -31,7 +37,7 @@ std::optional<std::vector<SystemMenuItem>> ReadSystemMenu(HWND window)
     if (!report->ready || report->count < 0)
         return std::nullopt;
 
-    std::vector<SystemMenuItem> items;
+    std::vector<std::pair<SystemMenuItem, RECT>> items;
     for (LONG i = 0; i < report->count; ++i) {
         const probe::MenuItem& raw = report->items[i];
         SystemMenuItem item;
@@ -42,9 +48,44 @@ std::optional<std::vector<SystemMenuItem>> ReadSystemMenu(HWND window)
             item.grayed = (raw.state & MFS_GRAYED) != 0;
             item.text = ToUtf8(raw.text);
         }
-        items.push_back(std::move(item));
+        items.emplace_back(std::move(item), raw.rect);
     }
     return items;
+}
+
+std::optional<std::vector<SystemMenuItem>> ItemsOf(HWND window)
+{
+    auto read = ReadMenu(window);
+    if (!read)
+        return std::nullopt;
+    std::vector<SystemMenuItem> items;
+    for (auto& [item, rect] : *read)
+        items.push_back(std::move(item));
+    return items;
+}
+
+}  // namespace
+
+std::optional<std::vector<SystemMenuItem>> ReadSystemMenu(HWND window)
+{
+    return ItemsOf(window);
+}
+
+std::optional<std::vector<SystemMenuItem>> ReadPopupMenu(HWND menuWindow)
+{
+    return ItemsOf(menuWindow);
+}
+
+std::optional<RECT> PopupMenuItemRect(HWND menuWindow, UINT id)
+{
+    const auto read = ReadMenu(menuWindow);
+    if (!read)
+        return std::nullopt;
+    for (const auto& [item, rect] : *read) {
+        if (!item.separator && item.id == id && rect.right > rect.left && rect.bottom > rect.top)
+            return rect;
+    }
+    return std::nullopt;
 }
 
 HWND OpenSystemMenu(HWND window)

@@ -24,6 +24,11 @@ struct SystemMenuItem {
 // beside the driver is hooked into the window's thread and reads the menu there.
 // Nothing if the probe could not be run.
 std::optional<std::vector<SystemMenuItem>> ReadSystemMenu(HWND window);
+// The items of the popup menu that the menu window `menuWindow` ("#32768") shows, read
+// the same way.
+std::optional<std::vector<SystemMenuItem>> ReadPopupMenu(HWND menuWindow);
+// Where that menu shows its item of command `id` on the screen; nothing if it has none.
+std::optional<RECT> PopupMenuItemRect(HWND menuWindow, UINT id);
 
 // Opens the system menu with Alt+Space and waits for its popup window ("#32768").
 HWND OpenSystemMenu(HWND window);

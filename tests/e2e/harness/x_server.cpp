@@ -1,6 +1,8 @@
 #include "harness/x_server.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "harness/ini_text.h"
 #include "harness/input.h"
 #include "harness/pxtape_app.h"
+#include "harness/screen.h"
 #include "harness/text.h"
 #include "harness/wait.h"
 #include "harness/window_readers.h"
@@ -183,6 +186,12 @@ POINT RootPoint(POINT screen)
             screen.y - GetSystemMetrics(SM_YVIRTUALSCREEN)};
 }
 
+POINT ScreenPoint(POINT root)
+{
+    return {root.x + GetSystemMetrics(SM_XVIRTUALSCREEN),
+            root.y + GetSystemMetrics(SM_YVIRTUALSCREEN)};
+}
+
 }  // namespace
 
 bool UnderWine()
@@ -320,6 +329,98 @@ bool XActivate(HWND window)
     if (UnderWine())
         RunXdotool(L"windowactivate " + std::to_wstring(XWindowOf(window)));
     return WaitFor(activated);
+}
+
+std::optional<std::string> XWindowProperty(HWND window, const std::string& name,
+                                           const std::string& format)
+{
+    if (!UnderWine())
+        return std::nullopt;
+    const auto result = RunUnix(FromUtf8("/usr/bin/xprop -id " + std::to_string(XWindowOf(window)) +
+                                         " -notype -f " + name + " " + format + " '=$0+' " + name));
+    if (!result || result->status != 0)
+        return std::nullopt;
+    // "NAME=value, value" when it is there, "NAME:  not found." when not.
+    const std::string& output = result->output;
+    const size_t equals = output.find('=');
+    if (!output.starts_with(name + "=") || equals == std::string::npos)
+        return std::nullopt;
+    std::string values = output.substr(equals + 1);
+    while (!values.empty() && (values.back() == '\n' || values.back() == '\r'))
+        values.pop_back();
+    return values;
+}
+
+bool XMinimize(HWND window)
+{
+    if (UnderWine())
+        RunXdotool(L"windowminimize " + std::to_wstring(XWindowOf(window)));
+    else
+        PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return WaitFor([&] { return IsIconic(window) != FALSE; });
+}
+
+void XClickCloseBox(HWND window)
+{
+    if (!XActivate(window))
+        throw HarnessError("the window to close does not come to the front");
+    if (!UnderWine()) {
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return;
+    }
+    // The title bar: the part of the frame above the X window of the client.
+    const auto info = XWindowInfo(window);
+    const auto extents = RunUnix(L"/usr/bin/xprop -id " + std::to_wstring(XWindowOf(window)) +
+                                 L" _NET_FRAME_EXTENTS");
+    if (!info || !extents || extents->status != 0)
+        throw HarnessError("no frame of the window manager's around " + DescribeWindow(window));
+    long sides[4] = {};  // left, right, top, bottom
+    const char* at = std::strchr(extents->output.c_str(), '=');
+    for (long& side : sides) {
+        if (!at)
+            break;
+        char* end = nullptr;
+        side = std::strtol(at + 1, &end, 10);
+        at = std::strchr(end, ',');
+    }
+    // The client's corner on the screen that the screen shot and the click count on.
+    const POINT client = ScreenPoint({InfoNumber(*info, "Absolute upper-left X:").value_or(0),
+                                      InfoNumber(*info, "Absolute upper-left Y:").value_or(0)});
+    const long width = InfoNumber(*info, "Width:").value_or(0);
+    const RECT title{client.x - sides[0], client.y - sides[2], client.x + width + sides[1],
+                     client.y};
+    if (title.bottom - title.top < 4)
+        throw HarnessError("the window manager draws no title bar over " + DescribeWindow(window));
+    // The glyphs of the buttons are drawn light on the active title's dark colour.
+    const ScreenShot shot = ScreenShot::Take(title);
+    const auto light = [&](LONG x, LONG y) {
+        const Colour c = shot.At(x, y);
+        return GetRValue(c) >= 0xE0 && GetGValue(c) >= 0xE0 && GetBValue(c) >= 0xE0;
+    };
+    LONG rightmost = -1;
+    for (LONG x = title.right - 1; x >= title.left && rightmost < 0; --x) {
+        for (LONG y = title.top; y < title.bottom && rightmost < 0; ++y) {
+            if (light(x, y))
+                rightmost = x;
+        }
+    }
+    if (rightmost < 0)
+        throw HarnessError("no close box shows on the title bar of " + DescribeWindow(window));
+    // The glyph is narrower than half the title bar's height, the gap to the next
+    // button's glyph wider.
+    const LONG glyphWidth = (title.bottom - title.top) / 2;
+    RECT glyph{rightmost, title.bottom, rightmost + 1, title.top};
+    for (LONG x = rightmost; x > rightmost - glyphWidth && x >= title.left; --x) {
+        for (LONG y = title.top; y < title.bottom; ++y) {
+            if (light(x, y)) {
+                glyph.left = std::min(glyph.left, x);
+                glyph.top = std::min(glyph.top, y);
+                glyph.bottom = std::max(glyph.bottom, y + 1);
+            }
+        }
+    }
+    if (!XClickAt(Center(glyph)))
+        throw HarnessError("the mouse does not move");
 }
 
 std::string DescribeXStacking()

@@ -7,8 +7,9 @@
 
 namespace probe {
 
-// Sent to the main dialog while the probe's hook watches its thread; wParam is the
-// driver's process id, which names the shared block the answer goes to.
+// Sent to the main dialog while the probe's hook watches its thread, or to the window of
+// an open popup menu ("#32768"); wParam is the driver's process id, which names the
+// shared block the answer goes to.
 inline constexpr wchar_t kReadSystemMenuMessage[] = L"Pxtape.E2E.ReadSystemMenu";
 
 inline constexpr char kHookProcName[] = "ProbeCallWndProc";
@@ -18,6 +19,7 @@ struct MenuItem {
     UINT type;   // MFT_* bits
     UINT state;  // MFS_* bits
     wchar_t text[128];
+    RECT rect;  // on the screen while the menu shows; empty otherwise
 };
 
 struct MenuReport {
@@ -44,11 +46,15 @@ struct ControlLayout {
     LONG id;
     DWORD style;
     wchar_t className[32];
-    wchar_t text[64];
+    wchar_t text[256];
     RECT rect;        // in the dialog's client area
     RECT client;      // the control's own client rectangle
     LONG fontHeight;  // the LOGFONT height of its font, 0 without one
     SIZE textSize;    // DrawText's single-line size of its text with that font
+    // What the text needs as the control draws it: a static text that wraps its words,
+    // wrapped at the width of its client area (a word longer than that makes it wider);
+    // any other text on one line.
+    SIZE textNeed;
 };
 
 struct LayoutReport {

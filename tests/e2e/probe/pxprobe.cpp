@@ -1,8 +1,11 @@
 // A window hook that the driver installs on Pxtape's thread. Under Wine a menu handle
 // of another process cannot be read (GetSystemMenu gives NULL, GetMenuItemCount -1),
-// so the probe reads the system menu from inside and writes it to a shared block; it
-// reads a dialog's layout and fonts, and sends it WM_DPICHANGED, the same way.
+// so the probe reads the system menu, or an open popup menu, from inside and writes it
+// to a shared block; it reads a dialog's layout and fonts, and sends it WM_DPICHANGED,
+// the same way.
 #include "probe/probe_protocol.h"
+
+#include <iterator>
 
 namespace {
 
@@ -15,7 +18,12 @@ void WriteSystemMenu(HWND window, DWORD driverProcessId)
     auto* report = static_cast<probe::MenuReport*>(
         MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(probe::MenuReport)));
     if (report) {
-        HMENU menu = GetSystemMenu(window, FALSE);
+        // A menu's own window (a popup of TrackPopupMenu) names its menu.
+        wchar_t className[16] = L"";
+        GetClassNameW(window, className, static_cast<int>(std::size(className)));
+        HMENU menu = lstrcmpW(className, L"#32768") == 0
+                         ? reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0))
+                         : GetSystemMenu(window, FALSE);
         const int count = menu ? GetMenuItemCount(menu) : -1;
         int stored = 0;
         for (int i = 0; i < count && stored < static_cast<int>(std::size(report->items)); ++i) {
@@ -31,6 +39,9 @@ void WriteSystemMenu(HWND window, DWORD driverProcessId)
             item.id = info.wID;
             item.type = info.fType;
             item.state = info.fState;
+            // A popup menu that shows finds its own window.
+            item.rect = RECT{};
+            GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &item.rect);
             ++stored;
         }
         report->count = menu ? stored : -1;
@@ -38,6 +49,37 @@ void WriteSystemMenu(HWND window, DWORD driverProcessId)
         UnmapViewOfFile(report);
     }
     CloseHandle(mapping);
+}
+
+// A static control of one of the kinds that show their text, and whether it wraps it.
+bool IsTextStatic(DWORD style, bool* wraps)
+{
+    const DWORD type = style & SS_TYPEMASK;
+    *wraps = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT;
+    return *wraps || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
+}
+
+// DrawText's size of `text` with the flags the control draws it with, as far as they
+// change the size.
+SIZE TextNeed(HDC dc, const wchar_t* className, DWORD style, const wchar_t* text,
+              const RECT& client)
+{
+    UINT flags = DT_CALCRECT | DT_SINGLELINE;
+    RECT needed{0, 0, 0, 0};
+    bool wraps = false;
+    if (lstrcmpiW(className, L"Static") == 0 && IsTextStatic(style, &wraps)) {
+        flags = DT_CALCRECT | DT_EXPANDTABS;
+        if (style & SS_NOPREFIX)
+            flags |= DT_NOPREFIX;
+        if (wraps) {
+            flags |= DT_WORDBREAK;
+            needed.right = client.right - client.left;
+        } else {
+            flags |= DT_SINGLELINE;
+        }
+    }
+    DrawTextW(dc, text, -1, &needed, flags);
+    return SIZE{needed.right - needed.left, needed.bottom - needed.top};
 }
 
 LONG FontHeight(HFONT font)
@@ -110,6 +152,8 @@ void WriteLayout(HWND dialog, DWORD driverProcessId)
             RECT needed{0, 0, 0, 0};
             DrawTextW(dc, control.text, -1, &needed, DT_CALCRECT | DT_SINGLELINE);
             control.textSize = {needed.right - needed.left, needed.bottom - needed.top};
+            control.textNeed =
+                TextNeed(dc, control.className, control.style, control.text, control.client);
             SelectObject(dc, before);
         }
     }
