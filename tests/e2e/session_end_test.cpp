@@ -9,6 +9,7 @@
 #include <string>
 
 #include "harness/measure_mode.h"
+#include "harness/notification_area.h"
 #include "harness/text.h"
 #include "harness/x_server.h"
 
@@ -21,6 +22,8 @@ constexpr Millis kSessionEndTimeout{30000};
 // The caption of the program's message boxes, and the id of their text.
 constexpr char kAppCaption[] = "Pxtape";
 constexpr int kMessageTextId = 0xFFFF;
+// The driver's own registration of the program's hot key, to see whether it is taken.
+constexpr int kHotKeyProbeId = 0x5E55;
 
 std::string MessageText(HWND box)
 {
@@ -123,6 +126,41 @@ TEST_F(SessionEnd, InMeasurementModeSavesAChangedSettingAndTheZoomWindowsPlace)
     EXPECT_EQ("1", IniValue(saved, "MainDlg", "ZoomDlg").value_or("<none>"));
     EXPECT_EQ(std::to_string(place.left), IniValue(saved, "ZoomDlg", "DlgX").value_or("<none>"));
     EXPECT_EQ(std::to_string(place.top), IniValue(saved, "ZoomDlg", "DlgY").value_or("<none>"));
+}
+
+// With the notification icon on, the dialog put away there is hidden, not ended: the
+// session's end saves what changed before, and the hot key the program held is free
+// for other programs once it has gone.
+TEST_F(SessionEnd, WithTheDialogHiddenInTheNotificationAreaSavesAChangedSetting)
+{
+    Launch({.ini = MeasureIni("Tray=1\r\nHotkey=Ctrl+Alt+F9\r\n")});
+    ASSERT_TRUE(WaitForNotifyIcon(App().ExePath())) << "no icon in the notification area";
+    // Registered by the program, which asks for it once its dialog shows.
+    ASSERT_TRUE(WaitFor([] {
+        if (!RegisterHotKey(nullptr, kHotKeyProbeId, MOD_CONTROL | MOD_ALT, VK_F9))
+            return true;
+        UnregisterHotKey(nullptr, kHotKeyProbeId);
+        return false;
+    })) << "the program does not hold its hot key";
+    ClickToolbarButton(ID_USE_ZOOM);
+    ASSERT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_USE_ZOOM); }));
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(Dialog()); }))
+        << "Escape does not hide the dialog in the notification area";
+    ASSERT_TRUE(App().IsRunning());
+
+    EndSession();
+    ASSERT_TRUE(App().WaitForExit()) << "the program still runs after the session's end";
+    EXPECT_EQ("", m_popups) << "message boxes at the session's end";
+    const std::string saved = IniText();
+    EXPECT_EQ("1", IniValue(saved, "MainDlg", "ZoomDlg").value_or("<none>"));
+    EXPECT_EQ("1", IniValue(saved, "MainDlg", "Tray").value_or("<none>"));
+    EXPECT_EQ("Ctrl+Alt+F9", IniValue(saved, "MainDlg", "Hotkey").value_or("<none>"));
+    EXPECT_EQ(std::to_string(kDialogPlace.x),
+              IniValue(saved, "MainDlg", "DlgX").value_or("<none>"));
+    EXPECT_TRUE(RegisterHotKey(nullptr, kHotKeyProbeId, MOD_CONTROL | MOD_ALT, VK_F9))
+        << "the hot key stays taken after the program has gone";
+    UnregisterHotKey(nullptr, kHotKeyProbeId);
 }
 
 // Not told: there is no time for a message box at the session's end, and the one file
