@@ -98,9 +98,12 @@ string(REPLACE "/" "\\" e2e_program "Z:${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 # fixture and lock, so that suites of different environments may run beside each other.
 # A suite runs in the first environment whose prefix (e2e_<name>_suites) its name begins
 # with; the ordinary one, last, takes the rest. e2e_<name>_options are display.sh's.
-set(e2e_environments two_monitors high_dpi wine_fonts display)
+set(e2e_environments two_monitors left_monitor high_dpi wine_fonts display)
 set(e2e_two_monitors_suites TwoMonitors)
 set(e2e_two_monitors_options --monitors 1280x1024,1024x768)
+# The same monitors with the right one primary: the left one at negative coordinates.
+set(e2e_left_monitor_suites LeftMonitor)
+set(e2e_left_monitor_options --monitors 1280x1024,1024x768 --primary 2)
 set(e2e_high_dpi_suites HighDpi)
 set(e2e_high_dpi_options --logpixels 144)
 # Wine's own fonts, with Windows' metrics, where the others have the system's stand-ins.

@@ -159,6 +159,19 @@ struct MessageCracker<WM_ACTIVATEAPP> {
     }
 };
 
+// void OnEndSession(bool ending): whether the session is ending after all,
+// which the answers to WM_QUERYENDSESSION decided. The process may be ended
+// as soon as the handler returns.
+template <>
+struct MessageCracker<WM_ENDSESSION> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM)
+    {
+        (wnd.*Handler)(wParam != FALSE);
+        return 0;
+    }
+};
+
 // void OnDisplayChange(UINT bitsPerPixel, int width, int height): the monitors
 // changed; the primary monitor's new size.
 template <>

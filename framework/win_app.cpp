@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <vector>
 
 #include "framework/text_rules.h"
@@ -72,12 +73,25 @@ std::wstring CWinApp::ShortPathOf(const std::wstring& folder)
     return shortPath;
 }
 
-bool CWinApp::ProfileFunctionsTakeLongPaths()
+bool CWinApp::ProfileFunctionsReach(const std::wstring& longPath)
 {
-    // Wine's ntdll exports its version; Wine's profile functions cut every
-    // name to MAX_PATH and then open whatever the buffer holds.
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return !(ntdll && ::GetProcAddress(ntdll, "wine_get_version"));
+    // Windows' profile functions hand the name to the file system; Wine's
+    // resolve it into a buffer of MAX_PATH first and then open whatever that
+    // holds. So they are only asked to read: a write could make a file of the
+    // cut name.
+    static constexpr char kProbe[] = "[Probe]\r\nReached=1\r\n";
+    const HANDLE file = ::CreateFileW(longPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool made = ::WriteFile(file, kProbe, sizeof kProbe - 1, &written, nullptr) &&
+                      written == sizeof kProbe - 1;
+    ::CloseHandle(file);
+    const bool reached =
+        made && ::GetPrivateProfileIntW(L"Probe", L"Reached", 0, longPath.c_str()) == 1;
+    ::DeleteFileW(longPath.c_str());
+    return reached;
 }
 
 void CWinApp::SetProfileName(std::wstring fileName, std::wstring accessPath)
@@ -114,6 +128,22 @@ std::wstring CWinApp::GetProfileString(const wchar_t* section, const wchar_t* ke
     }
 }
 
+bool CWinApp::SaveProfile(const std::function<bool()>& writeAll)
+{
+    if (!HasProfile())
+        return false;
+    CProfileSave save(m_savePaths);
+    if (!save.Begin())
+        return false;
+    // The readers and writers below take the copy meanwhile.
+    std::wstring file = std::exchange(m_profilePath, m_savePaths.copyProfile);
+    m_save = &save;
+    const bool written = writeAll();
+    m_save = nullptr;
+    m_profilePath = std::move(file);
+    return written && save.Commit();
+}
+
 bool CWinApp::WriteProfileInt(const wchar_t* section, const wchar_t* key, int32_t value) const
 {
     return WriteProfileString(section, key, FormatInt(value).c_str());
@@ -124,6 +154,8 @@ bool CWinApp::WriteProfileString(const wchar_t* section, const wchar_t* key,
 {
     if (!HasProfile())
         return false;
+    if (m_save && section && key)
+        m_save->Wrote(section, key, text ? std::optional<std::wstring>(text) : std::nullopt);
     return ::WritePrivateProfileStringW(section, key, text, m_profilePath.c_str()) != FALSE;
 }
 

@@ -7,7 +7,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+
+#include "framework/profile_save.h"
 
 class CWnd;
 
@@ -38,10 +42,10 @@ public:
     static std::wstring ModulePath();
     // The short (8.3) form of an existing folder; empty when there is none.
     static std::wstring ShortPathOf(const std::wstring& folder);
-    // Whether the profile functions may be given a path in the "\\?\" form
-    // beyond MAX_PATH: Windows' hand the name to the file system; Wine's
-    // resolve every name into a MAX_PATH buffer first.
-    static bool ProfileFunctionsTakeLongPaths();
+    // Whether the profile functions reach a file by `longPath`, a path in the
+    // "\\?\" form beyond MAX_PATH: tried on a file made there for the
+    // question and removed again. False when none can be made there.
+    static bool ProfileFunctionsReach(const std::wstring& longPath);
 
     // ---- Settings in the private-profile (INI) file ------------------------
 
@@ -52,6 +56,13 @@ public:
     void SetProfileName(std::wstring fileName, std::wstring accessPath);
     const std::wstring& ProfileName() const { return m_profileName; }
     bool HasProfile() const { return !m_profilePath.empty(); }
+    // Where SaveProfile builds the new file (framework/profile_save.h).
+    void SetProfileSavePaths(ProfileSavePaths paths) { m_savePaths = std::move(paths); }
+    // Saves in one step: `writeAll` writes every key, and each read and write
+    // of the profile meanwhile goes to a copy of the file, which then takes
+    // the file's place. True when the file holds all of it; otherwise the file
+    // stays as it was.
+    bool SaveProfile(const std::function<bool()>& writeAll);
 
     // The key's signed value, or `defaultValue` when the key is absent.
     int32_t GetProfileInt(const wchar_t* section, const wchar_t* key, int32_t defaultValue) const;
@@ -72,6 +83,9 @@ private:
     std::wstring m_appName;
     std::wstring m_profileName;
     std::wstring m_profilePath;
+    ProfileSavePaths m_savePaths;
+    // The save in progress, which hears of every key written.
+    CProfileSave* m_save = nullptr;
 };
 
 // The one application object; null before it is constructed.

@@ -7,6 +7,7 @@ packages=(
   g++-mingw-w64-x86-64
   wine64
   xvfb xserver-xephyr xauth xdotool openbox x11-utils imagemagick
+  strace
   fonts-ipafont-gothic fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   chromium

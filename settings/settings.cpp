@@ -311,6 +311,12 @@ std::optional<Point> Settings::dialogPlace(Size dialogSize, int32_t captionHeigh
     return stored;
 }
 
+Point Settings::zoomPlace(Size zoomSize, int32_t captionHeight,
+                          std::span<const Rect> workAreas) const
+{
+    return ReachablePlace({zoomX, zoomY}, kZoomDefaultPlace, zoomSize, captionHeight, workAreas);
+}
+
 int32_t Settings::clampedPenSize() const
 {
     return std::clamp(penSize, kMinPenSize, kMaxPenSize);

@@ -113,6 +113,10 @@ struct Settings {
     // would open without settings.
     std::optional<Point> dialogPlace(Size dialogSize, int32_t captionHeight,
                                      std::span<const Rect> workAreas) const;
+    // Where the zoom window opens: the stored place when the title bar of a
+    // window of `zoomSize` would be reachable there, by the same rule;
+    // otherwise kZoomDefaultPlace.
+    Point zoomPlace(Size zoomSize, int32_t captionHeight, std::span<const Rect> workAreas) const;
 
     // ---- The values as the windows use them --------------------------------
     int32_t clampedPenSize() const;        // kMinPenSize..kMaxPenSize
@@ -177,10 +181,10 @@ inline constexpr char kZoomDlgSection[] = "ZoomDlg";
 // Every setting, in the order of the save: a file the first save creates
 // holds the sections "ZoomDlg", "PseudoDesktop", "MainDlg" in this order.
 inline constexpr SettingRow kSettingsTable[] = {
-    // 0 and below count as unset, so a zoom window at the left or top screen
-    // edge (or on a monitor beyond it) comes back at 10 on that axis.
-    {kZoomDlgSection, "DlgX", &Settings::zoomX, SettingRule::Positive, 6},
-    {kZoomDlgSection, "DlgY", &Settings::zoomY, SettingRule::Positive, 7},
+    // Any place, left of or above the primary monitor too: the zoom window
+    // goes there when its title bar can be reached (Settings::zoomPlace).
+    {kZoomDlgSection, "DlgX", &Settings::zoomX, SettingRule::AsRead, 6},
+    {kZoomDlgSection, "DlgY", &Settings::zoomY, SettingRule::AsRead, 7},
     {kZoomDlgSection, "Width", &Settings::zoomWidth, SettingRule::Positive, 3},
     {kZoomDlgSection, "Height", &Settings::zoomHeight, SettingRule::Positive, 4},
     {kZoomDlgSection, "Zoom", &Settings::zoomRatio, SettingRule::Positive, 5},

@@ -95,7 +95,8 @@ struct ZoomPlaceCase {
     const char* name;
     const char* x;
     const char* y;
-    POINT opensAt;
+    // None where the window manager may pull the window whole onto the screen.
+    std::optional<POINT> opensAt;
 
     friend void PrintTo(const ZoomPlaceCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -115,24 +116,29 @@ TEST_P(StoredZoomPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
 
     const RECT bar = TitleBar(zoom);
     EXPECT_EQ("", GripProblem(bar));
-    EXPECT_EQ(c.opensAt.x, bar.left);
-    EXPECT_EQ(c.opensAt.y, bar.top);
+    if (c.opensAt) {
+        EXPECT_EQ(c.opensAt->x, bar.left);
+        EXPECT_EQ(c.opensAt->y, bar.top);
+    }
 
     ASSERT_TRUE(Click(Center(WindowRect(Control(IDOK)))));
     ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
     const auto saved = SavedCorner(IniText(), "ZoomDlg");
     ASSERT_TRUE(saved) << "no zoom place saved";
-    EXPECT_EQ(c.opensAt.x, saved->x);
-    EXPECT_EQ(c.opensAt.y, saved->y);
+    EXPECT_EQ(bar.left, saved->x);
+    EXPECT_EQ(bar.top, saved->y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, StoredZoomPlace,
-    testing::Values(ZoomPlaceCase{"FarBeyondTheScreen", "2000000000", "2000000000", {10, 10}},
-                    ZoomPlaceCase{"BelowTheScreen", "300", "5000", {10, 10}},
-                    // 0 or less still counts as unset on its own axis.
-                    ZoomPlaceCase{"LeftOfTheScreen", "-400", "300", {10, 300}},
-                    ZoomPlaceCase{"PartlyOffOnTheRight", "1180", "300", {1180, 300}}),
+    testing::Values(ZoomPlaceCase{"FarBeyondTheScreen", "2000000000", "2000000000", POINT{10, 10}},
+                    ZoomPlaceCase{"BelowTheScreen", "300", "5000", POINT{10, 10}},
+                    // Off every monitor as a whole, not axis by axis.
+                    ZoomPlaceCase{"LeftOfTheScreen", "-400", "300", POINT{10, 10}},
+                    ZoomPlaceCase{"AboveTheScreen", "300", "-400", POINT{10, 10}},
+                    ZoomPlaceCase{"AtTheTopLeftCorner", "0", "0", POINT{0, 0}},
+                    ZoomPlaceCase{"PartlyOffOnTheLeft", "-150", "300", std::nullopt},
+                    ZoomPlaceCase{"PartlyOffOnTheRight", "1180", "300", POINT{1180, 300}}),
     CaseName());
 
 }  // namespace

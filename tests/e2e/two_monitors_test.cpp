@@ -1,8 +1,9 @@
 // Measurement mode on two monitors: the overlay covers the virtual screen and holds the
 // capture of both monitors, a shape drawn across the border between them measures in
 // the virtual screen's pixels, the zoom window magnifies across the border and shows
-// black where no monitor is, the setting for the primary monitor only, and the main
-// dialog's stored place on the second monitor or where no monitor is any longer.
+// black where no monitor is, the setting for the primary monitor only, and the stored
+// places of the main dialog and the zoom window on the second monitor or where no
+// monitor is any longer.
 //
 // The TwoMonitors suites run on the display of scripts/display.sh --monitors
 // 1280x1024,1024x768 (TwoMonitorsDisplay checks it): the primary on the left, the second
@@ -337,6 +338,56 @@ INSTANTIATE_TEST_SUITE_P(Places, TwoMonitorsStoredPlace,
                                          StoredCase{"BelowTheSmallerMonitor", {1500, 900}, false},
                                          StoredCase{"BeyondTheVirtualScreen", {2600, 200}, false}),
                          CaseName());
+
+// ---------------------------------------------------------------------------
+// Stored places of the zoom window
+
+struct ZoomStoredCase {
+    const char* name;
+    POINT stored;
+    POINT opensAt;
+
+    friend void PrintTo(const ZoomStoredCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TwoMonitorsStoredZoomPlace : public TwoMonitorsTest,
+                                   public testing::WithParamInterface<ZoomStoredCase> {};
+
+TEST_P(TwoMonitorsStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThatPlace)
+{
+    const ZoomStoredCase& c = GetParam();
+    LaunchOverPictures(MeasureIni("ZoomDlg=1\r\n") +
+                       "[ZoomDlg]\r\nDlgX=" + std::to_string(c.stored.x) +
+                       "\r\nDlgY=" + std::to_string(c.stored.y) + "\r\n");
+    EnterMeasureMode();
+    const HWND zoom = WaitForValue([&] { return ZoomWindow(); });
+    ASSERT_NE(nullptr, zoom) << "no zoom window in measurement mode with zoom on";
+    ASSERT_TRUE(WaitUntilSteady(zoom)) << "the zoom window keeps moving";
+
+    const RECT bar = TitleBar(zoom);
+    EXPECT_EQ("", GripProblem(bar));
+    EXPECT_EQ(c.opensAt.x, bar.left);
+    EXPECT_EQ(c.opensAt.y, bar.top);
+
+    ClickStartToLeave();
+    ASSERT_TRUE(WaitForIdle()) << "measurement mode does not close";
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(App().WaitForExit());
+    const auto saved = SavedCorner(IniText(), "ZoomDlg");
+    ASSERT_TRUE(saved) << "no zoom place saved";
+    EXPECT_EQ(bar.left, saved->x);
+    EXPECT_EQ(bar.top, saved->y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TwoMonitorsStoredZoomPlace,
+    testing::Values(ZoomStoredCase{"OnTheSecondMonitor", {1700, 300}, {1700, 300}},
+                    ZoomStoredCase{"AcrossTheBorder", {1200, 100}, {1200, 100}},
+                    // Off every monitor: where a zoom window opens without settings.
+                    ZoomStoredCase{"BelowTheSmallerMonitor", {1700, 900}, {10, 10}},
+                    ZoomStoredCase{"BeyondTheVirtualScreen", {2400, 300}, {10, 10}},
+                    ZoomStoredCase{"LeftOfEveryMonitor", {-600, 300}, {10, 10}}),
+    CaseName());
 
 // On the ordinary display the second monitor is gone: a place stored on it (as on the
 // TwoMonitors display above) lies right of the only monitor.

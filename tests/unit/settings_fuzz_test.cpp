@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -334,7 +335,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {.dlgX = 100, .dlgY = 100},
                   1.0,
                   {{100, 100}}},
-        NastyFile{"ZoomPlaceZeroAndNegative", "[ZoomDlg]\nDlgX=0\nDlgY=-2147483648\n", {}, 1.0, {}},
+        NastyFile{"ZoomPlaceZeroAndNegative",
+                  "[ZoomDlg]\nDlgX=0\nDlgY=-2147483648\n",
+                  {.zoomX = 0, .zoomY = std::numeric_limits<int32_t>::min()},
+                  1.0,
+                  {}},
         NastyFile{"MegabyteOfOtherKeysFirst",
                   [] {
                       std::string bytes = "[Other]\r\n";

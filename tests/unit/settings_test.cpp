@@ -224,9 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
             {{"ZoomDlg", "Width", "5000"}, {"ZoomDlg", "Height", "50"}, {"ZoomDlg", "Zoom", "1"}},
             Settings{.zoomWidth = 5000, .zoomHeight = 50, .zoomRatio = 1},
             {}},
-        LoadCase{"ZoomPositionZeroAndNegative",
+        // Left of or above the primary monitor: Settings::zoomPlace decides.
+        LoadCase{"ZoomPositionZeroAndNegativeTaken",
                  {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "-3"}},
-                 Settings{},
+                 Settings{.zoomX = 0, .zoomY = -3},
                  {}},
         LoadCase{"ZoomPositionTaken",
                  {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "1"}},
@@ -343,6 +344,96 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"MainDlg", "DlgX", "1850"}, {"MainDlg", "DlgY", "-10"}},
                  Settings{.dlgX = 1850, .dlgY = -10},
                  {{1850, -10}}}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// The zoom window's place, loaded and checked against the monitors
+
+// The zoom window of the default sizes (51 x 41, five times) in its frame.
+constexpr Size kZoomWindow{263, 233};
+constexpr int32_t kZoomCaption = 20;
+
+const std::vector<Rect> kPrimaryOnly{{0, 0, 1280, 1024}};
+const std::vector<Rect> kSecondOnTheRight{{0, 0, 1280, 1024}, {1280, 0, 2304, 768}};
+const std::vector<Rect> kSecondOnTheLeft{{0, 0, 1280, 1024}, {-1920, -56, 0, 1024}};
+const std::vector<Rect> kSecondAbove{{0, 0, 1280, 1024}, {128, -768, 1152, 0}};
+
+struct ZoomPlaceCase {
+    const char* name;
+    std::vector<Stored> entries;
+    std::vector<Rect> workAreas;
+    Point opensAt;
+};
+
+void PrintTo(const ZoomPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ZoomPlace : public SettingsTest, public ::testing::WithParamInterface<ZoomPlaceCase> {};
+
+TEST_P(ZoomPlace, IsTheStoredOneWhereTheTitleBarCanBeReached)
+{
+    Store(GetParam().entries);
+    Load();
+    EXPECT_EQ(settings.zoomPlace(kZoomWindow, kZoomCaption, GetParam().workAreas),
+              GetParam().opensAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ZoomPlace,
+    ::testing::Values(ZoomPlaceCase{"NothingStored", {}, kPrimaryOnly, {10, 10}},
+                      ZoomPlaceCase{"OnThePrimary",
+                                    {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "200"}},
+                                    kPrimaryOnly,
+                                    {300, 200}},
+                      ZoomPlaceCase{"AtTheOrigin",
+                                    {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "0"}},
+                                    kPrimaryOnly,
+                                    {0, 0}},
+                      ZoomPlaceCase{"OnAMonitorLeftOfThePrimary",
+                                    {{"ZoomDlg", "DlgX", "-900"}, {"ZoomDlg", "DlgY", "-40"}},
+                                    kSecondOnTheLeft,
+                                    {-900, -40}},
+                      ZoomPlaceCase{"OnAMonitorAboveThePrimary",
+                                    {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "-700"}},
+                                    kSecondAbove,
+                                    {300, -700}},
+                      ZoomPlaceCase{"OnTheSecondMonitorOnTheRight",
+                                    {{"ZoomDlg", "DlgX", "1500"}, {"ZoomDlg", "DlgY", "200"}},
+                                    kSecondOnTheRight,
+                                    {1500, 200}},
+                      ZoomPlaceCase{"OnlyTheLeftMonitorsAxisStored",
+                                    {{"ZoomDlg", "DlgX", "-900"}},
+                                    kSecondOnTheLeft,
+                                    {-900, 10}},
+                      // The monitor is gone, or the number was never a place.
+                      ZoomPlaceCase{"LeftOfThePrimaryWithNoMonitorThere",
+                                    {{"ZoomDlg", "DlgX", "-900"}, {"ZoomDlg", "DlgY", "200"}},
+                                    kPrimaryOnly,
+                                    {10, 10}},
+                      ZoomPlaceCase{"AboveThePrimaryWithNoMonitorThere",
+                                    {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "-700"}},
+                                    kSecondOnTheLeft,
+                                    {10, 10}},
+                      ZoomPlaceCase{"BelowTheSmallerMonitor",
+                                    {{"ZoomDlg", "DlgX", "1500"}, {"ZoomDlg", "DlgY", "900"}},
+                                    kSecondOnTheRight,
+                                    {10, 10}},
+                      ZoomPlaceCase{
+                          "SmallestIntegers",
+                          {{"ZoomDlg", "DlgX", "-2147483648"}, {"ZoomDlg", "DlgY", "-2147483648"}},
+                          kSecondOnTheLeft,
+                          {10, 10}},
+                      // Partly off the left edge, a grip of the title bar still on the monitor.
+                      ZoomPlaceCase{"PartlyOffTheLeftEdge",
+                                    {{"ZoomDlg", "DlgX", "-199"}, {"ZoomDlg", "DlgY", "300"}},
+                                    kPrimaryOnly,
+                                    {-199, 300}},
+                      ZoomPlaceCase{"OnePixelTooFarLeft",
+                                    {{"ZoomDlg", "DlgX", "-200"}, {"ZoomDlg", "DlgY", "300"}},
+                                    kPrimaryOnly,
+                                    {10, 10}}),
     CaseName());
 
 TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)

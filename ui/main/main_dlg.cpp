@@ -132,6 +132,7 @@ BOOL CMainDlg::OnInitDialog()
     if (m_settings.tray)
         m_notifyIcon.Show(m_hWnd);
     ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
+    m_sessionEnd.Create();
     return TRUE;
 }
 
@@ -270,20 +271,38 @@ bool CMainDlg::DestroyWindow()
     // among the settings saved below.
     if (m_pPseudoDesktop)
         m_pPseudoDesktop->Close();
-    if (m_hWnd) {
-        if (const CWinApp* app = GetApp()) {
-            AppProfileStore profile(*app);
-            m_settings.userUnit = m_measurement.userUnit;
-            // A minimized window's rectangle is the icon's parking place, not
-            // where the dialog should come back. Told once when the file is not
-            // written; the program still ends as usual.
-            const std::optional<Rect> window =
-                IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
-            if (!m_settings.save(profile, window))
-                ReportUnsavedSettings(m_hWnd, app->ProfileName());
-        }
+    // Told once when the file is not written; the program still ends as usual.
+    if (m_hWnd && !SaveSettings()) {
+        if (const CWinApp* app = GetApp())
+            ReportUnsavedSettings(m_hWnd, app->ProfileName());
     }
     return CDialog::DestroyWindow();
+}
+
+bool CMainDlg::SaveSettings()
+{
+    CWinApp* app = GetApp();
+    if (!app)
+        return true;
+    AppProfileStore profile(*app);
+    m_settings.userUnit = m_measurement.userUnit;
+    // A minimized window's rectangle is the icon's parking place, not where
+    // the dialog should come back.
+    const std::optional<Rect> window =
+        IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
+    return app->SaveProfile([&] { return m_settings.save(profile, window); });
+}
+
+void CMainDlg::OnSessionEnding()
+{
+    // The process ends once this returns, so a failed save is not told: not
+    // now, with no time for a message box, and not at the next start either,
+    // as the one file the program writes is the one that could not be
+    // written. The next exit tells if the trouble lasts.
+    if (m_pPseudoDesktop)
+        m_pPseudoDesktop->Close();
+    if (m_hWnd)
+        SaveSettings();
 }
 
 bool CMainDlg::ContinueModal()

@@ -11,6 +11,7 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/session_end.h"
 #include "measure/measurement.h"
 #include "settings/settings.h"
 #include "ui/main/dialog_toolbar.h"
@@ -108,6 +109,12 @@ private:
     // the dialog there; otherwise they end the program.
     void OnCancel() override;
 
+    // Writes the settings into the file in one step; false when the file stays
+    // as it was.
+    bool SaveSettings();
+    // At the end of the Windows session: measurement mode ends and the
+    // settings are saved as at a normal exit, without a word.
+    void OnSessionEnding();
     // Shows the measurement's values in the fields.
     void ShowValues();
     void ReportInvalidUnit();
@@ -170,6 +177,9 @@ private:
     HICON m_hSmallIcon;
     GlobalHotKey m_hotKey;
     NotifyIcon m_notifyIcon;
+    // The main dialog is a child of the overlay during measurement mode, and
+    // Windows tells only top-level windows that the session ends.
+    CSessionEndWnd m_sessionEnd{[this] { OnSessionEnding(); }};
 
     static const MessageEntry kMessageEntries[];
 };

@@ -44,8 +44,7 @@ bool CZoomDlg::Open(CWnd& owner)
     const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height,
                                                       m_size.ratio, frameWidth, frameHeight));
     const std::vector<Rect> workAreas = MonitorWorkAreas();
-    const Point topLeft = ReachablePlace({m_settings.zoomX, m_settings.zoomY}, kZoomDefaultPlace,
-                                         size, CaptionHeight(m_hWnd), workAreas);
+    const Point topLeft = m_settings.zoomPlace(size, CaptionHeight(m_hWnd), workAreas);
     const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height,
                                                 m_size.ratio, frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
