@@ -64,23 +64,6 @@ std::u16string Number(size_t number)
     return digits;
 }
 
-// Appends a field of the CSV file and the comma after it; the core's numbers are
-// ASCII.
-void AddField(std::string& row, std::u16string_view text)
-{
-    for (const char16_t c : text)
-        row += c < 0x80 ? static_cast<char>(c) : '?';
-    row += ',';
-}
-
-void AddField(std::string& row, int64_t number)
-{
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(number));
-    row += digits;
-    row += ',';
-}
-
 const char* KindName(ShapeKind kind)
 {
     switch (kind) {
@@ -115,18 +98,12 @@ std::pair<Point, Point> Ends(const PinnedShape& shape)
 
 std::u16string LabelOf(const PinnedShape& shape, std::u16string_view decimalPoint)
 {
-    const double unit = shape.values.userUnit;
-    switch (shape.kind) {
-    case ShapeKind::Spacing:
-        return LabelText(ShapeKind::Rect, {shape.cross.left, shape.cross.top},
-                         {shape.cross.right, shape.cross.bottom}, unit, decimalPoint);
-    case ShapeKind::PolyLine:
-        return LengthText(shape.values.dist, unit, decimalPoint);
-    default:
-        if (shape.points.size() < 2)
-            return {};
-        return LabelText(shape.kind, shape.points.front(), shape.points.back(), unit, decimalPoint);
-    }
+    if (shape.kind == ShapeKind::PolyLine)
+        return LengthText(shape.values.dist, shape.values.userUnit, decimalPoint);
+    // The spacing cross says its width and height, as a rectangle of its size.
+    const auto [first, last] = Ends(shape);
+    return LabelText(shape.kind == ShapeKind::Spacing ? ShapeKind::Rect : shape.kind, first, last,
+                     shape.values.userUnit, decimalPoint);
 }
 
 // The pixels the figure covers with its pen.
@@ -213,14 +190,14 @@ Rect CornerBox(Point before, Point vertex, Point after, Size size, int32_t clear
     const auto unit = [&](Point to) {
         const double dx = static_cast<double>(int64_t{to.x} - vertex.x);
         const double dy = static_cast<double>(int64_t{to.y} - vertex.y);
-        const double length = std::hypot(dx, dy);
+        const double length = std::sqrt(dx * dx + dy * dy);
         return std::pair{dx / length, dy / length};
     };
     const auto [ux, uy] = unit(before);
     const auto [vx, vy] = unit(after);
     double outX = -(ux + vx);
     double outY = -(uy + vy);
-    double length = std::hypot(outX, outY);
+    double length = std::sqrt(outX * outX + outY * outY);
     if (length < 1e-9) {
         // A straight corner: either side of the line.
         outX = -uy;
@@ -287,12 +264,10 @@ BoardFileNames BoardFileNamesFor(const std::wstring& chosen)
         const wchar_t c = chosen[size - 4 + i];
         png = (c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c) == kPng[i];
     }
-    BoardFileNames files{chosen, {}};
-    if (!png)
-        files.picture += kPng;
-    files.table = files.picture;
-    files.table.replace(files.table.size() - 4, 4, L".csv");
-    return files;
+    std::wstring stem = chosen;
+    if (png)
+        stem.resize(size - 4);
+    return {png ? chosen : stem + kPng, stem + L".csv"};
 }
 
 Board::Board(const Rect& picture, int32_t clearance, std::u16string decimalPoint)
@@ -389,24 +364,22 @@ std::string Board::csvFile() const
 {
     // The mark tells spreadsheet programs the file's encoding.
     std::string csv = "\xEF\xBB\xBFnumber,kind,x1,y1,x2,y2,dx,dy,dist,udx,udy,udist,unit,angle\r\n";
-    for (const Pinned& pinned : m_pinned) {
-        const PinnedShape& shape = pinned.shape;
-        const CopyValues& v = shape.values;
+    for (size_t i = 0; i < m_pinned.size(); ++i) {
+        const PinnedShape& shape = m_pinned[i].shape;
         const auto [first, last] = Ends(shape);
-        AddField(csv, pinned.badge.text);
-        csv += KindName(shape.kind);
-        csv += ',';
-        for (const int32_t number : {first.x, first.y, last.x, last.y, v.dx, v.dy})
-            AddField(csv, number);
-        for (const double value : {v.dist, v.userDx, v.userDy, v.userDist, v.userUnit})
-            AddField(csv, FormatShown(value, u"."));
-        if (HasAngle(shape.kind))
-            AddField(csv, FormatAngle(v.angle, u"."));
-        else
-            csv += ',';
-        // The row ends with the angle's field, without a comma after it.
-        csv.back() = '\r';
-        csv += '\n';
+        char row[160];
+        const int length = std::snprintf(row, sizeof row, "%u,%s,%ld,%ld,%ld,%ld,",
+                                         static_cast<unsigned>(i + 1), KindName(shape.kind),
+                                         long{first.x}, long{first.y}, long{last.x}, long{last.y});
+        csv.append(row, length > 0 ? static_cast<size_t>(length) : 0);
+        // The values as the copy template names them, as the main dialog shows them.
+        const std::u16string values = ExpandCopyTemplate(
+            HasAngle(shape.kind) ? u"{dx},{dy},{dist},{udx},{udy},{udist},{unit},{angle}\\n"
+                                 : u"{dx},{dy},{dist},{udx},{udy},{udist},{unit},\\n",
+            shape.values, u".");
+        // The core writes its numbers in ASCII.
+        for (const char16_t c : values)
+            csv += static_cast<char>(c);
     }
     return csv;
 }
