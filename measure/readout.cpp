@@ -101,39 +101,82 @@ std::u16string FormatShown(double value, std::u16string_view decimalPoint)
 std::u16string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
                          std::u16string_view decimalPoint)
 {
-    const bool ownUnit = userUnit > 0.0 && userUnit != 1.0;
-    const auto inUnit = [&](double pixels) {
-        return FormatFixed(pixels / userUnit, 2, decimalPoint);
-    };
     switch (shape) {
     case ShapeKind::Rect: {
         const int64_t width = std::llabs(int64_t{to.x} - from.x);
         const int64_t height = std::llabs(int64_t{to.y} - from.y);
-        std::u16string text = Decimal(width) + u" \u00D7 " + Decimal(height) + u" px";
-        if (ownUnit) {
-            text += u" (" + inUnit(static_cast<double>(width)) + u" \u00D7 " +
-                    inUnit(static_cast<double>(height)) + u")";
+        std::u16string text = Decimal(width);
+        text += u" \u00D7 ";
+        text += Decimal(height);
+        text += u" px";
+        if (userUnit > 0.0 && userUnit != 1.0) {
+            text += u" (";
+            text += FormatFixed(static_cast<double>(width) / userUnit, 2, decimalPoint);
+            text += u" \u00D7 ";
+            text += FormatFixed(static_cast<double>(height) / userUnit, 2, decimalPoint);
+            text += u')';
         }
         return text;
     }
     case ShapeKind::Circle: {
-        const double r = Length(from, to);
-        std::u16string text = u"r " + FormatFixed(r, 1, decimalPoint) + u" px";
-        if (ownUnit)
-            text += u" (" + inUnit(r) + u")";
+        std::u16string text = u"r ";
+        text += LengthText(Length(from, to), userUnit, decimalPoint);
         return text;
     }
     case ShapeKind::Line:
     case ShapeKind::PolyLine:
     default: {
-        const double length = Length(from, to);
-        std::u16string text = FormatFixed(length, 1, decimalPoint) + u" px";
-        if (ownUnit)
-            text += u" (" + inUnit(length) + u")";
-        text += u"  " + FormatAngle(AngleDegrees(from, to), decimalPoint) + u"\u00B0";
+        std::u16string text = LengthText(Length(from, to), userUnit, decimalPoint);
+        text += u"  ";
+        text += FormatAngle(AngleDegrees(from, to), decimalPoint);
+        text += u'\u00B0';
         return text;
     }
     }
+}
+
+std::u16string LengthText(double pixels, double userUnit, std::u16string_view decimalPoint)
+{
+    std::u16string text = FormatFixed(pixels, 1, decimalPoint);
+    text += u" px";
+    if (userUnit > 0.0 && userUnit != 1.0) {
+        text += u" (";
+        text += FormatFixed(pixels / userUnit, 2, decimalPoint);
+        text += u')';
+    }
+    return text;
+}
+
+std::optional<double> CornerDegrees(Point before, Point vertex, Point after)
+{
+    const double ux = static_cast<double>(int64_t{before.x} - vertex.x);
+    const double uy = static_cast<double>(int64_t{before.y} - vertex.y);
+    const double vx = static_cast<double>(int64_t{after.x} - vertex.x);
+    const double vy = static_cast<double>(int64_t{after.y} - vertex.y);
+    if ((ux == 0.0 && uy == 0.0) || (vx == 0.0 && vy == 0.0))
+        return std::nullopt;
+    // From the cross and the dot product: exact at 0, 90 and 180 degrees,
+    // where an arc cosine loses digits.
+    return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) * 180.0 / kPi;
+}
+
+std::u16string CornerText(double degrees, std::u16string_view decimalPoint)
+{
+    std::u16string text = u"\u2220 ";
+    text += FormatFixed(degrees, 1, decimalPoint);
+    text += u'\u00B0';
+    return text;
+}
+
+std::u16string PolyLineLabelText(Point before, Point from, Point to, double userUnit,
+                                 std::u16string_view decimalPoint)
+{
+    std::u16string text = LabelText(ShapeKind::PolyLine, from, to, userUnit, decimalPoint);
+    if (const std::optional<double> corner = CornerDegrees(before, from, to)) {
+        text += u"  ";
+        text += CornerText(*corner, decimalPoint);
+    }
+    return text;
 }
 
 PointerClearance ClearanceAt(int32_t dpi, int32_t cursorHeight)

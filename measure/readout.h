@@ -7,6 +7,7 @@
 // the platform shows them and as its profile functions read the template.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,23 @@ std::u16string FormatShown(double value, std::u16string_view decimalPoint);
 // its radius. In pixels, and in the user unit too when that is not 1.
 std::u16string LabelText(ShapeKind shape, Point from, Point to, double userUnit,
                          std::u16string_view decimalPoint);
+
+// A length as the label says it: in pixels with one decimal, and in the user
+// unit too when that is not 1 ("141.4 px (1.47)").
+std::u16string LengthText(double pixels, double userUnit, std::u16string_view decimalPoint);
+
+// The angle between the segments from `vertex` to `before` and from `vertex`
+// to `after`, from 0 to 180 degrees; none when either has no length.
+std::optional<double> CornerDegrees(Point before, Point vertex, Point after);
+
+// A corner's angle as the label says it: "∠ 37.5°", one decimal.
+std::u16string CornerText(double degrees, std::u16string_view decimalPoint);
+
+// The label of a poly-line's segment from `from` to `to` that follows the
+// segment from `before` to `from`: LabelText's, and the angle between the two
+// at `from` while both have a length.
+std::u16string PolyLineLabelText(Point before, Point from, Point to, double userUnit,
+                                 std::u16string_view decimalPoint);
 
 // How far the label keeps from the pointer: the gap between the pointer's hot
 // spot and the label, and the height of the arrow below the hot spot that a

@@ -286,7 +286,7 @@ class Checker:
             self.expect(all(item[2] for item in popups[0][3] if item[1]), f"{where}: an item without a text")
 
     def strings(self):
-        ids = [101, 102, 110, 111] + list(range(120, 125)) + [130, 131] + list(range(32771, 32783)) + [32790, 32791]
+        ids = [101, 102, 110, 111] + list(range(120, 125)) + [130, 131] + list(range(140, 144)) + list(range(32771, 32783)) + [32790, 32791]
         for language in (ENGLISH, JAPANESE):
             strings = parse_strings(self.resources, language)
             self.expect(sorted(strings) == ids, f"strings/{language:04x}: ids {sorted(strings)}, expected {ids}")

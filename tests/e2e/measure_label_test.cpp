@@ -210,7 +210,9 @@ TEST_F(MeasureLabel, ShowsThePolyLinesSegmentAndGoesWithEscape)
     ASSERT_TRUE(Click({130, 140}));
     ASSERT_TRUE(MoveTo({130, 200}));
     ASSERT_TRUE(WaitForValues("0", "60", "110")) << Values();
-    ASSERT_TRUE(WaitForLabel("60.0 px  -90.0\xC2\xB0")) << SeenInstead("60.0 px  -90.0\xC2\xB0");
+    // The segment and the angle at the corner before it.
+    const std::string label = "60.0 px  -90.0\xC2\xB0  \xE2\x88\xA0 143.1\xC2\xB0";
+    ASSERT_TRUE(WaitForLabel(label)) << SeenInstead(label);
     RunXdotool(L"key Escape");
     EXPECT_TRUE(WaitForNoLabel()) << "the label stays";
     EXPECT_TRUE(OnOverlay());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,59 @@ INSTANTIATE_TEST_SUITE_P(
         // A unit the load left at 0 is no unit to show.
         LabelCase{"NoUnitAtZero", ShapeKind::Circle, {0, 0}, {3, 4}, 0.0, u".", u"r 5.0 px"}),
     CaseName());
+
+// ---------------------------------------------------------------------------
+// The angle at a poly-line's corner
+
+struct CornerCase {
+    const char* name;
+    Point before;
+    Point vertex;
+    Point after;
+    std::optional<double> degrees;
+};
+
+void PrintTo(const CornerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Corner : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(Corner, IsTheAngleBetweenTheTwoSegments)
+{
+    const CornerCase& c = GetParam();
+    const std::optional<double> degrees = CornerDegrees(c.before, c.vertex, c.after);
+    ASSERT_EQ(c.degrees.has_value(), degrees.has_value());
+    if (degrees) {
+        EXPECT_NEAR(*c.degrees, *degrees, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Corner,
+    ::testing::Values(CornerCase{"Right", {0, 0}, {100, 0}, {100, 100}, 90.0},
+                      CornerCase{"RightTheOtherWay", {100, 100}, {100, 0}, {0, 0}, 90.0},
+                      CornerCase{"Straight", {0, 0}, {50, 50}, {100, 100}, 180.0},
+                      CornerCase{"Back", {0, 0}, {100, 0}, {30, 0}, 0.0},
+                      CornerCase{"Sharp", {0, 0}, {100, 0}, {0, 100}, 45.0},
+                      CornerCase{"Wide", {0, 0}, {100, 0}, {200, 100}, 135.0},
+                      CornerCase{
+                          "FarApart", {-2000000000, 0}, {2000000000, 0}, {2000000000, 1}, 90.0},
+                      CornerCase{"NoSegmentBefore", {100, 0}, {100, 0}, {100, 100}, std::nullopt},
+                      CornerCase{"NoSegmentAfter", {0, 0}, {100, 0}, {100, 0}, std::nullopt}),
+    CaseName());
+
+TEST(PolyLineLabel, AddsTheCornerWhileBothSegmentsHaveALength)
+{
+    EXPECT_EQ(u"100.0 px  -90.0\u00B0  \u2220 90.0\u00B0",
+              PolyLineLabelText({0, 0}, {100, 0}, {100, 100}, 1.0, u"."));
+    EXPECT_EQ(u"141,4 px (70,71)  -135,0\u00B0  \u2220 45,0\u00B0",
+              PolyLineLabelText({0, 0}, {100, 0}, {0, 100}, 2.0, u","));
+    EXPECT_EQ(u"0.0 px  0.0\u00B0", PolyLineLabelText({0, 0}, {100, 0}, {100, 0}, 1.0, u"."))
+        << "the band has no length yet";
+    EXPECT_EQ(u"\u2220 37.5\u00B0", CornerText(37.46, u"."));
+}
 
 // ---------------------------------------------------------------------------
 // The label's place: never over the pointer's pixel, on the monitor

@@ -703,8 +703,12 @@ void CMainDlg::CopyMeasurement()
                             .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
     const std::u16string decimalPoint = UserDecimalPoint();
     std::u16string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
-    if (m_pPseudoDesktop)
+    if (m_pPseudoDesktop) {
+        // Shapes pinned to the frozen picture are copied, each on a line of its own.
+        if (auto pinned = m_pPseudoDesktop->PinnedShapesText(m_settings.copyFormat, decimalPoint))
+            text = std::move(*pinned);
         text = WithAddedLine(std::move(text), ContrastLine(m_pPseudoDesktop->TakenColorsNow()));
+    }
     const std::vector<uint8_t> picture =
         m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
                          : std::vector<uint8_t>();

@@ -140,7 +140,8 @@ private:
     // the input; it is brought forward instead of the main dialog's work.
     bool BringModalForward();
     // The values as text from the copy template and, during measurement mode,
-    // the picture of the shape, onto the clipboard.
+    // the picture of the shape, onto the clipboard; with shapes pinned, those
+    // of every pinned shape.
     void CopyMeasurement();
     void AddSystemMenuItems();
     // The toolbar's place, which the template marks with a hidden frame.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/edges.h"
 #include "measure/geometry.h"
 #include "measure/shape_kind.h"
 
@@ -25,3 +26,7 @@ struct PictureShape {
 // with it selected) that covers the client area of `window`: a packed DIB
 // (BITMAPINFOHEADER, then 32-bit opaque pixels, bottom-up); empty when there is none.
 std::vector<uint8_t> PictureOfShape(HWND window, HDC capture, const PictureShape& shape);
+
+// `area` of `picture` (clipped to it) as a packed DIB of 32-bit pixels,
+// bottom-up; empty when nothing of it lies on the picture.
+std::vector<uint8_t> PackedDib(const PixelView& picture, const Rect& area);
