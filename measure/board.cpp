@@ -237,15 +237,7 @@ std::optional<PinnedShape> FinishedShape(const ShapeTracker& tracker,
                 shape.points.push_back(shape.points.front());
         }
     }
-    const Measurement& m = measurement;
-    shape.values = CopyValues{.dx = m.pixelDx,
-                              .dy = m.pixelDy,
-                              .dist = m.pixelDist,
-                              .userDx = m.userDx,
-                              .userDy = m.userDy,
-                              .userDist = m.userDist,
-                              .userUnit = m.userUnit,
-                              .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
+    shape.values = CopyValuesOf(measurement);
     return shape;
 }
 

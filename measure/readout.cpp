@@ -220,6 +220,18 @@ Point NudgedPointer(Point pointer, int32_t dx, int32_t dy, const Rect& covered)
         ToInt32(Clamp64(int64_t{pointer.y} + dy, covered.top, int64_t{covered.bottom} - 1))};
 }
 
+CopyValues CopyValuesOf(const Measurement& m)
+{
+    return CopyValues{.dx = m.pixelDx,
+                      .dy = m.pixelDy,
+                      .dist = m.pixelDist,
+                      .userDx = m.userDx,
+                      .userDy = m.userDy,
+                      .userDist = m.userDist,
+                      .userUnit = m.userUnit,
+                      .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
+}
+
 std::u16string ExpandCopyTemplate(std::u16string_view format, const CopyValues& values,
                                   std::u16string_view decimalPoint)
 {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "measure/geometry.h"
+#include "measure/measurement.h"
 #include "measure/shape_kind.h"
 
 // ---- Numbers as text ---------------------------------------------------------
@@ -100,6 +101,9 @@ struct CopyValues {
     // The direction of (dx, dy), as AngleDegrees.
     double angle = 0.0;
 };
+
+// The values of a copy of `m`.
+CopyValues CopyValuesOf(const Measurement& m);
 
 // The template used when the settings hold none.
 inline constexpr char16_t kDefaultCopyFormat[] = u"{dx}\\t{dy}\\t{dist}";

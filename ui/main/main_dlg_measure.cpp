@@ -20,15 +20,7 @@
 
 void CMainDlg::CopyMeasurement()
 {
-    const Measurement& m = m_measurement;
-    const CopyValues values{.dx = m.pixelDx,
-                            .dy = m.pixelDy,
-                            .dist = m.pixelDist,
-                            .userDx = m.userDx,
-                            .userDy = m.userDy,
-                            .userDist = m.userDist,
-                            .userUnit = m.userUnit,
-                            .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
+    const CopyValues values = CopyValuesOf(m_measurement);
     const std::u16string decimalPoint = UserDecimalPoint();
     std::u16string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
     if (m_pPseudoDesktop) {
@@ -38,7 +30,7 @@ void CMainDlg::CopyMeasurement()
         text = WithAddedLine(std::move(text), ContrastLine(m_pPseudoDesktop->TakenColorsNow()));
     }
     const std::vector<uint8_t> picture =
-        m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
+        m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(values.userUnit, decimalPoint)
                          : std::vector<uint8_t>();
     // Nothing is lost in silence: a copy the clipboard refused is heard.
     if (!PutOnClipboard(m_hWnd, ToWide(text), picture))
