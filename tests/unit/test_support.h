@@ -13,6 +13,7 @@
 #include "measure/geometry.h"
 #include "measure/zoom_geometry.h"
 #include "settings/settings.h"
+#include "tests/unit/ini_file_profile.h"
 
 // Names a parameterised case after the `name` member of its row.
 struct CaseName {
@@ -23,26 +24,11 @@ struct CaseName {
     }
 };
 
-// The UTF-8 of the tests' literals as the core's UTF-16 text, and back, for
-// failure messages. Well-formed text only.
+// The UTF-8 of the tests' literals as the core's UTF-16 text, read as the settings file
+// reads it, and back, for failure messages. Well-formed text only.
 inline std::u16string Utf16(std::string_view utf8)
 {
-    std::u16string text;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto byte = [&](size_t at) { return static_cast<unsigned char>(utf8[at]); };
-        const size_t length = byte(i) < 0x80 ? 1 : byte(i) < 0xE0 ? 2 : byte(i) < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? byte(i) : byte(i) & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            code = (code << 6) | (byte(i + k) & 0x3F);
-        if (code >= 0x10000) {
-            text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            text.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return text;
+    return DecodeUtf8(utf8);
 }
 
 inline std::string Utf8(std::u16string_view utf16)
