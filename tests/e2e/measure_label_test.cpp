@@ -78,9 +78,7 @@ TEST_F(MeasureLabel, SaysTheLengthAndAngleAboveRightOfThePointer)
     LaunchOverPattern();
     EnterMeasureMode();
     const POINT from{100, 100}, to{400, 500};
-    ASSERT_TRUE(Click(from));
-    ASSERT_TRUE(MoveTo({250, 300}));
-    ASSERT_TRUE(MoveTo(to));
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
     ASSERT_TRUE(WaitForValues("300", "400", "500")) << Values();
     const std::optional<RECT> label = WaitForLabel("500.0 px  -53.1\xC2\xB0");
     ASSERT_TRUE(label) << SeenInstead("500.0 px  -53.1\xC2\xB0");
@@ -315,9 +313,7 @@ TEST_F(HighDpiMeasureLabel, TextIsHalfAsTallAgainAndKeepsTheClearanceOfTheScale)
     LaunchOverPattern();
     EnterMeasureMode();
     const POINT from{100, 100}, to{400, 500};
-    ASSERT_TRUE(Click(from));
-    ASSERT_TRUE(MoveTo({250, 300}));
-    ASSERT_TRUE(MoveTo(to));
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
     const std::string text = "500.0 px  -53.1\xC2\xB0";
     const std::optional<RECT> label = WaitForLabel(text);
     ASSERT_TRUE(label) << SeenInstead(text);

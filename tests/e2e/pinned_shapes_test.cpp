@@ -215,9 +215,7 @@ protected:
     // held when `pin`.
     void Draw(POINT from, POINT to, bool pin)
     {
-        ASSERT_TRUE(Click(from));
-        ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
-        ASSERT_TRUE(MoveTo(to));
+        ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
         if (pin)
             ShiftClick(to);
         else
@@ -231,12 +229,18 @@ protected:
         ASSERT_TRUE(XClickAt(at, button));
     }
 
+    // The line from kLineFrom to kLineTo, pinned.
+    void PinTheLine()
+    {
+        Draw(kLineFrom, kLineTo, true);
+        ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    }
+
     // The three pinned shapes with their figures in `expected`: a line, a rectangle, and
     // a circle finished with Shift+Enter; then a line finished without Shift.
     void PinThreeAndDrawOne(ExpectedPicture& expected)
     {
-        Draw(kLineFrom, kLineTo, true);
-        ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+        ASSERT_NO_FATAL_FAILURE(PinTheLine());
         expected.Line({kLineFrom, kLineTo});
         m_shown.push_back(ShownAsCopied());
         SelectShape(ID_DRAW_RECT);
@@ -377,8 +381,7 @@ TEST_F(PinnedShapes, CtrlZAndDeleteGiveTheCaptureBack)
     ExpectedPicture withBoth;
     withBoth.Line({kLineFrom, kLineTo});
     withBoth.Rectangle(kRectFrom, kRectTo);
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     SelectShape(ID_DRAW_RECT);
     Draw(kRectFrom, kRectTo, true);
     const std::vector<PinnedMarks> both{ThreeMarks()[0], ThreeMarks()[1]};
@@ -524,6 +527,10 @@ protected:
         return dialog;
     }
 
+    // Where the tests save: the picture, and the table the program writes beside it.
+    std::filesystem::path Png() { return App().ExeFolder() / L"board.png"; }
+    std::filesystem::path Csv() { return App().ExeFolder() / L"board.csv"; }
+
     // The combo box of the file types in the common Save As dialog (<dlgs.h>: cmb1).
     static constexpr int kFileTypes = 0x470;
 };
@@ -541,8 +548,7 @@ TEST_F(SavedBoard, CtrlSWritesThePictureAndTheRowsWhereTheUserChose)
     LaunchOverPattern(MeasureIni("UserUnit=2\r\n"));
     EnterMeasureMode();
     const auto field = [&](int id) { return Field(id); };
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     const std::string lineRow = "1,line,200,120,400,180," + FieldsRow(field) + ",-16.7";
     // The spacing cross, frozen with Shift where the pointer is.
     SelectShape(ID_MEASURE_SPACING);
@@ -555,8 +561,7 @@ TEST_F(SavedBoard, CtrlSWritesThePictureAndTheRowsWhereTheUserChose)
         << "the cross is not pinned";
     const std::string crossFields = FieldsRow(field);
 
-    const std::filesystem::path png = App().ExeFolder() / L"board.png";
-    const std::filesystem::path csv = App().ExeFolder() / L"board.csv";
+    const std::filesystem::path png = Png(), csv = Csv();
     const HWND dialog = SaveAs(png);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the Save As dialog stays";
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(csv); })) << "no CSV file";
@@ -630,8 +635,7 @@ TEST_F(SavedBoard, MeasurementModeEndingWhileTheDialogIsOpenWritesNothingAndLeav
 {
     LaunchOverPattern();
     EnterMeasureMode();
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     XKey(L"ctrl+s");
     const HWND dialog = WaitForSaveDialog();
     ASSERT_TRUE(dialog) << "no Save As dialog";
@@ -658,11 +662,9 @@ TEST_F(SavedBoard, AFileThatCannotBeWrittenIsNamedToTheUser)
 {
     LaunchOverPattern();
     EnterMeasureMode();
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     // A folder holds the table's name: no file can take its place.
-    const std::filesystem::path png = App().ExeFolder() / L"board.png";
-    const std::filesystem::path csv = App().ExeFolder() / L"board.csv";
+    const std::filesystem::path png = Png(), csv = Csv();
     std::filesystem::create_directory(csv);
     SaveAs(png);
     const HWND question = WaitForQuestion();
@@ -697,10 +699,8 @@ TEST_F(JapaneseSavedBoard, TheDialogAndTheQuestionAreInJapanese)
 {
     LaunchOverPattern();
     EnterMeasureMode();
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
-    const std::filesystem::path png = App().ExeFolder() / L"board.png";
-    const std::filesystem::path csv = App().ExeFolder() / L"board.csv";
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
+    const std::filesystem::path png = Png(), csv = Csv();
     // A file of the table's name is there already.
     ASSERT_TRUE(WriteFileText(csv, "old"));
     XKey(L"ctrl+s");

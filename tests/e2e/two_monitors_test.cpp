@@ -186,9 +186,7 @@ TEST_P(TwoMonitorsShape, AcrossTheBorderMeasuresVirtualScreenPixels)
     EnterMeasureMode();
     const RECT dialogRect = DialogRect();
 
-    ASSERT_TRUE(Click(c.start));
-    ASSERT_TRUE(MoveTo({(c.start.x + c.end.x) / 2, (c.start.y + c.end.y) / 2}));
-    ASSERT_TRUE(MoveTo(c.end));
+    ASSERT_NO_FATAL_FAILURE(StartShape(c.start, c.end));
     EXPECT_TRUE(WaitForValues("300", "400", "500")) << "values: " << Values();
 
     // The rubber band shows on both monitors.

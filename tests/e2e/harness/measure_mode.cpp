@@ -175,11 +175,16 @@ void MeasureModeTest::XKey(const std::wstring& xdotoolKey)
     RunXdotool(L"key " + xdotoolKey);
 }
 
-void MeasureModeTest::DrawRectangle(POINT from, POINT to)
+void MeasureModeTest::StartShape(POINT from, POINT to)
 {
     ASSERT_TRUE(Click(from));
     ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
     ASSERT_TRUE(MoveTo(to));
+}
+
+void MeasureModeTest::DrawRectangle(POINT from, POINT to)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
     ASSERT_TRUE(Click(to));
 }
 

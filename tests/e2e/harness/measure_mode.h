@@ -79,6 +79,9 @@ protected:
     // dialog a visible top-level window again.
     bool WaitForIdle();
 
+    // The first click at `from`, then the pointer through the middle to `to`: the shape in
+    // progress from one to the other.
+    void StartShape(POINT from, POINT to);
     // A rectangle from `from` to `to` with two clicks and a move between them.
     void DrawRectangle(POINT from, POINT to);
     // Waits until the pixel fields show a rectangle of that size ("%.15g" for the
