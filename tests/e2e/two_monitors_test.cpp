@@ -312,12 +312,9 @@ class TwoMonitorsStoredPlace : public PxtapeTest, public testing::WithParamInter
 TEST_P(TwoMonitorsStoredPlace, OpensReachableAndSavesTheReachablePlace)
 {
     const StoredCase& c = GetParam();
-    Launch({.ini = "[MainDlg]\r\nDlgX=" + std::to_string(c.stored.x) +
-                   "\r\nDlgY=" + std::to_string(c.stored.y) + "\r\n"});
-    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
-
-    const RECT bar = TitleBar(Dialog());
-    EXPECT_EQ("", GripProblem(bar));
+    Launch({.ini = StoredCornerIni("MainDlg", c.stored)});
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(Dialog(), "the main dialog", bar));
     if (c.opensAsStored) {
         EXPECT_EQ(c.stored.x, bar.left);
         EXPECT_EQ(c.stored.y, bar.top);
@@ -325,10 +322,7 @@ TEST_P(TwoMonitorsStoredPlace, OpensReachableAndSavesTheReachablePlace)
 
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText());
-    ASSERT_TRUE(saved) << "no place saved";
-    EXPECT_EQ(bar.left, saved->x);
-    EXPECT_EQ(bar.top, saved->y);
+    ExpectSavedAt(IniText(), "MainDlg", bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TwoMonitorsStoredPlace,
@@ -354,16 +348,12 @@ class TwoMonitorsStoredZoomPlace : public TwoMonitorsTest,
 TEST_P(TwoMonitorsStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThatPlace)
 {
     const ZoomStoredCase& c = GetParam();
-    LaunchOverPictures(MeasureIni("ZoomDlg=1\r\n") +
-                       "[ZoomDlg]\r\nDlgX=" + std::to_string(c.stored.x) +
-                       "\r\nDlgY=" + std::to_string(c.stored.y) + "\r\n");
+    LaunchOverPictures(MeasureIni("ZoomDlg=1\r\n") + StoredCornerIni("ZoomDlg", c.stored));
     EnterMeasureMode();
     const HWND zoom = WaitForValue([&] { return ZoomWindow(); });
     ASSERT_NE(nullptr, zoom) << "no zoom window in measurement mode with zoom on";
-    ASSERT_TRUE(WaitUntilSteady(zoom)) << "the zoom window keeps moving";
-
-    const RECT bar = TitleBar(zoom);
-    EXPECT_EQ("", GripProblem(bar));
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(zoom, "the zoom window", bar));
     EXPECT_EQ(c.opensAt.x, bar.left);
     EXPECT_EQ(c.opensAt.y, bar.top);
 
@@ -371,10 +361,7 @@ TEST_P(TwoMonitorsStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThat
     ASSERT_TRUE(WaitForIdle()) << "measurement mode does not close";
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText(), "ZoomDlg");
-    ASSERT_TRUE(saved) << "no zoom place saved";
-    EXPECT_EQ(bar.left, saved->x);
-    EXPECT_EQ(bar.top, saved->y);
+    ExpectSavedAt(IniText(), "ZoomDlg", bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -393,16 +380,12 @@ class StoredOnAGoneMonitor : public PxtapeTest {};
 
 TEST_F(StoredOnAGoneMonitor, OpensReachableAndSavesTheReachablePlace)
 {
-    Launch({.ini = "[MainDlg]\r\nDlgX=1500\r\nDlgY=200\r\n"});
-    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
-    const RECT bar = TitleBar(Dialog());
-    EXPECT_EQ("", GripProblem(bar));
+    Launch({.ini = StoredCornerIni("MainDlg", {1500, 200})});
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(Dialog(), "the main dialog", bar));
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText());
-    ASSERT_TRUE(saved) << "no place saved";
-    EXPECT_EQ(bar.left, saved->x);
-    EXPECT_EQ(bar.top, saved->y);
+    ExpectSavedAt(IniText(), "MainDlg", bar);
 }
 
 }  // namespace
