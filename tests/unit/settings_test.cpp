@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/window_place.h"
+#include "tests/original_keys.h"
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -589,22 +590,21 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     EXPECT_TRUE(dialog.moves.empty());
 }
 
-// The keys the program has always had: written at every save. Every other row of the
-// table is a key added since, written only once set.
-const std::vector<std::pair<std::string, std::string>> kOriginalKeys{
-    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
-    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
-    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
-    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
-    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
-    {"MainDlg", "DlgY"},
-};
+// The keys the program has always had (kOriginalKeys), {section, key}: written at every
+// save. Every other row of the table is a key added since, written only once set.
+std::vector<std::pair<std::string, std::string>> OriginalKeys()
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& key : kOriginalKeys)
+        keys.emplace_back(key[0], key[1]);
+    return keys;
+}
 
 bool IsOriginal(const SettingRow& row)
 {
-    return std::ranges::find(kOriginalKeys,
-                             std::make_pair(std::string(row.section), std::string(row.key))) !=
-           kOriginalKeys.end();
+    return std::ranges::any_of(kOriginalKeys, [&](const auto& key) {
+        return std::string_view(key[0]) == row.section && std::string_view(key[1]) == row.key;
+    });
 }
 
 // `settings` with the row's value changed from its default.
@@ -639,7 +639,7 @@ std::vector<std::pair<std::string, std::string>> WrittenKeys(const FakeProfile& 
 TEST_F(SettingsTest, SaveAtTheDefaultsWritesTheOriginalKeysAlone)
 {
     Save(1.0);
-    EXPECT_EQ(WrittenKeys(profile), kOriginalKeys);
+    EXPECT_EQ(WrittenKeys(profile), OriginalKeys());
 }
 
 // Every row beyond the original set: not written at its default while the file does not
