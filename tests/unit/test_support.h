@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,14 @@ inline std::string Utf8(std::u16string_view utf16)
     }
     return text;
 }
+
+// Monitor layouts as the system reports them, the primary first: alone, with a second
+// monitor on the right (smaller, tops aligned), on the left (larger, reaching higher) and
+// above.
+inline const std::vector<Rect> kOneMonitor{{0, 0, 1280, 1024}};
+inline const std::vector<Rect> kSideBySide{{0, 0, 1280, 1024}, {1280, 0, 2304, 768}};
+inline const std::vector<Rect> kMonitorOnTheLeft{{0, 0, 1280, 1024}, {-1920, -56, 0, 1024}};
+inline const std::vector<Rect> kMonitorAbove{{0, 0, 1280, 1024}, {128, -768, 1152, 0}};
 
 // How GoogleTest shows the core's value types in failure messages. Found by
 // argument-dependent lookup, so they live in the types' own (global)
