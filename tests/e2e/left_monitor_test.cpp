@@ -39,20 +39,12 @@ TEST(LeftMonitorDisplay, WineSeesAMonitorLeftOfThePrimary)
     EXPECT_TRUE(info.dwFlags & MONITORINFOF_PRIMARY);
 }
 
-struct LeftZoomCase {
-    const char* name;
-    POINT stored;
-    POINT opensAt;
-
-    friend void PrintTo(const LeftZoomCase& c, std::ostream* out) { *out << c.name; }
-};
-
 class LeftMonitorStoredZoomPlace : public MeasureModeTest,
-                                   public testing::WithParamInterface<LeftZoomCase> {};
+                                   public testing::WithParamInterface<StoredZoomCase> {};
 
 TEST_P(LeftMonitorStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThatPlace)
 {
-    const LeftZoomCase& c = GetParam();
+    const StoredZoomCase& c = GetParam();
     Launch({.ini = MeasureIni("ZoomDlg=1\r\n") + StoredCornerIni("ZoomDlg", c.stored)});
     EnterMeasureMode();
     const HWND zoom = WaitForValue([&] { return ZoomWindow(); });
@@ -73,12 +65,12 @@ TEST_P(LeftMonitorStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThat
 
 INSTANTIATE_TEST_SUITE_P(
     Places, LeftMonitorStoredZoomPlace,
-    testing::Values(LeftZoomCase{"OnTheLeftMonitor", {-900, 300}, {-900, 300}},
-                    LeftZoomCase{"LowOnTheLeftMonitor", {-600, 850}, {-600, 850}},
-                    LeftZoomCase{"AcrossTheBorder", {-100, 200}, {-100, 200}},
+    testing::Values(StoredZoomCase{"OnTheLeftMonitor", {-900, 300}, {-900, 300}},
+                    StoredZoomCase{"LowOnTheLeftMonitor", {-600, 850}, {-600, 850}},
+                    StoredZoomCase{"AcrossTheBorder", {-100, 200}, {-100, 200}},
                     // Where no monitor is: left of every one, below the smaller primary.
-                    LeftZoomCase{"LeftOfEveryMonitor", {-1700, 300}, {10, 10}},
-                    LeftZoomCase{"BelowThePrimary", {300, 850}, {10, 10}}),
+                    StoredZoomCase{"LeftOfEveryMonitor", {-1700, 300}, {10, 10}},
+                    StoredZoomCase{"BelowThePrimary", {300, 850}, {10, 10}}),
     CaseName());
 
 class LeftMonitorStoredPlace : public PxtapeTest {};

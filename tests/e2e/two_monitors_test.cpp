@@ -334,20 +334,12 @@ INSTANTIATE_TEST_SUITE_P(Places, TwoMonitorsStoredPlace,
 // ---------------------------------------------------------------------------
 // Stored places of the zoom window
 
-struct ZoomStoredCase {
-    const char* name;
-    POINT stored;
-    POINT opensAt;
-
-    friend void PrintTo(const ZoomStoredCase& c, std::ostream* out) { *out << c.name; }
-};
-
 class TwoMonitorsStoredZoomPlace : public TwoMonitorsTest,
-                                   public testing::WithParamInterface<ZoomStoredCase> {};
+                                   public testing::WithParamInterface<StoredZoomCase> {};
 
 TEST_P(TwoMonitorsStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThatPlace)
 {
-    const ZoomStoredCase& c = GetParam();
+    const StoredZoomCase& c = GetParam();
     LaunchOverPictures(MeasureIni("ZoomDlg=1\r\n") + StoredCornerIni("ZoomDlg", c.stored));
     EnterMeasureMode();
     const HWND zoom = WaitForValue([&] { return ZoomWindow(); });
@@ -366,12 +358,12 @@ TEST_P(TwoMonitorsStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThat
 
 INSTANTIATE_TEST_SUITE_P(
     Places, TwoMonitorsStoredZoomPlace,
-    testing::Values(ZoomStoredCase{"OnTheSecondMonitor", {1700, 300}, {1700, 300}},
-                    ZoomStoredCase{"AcrossTheBorder", {1200, 100}, {1200, 100}},
+    testing::Values(StoredZoomCase{"OnTheSecondMonitor", {1700, 300}, {1700, 300}},
+                    StoredZoomCase{"AcrossTheBorder", {1200, 100}, {1200, 100}},
                     // Off every monitor: where a zoom window opens without settings.
-                    ZoomStoredCase{"BelowTheSmallerMonitor", {1700, 900}, {10, 10}},
-                    ZoomStoredCase{"BeyondTheVirtualScreen", {2400, 300}, {10, 10}},
-                    ZoomStoredCase{"LeftOfEveryMonitor", {-600, 300}, {10, 10}}),
+                    StoredZoomCase{"BelowTheSmallerMonitor", {1700, 900}, {10, 10}},
+                    StoredZoomCase{"BeyondTheVirtualScreen", {2400, 300}, {10, 10}},
+                    StoredZoomCase{"LeftOfEveryMonitor", {-600, 300}, {10, 10}}),
     CaseName());
 
 // On the ordinary display the second monitor is gone: a place stored on it (as on the

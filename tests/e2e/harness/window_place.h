@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace e2e {
@@ -22,6 +23,15 @@ std::optional<POINT> SavedCorner(const std::string& ini, const char* section = "
 // The settings text that stores that corner in `section`, as written (any text) or of a point.
 std::string StoredCornerIni(const char* section, const std::string& x, const std::string& y);
 std::string StoredCornerIni(const char* section, POINT corner);
+
+// A zoom window's place stored in the settings file and where its title bar opens.
+struct StoredZoomCase {
+    const char* name;
+    POINT stored;
+    POINT opensAt;
+
+    friend void PrintTo(const StoredZoomCase& c, std::ostream* out) { *out << c.name; }
+};
 
 // The program's window as it opens from a stored place: waits until `window` (named `what`
 // for the failure) has settled, puts its title bar in `bar`, and expects the user to be
