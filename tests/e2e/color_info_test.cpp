@@ -19,11 +19,6 @@
 namespace e2e {
 namespace {
 
-// The zoom settings of the defaults: the image is 255 x 205 client pixels.
-constexpr LONG kWidth = 51;
-constexpr LONG kHeight = 41;
-constexpr LONG kRatio = 5;
-
 constexpr Colour kGrey = RGB(0x76, 0x76, 0x76);
 constexpr Colour kLighterGrey = RGB(0x77, 0x77, 0x77);
 constexpr Colour kWhite = RGB(0xFF, 0xFF, 0xFF);
@@ -158,8 +153,8 @@ protected:
     // The colour of the zoom image's block that the guide cross frames, inside its lines.
     Colour FramedBlock()
     {
-        POINT inside{kRatio * ((kWidth - 1) / 2) + kRatio / 2,
-                     kRatio * ((kHeight - 1) / 2) + kRatio / 2};
+        POINT inside{kDefaultZoomRatio * ((kDefaultZoomWidth - 1) / 2) + kDefaultZoomRatio / 2,
+                     kDefaultZoomRatio * ((kDefaultZoomHeight - 1) / 2) + kDefaultZoomRatio / 2};
         ClientToScreen(Zoom(), &inside);
         return ScreenShot::Take({inside.x, inside.y, inside.x + 1, inside.y + 1})
             .At(inside.x, inside.y);
@@ -294,15 +289,16 @@ TEST_F(ColorStrip, FitsItsTextsBelowTheImageWhichKeepsItsSizeAndPlace)
     EXPECT_EQ(10, WindowRect(zoom).top);
     RECT client{};
     GetClientRect(zoom, &client);
-    EXPECT_GE(client.right, kRatio * kWidth);
-    EXPECT_GT(client.bottom, kRatio * kHeight);
+    EXPECT_GE(client.right, kDefaultZoomRatio * kDefaultZoomWidth);
+    EXPECT_GT(client.bottom, kDefaultZoomRatio * kDefaultZoomHeight);
     const std::optional<DialogLayout> layout = ReadLayout(zoom);
     ASSERT_TRUE(layout) << "the probe read no layout";
     for (const int id : kStripControls) {
         const ControlLayout* control = layout->Find(id);
         ASSERT_TRUE(control) << "no control " << id;
         EXPECT_TRUE(control->style & WS_VISIBLE) << id;
-        EXPECT_GE(control->rect.top, kRatio * kHeight) << id << " lies on the image";
+        EXPECT_GE(control->rect.top, kDefaultZoomRatio * kDefaultZoomHeight)
+            << id << " lies on the image";
         EXPECT_GE(control->rect.left, 0) << id;
         EXPECT_LE(control->rect.right, client.right) << id << " is cut at the right";
         EXPECT_LE(control->rect.bottom, client.bottom) << id << " is cut at the bottom";
@@ -317,8 +313,8 @@ TEST_F(ColorStrip, IsNotThereWithTheSettingOff)
     const HWND zoom = Zoom();
     RECT client{};
     GetClientRect(zoom, &client);
-    EXPECT_EQ(kRatio * kWidth, client.right);
-    EXPECT_EQ(kRatio * kHeight, client.bottom);
+    EXPECT_EQ(kDefaultZoomRatio * kDefaultZoomWidth, client.right);
+    EXPECT_EQ(kDefaultZoomRatio * kDefaultZoomHeight, client.bottom);
     for (const int id : kStripControls)
         EXPECT_EQ(nullptr, GetDlgItem(zoom, id)) << id;
 }
@@ -345,7 +341,8 @@ TEST_F(ColorStrip, GrowsWithItsFontOnAChangeOfScaleAndComesBack)
     for (const int id : kStripControls) {
         const ControlLayout* control = large->Find(id);
         ASSERT_TRUE(control) << id;
-        EXPECT_GE(control->rect.top, kRatio * kHeight) << id << " lies on the image";
+        EXPECT_GE(control->rect.top, kDefaultZoomRatio * kDefaultZoomHeight)
+            << id << " lies on the image";
         EXPECT_LE(control->rect.right, Width(large->client)) << id;
         EXPECT_LE(control->rect.bottom, Height(large->client)) << id;
     }
@@ -578,14 +575,15 @@ TEST_F(HighDpiColorStrip, FitsItsTextsAtTheLargerScale)
     RECT client{};
     GetClientRect(zoom, &client);
     // The image is of screen pixels at any scale.
-    EXPECT_GE(client.right, kRatio * kWidth);
+    EXPECT_GE(client.right, kDefaultZoomRatio * kDefaultZoomWidth);
     const std::optional<DialogLayout> layout = ReadLayout(zoom);
     ASSERT_TRUE(layout);
     EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*layout, 144));
     for (const int id : kStripControls) {
         const ControlLayout* control = layout->Find(id);
         ASSERT_TRUE(control) << id;
-        EXPECT_GE(control->rect.top, kRatio * kHeight) << id << " lies on the image";
+        EXPECT_GE(control->rect.top, kDefaultZoomRatio * kDefaultZoomHeight)
+            << id << " lies on the image";
         EXPECT_LE(control->rect.right, client.right) << id;
         EXPECT_LE(control->rect.bottom, client.bottom) << id;
     }

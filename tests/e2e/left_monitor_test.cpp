@@ -39,29 +39,18 @@ TEST(LeftMonitorDisplay, WineSeesAMonitorLeftOfThePrimary)
     EXPECT_TRUE(info.dwFlags & MONITORINFOF_PRIMARY);
 }
 
-struct LeftZoomCase {
-    const char* name;
-    POINT stored;
-    POINT opensAt;
-
-    friend void PrintTo(const LeftZoomCase& c, std::ostream* out) { *out << c.name; }
-};
-
 class LeftMonitorStoredZoomPlace : public MeasureModeTest,
-                                   public testing::WithParamInterface<LeftZoomCase> {};
+                                   public testing::WithParamInterface<StoredZoomCase> {};
 
 TEST_P(LeftMonitorStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThatPlace)
 {
-    const LeftZoomCase& c = GetParam();
-    Launch({.ini = MeasureIni("ZoomDlg=1\r\n") + "[ZoomDlg]\r\nDlgX=" + std::to_string(c.stored.x) +
-                   "\r\nDlgY=" + std::to_string(c.stored.y) + "\r\n"});
+    const StoredZoomCase& c = GetParam();
+    Launch({.ini = MeasureIni("ZoomDlg=1\r\n") + StoredCornerIni("ZoomDlg", c.stored)});
     EnterMeasureMode();
     const HWND zoom = WaitForValue([&] { return ZoomWindow(); });
     ASSERT_NE(nullptr, zoom) << "no zoom window in measurement mode with zoom on";
-    ASSERT_TRUE(WaitUntilSteady(zoom)) << "the zoom window keeps moving";
-
-    const RECT bar = TitleBar(zoom);
-    EXPECT_EQ("", GripProblem(bar));
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(zoom, "the zoom window", bar));
     EXPECT_EQ(c.opensAt.x, bar.left);
     EXPECT_EQ(c.opensAt.y, bar.top);
 
@@ -71,38 +60,31 @@ TEST_P(LeftMonitorStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThat
     ASSERT_TRUE(WaitForIdle()) << "measurement mode does not close";
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText(), "ZoomDlg");
-    ASSERT_TRUE(saved) << "no zoom place saved";
-    EXPECT_EQ(bar.left, saved->x);
-    EXPECT_EQ(bar.top, saved->y);
+    ExpectSavedAt(IniText(), "ZoomDlg", bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, LeftMonitorStoredZoomPlace,
-    testing::Values(LeftZoomCase{"OnTheLeftMonitor", {-900, 300}, {-900, 300}},
-                    LeftZoomCase{"LowOnTheLeftMonitor", {-600, 850}, {-600, 850}},
-                    LeftZoomCase{"AcrossTheBorder", {-100, 200}, {-100, 200}},
+    testing::Values(StoredZoomCase{"OnTheLeftMonitor", {-900, 300}, {-900, 300}},
+                    StoredZoomCase{"LowOnTheLeftMonitor", {-600, 850}, {-600, 850}},
+                    StoredZoomCase{"AcrossTheBorder", {-100, 200}, {-100, 200}},
                     // Where no monitor is: left of every one, below the smaller primary.
-                    LeftZoomCase{"LeftOfEveryMonitor", {-1700, 300}, {10, 10}},
-                    LeftZoomCase{"BelowThePrimary", {300, 850}, {10, 10}}),
+                    StoredZoomCase{"LeftOfEveryMonitor", {-1700, 300}, {10, 10}},
+                    StoredZoomCase{"BelowThePrimary", {300, 850}, {10, 10}}),
     CaseName());
 
 class LeftMonitorStoredPlace : public PxtapeTest {};
 
 TEST_F(LeftMonitorStoredPlace, PutsTheMainDialogBackOnTheLeftMonitor)
 {
-    Launch({.ini = "[MainDlg]\r\nDlgX=-900\r\nDlgY=300\r\n"});
-    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
-    const RECT bar = TitleBar(Dialog());
-    EXPECT_EQ("", GripProblem(bar));
+    Launch({.ini = StoredCornerIni("MainDlg", {-900, 300})});
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(Dialog(), "the main dialog", bar));
     EXPECT_EQ(-900, bar.left);
     EXPECT_EQ(300, bar.top);
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText());
-    ASSERT_TRUE(saved) << "no place saved";
-    EXPECT_EQ(-900, saved->x);
-    EXPECT_EQ(300, saved->y);
+    ExpectSavedAt(IniText(), "MainDlg", bar);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // read. The Label setting and Setup's check box turn it off.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -77,9 +78,7 @@ TEST_F(MeasureLabel, SaysTheLengthAndAngleAboveRightOfThePointer)
     LaunchOverPattern();
     EnterMeasureMode();
     const POINT from{100, 100}, to{400, 500};
-    ASSERT_TRUE(Click(from));
-    ASSERT_TRUE(MoveTo({250, 300}));
-    ASSERT_TRUE(MoveTo(to));
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
     ASSERT_TRUE(WaitForValues("300", "400", "500")) << Values();
     const std::optional<RECT> label = WaitForLabel("500.0 px  -53.1\xC2\xB0");
     ASSERT_TRUE(label) << SeenInstead("500.0 px  -53.1\xC2\xB0");
@@ -272,15 +271,14 @@ TEST_F(JapaneseMeasureLabel, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
 // At 150 %: the message font at 144 DPI, half as tall again as at 96, and the clearance
 // of that scale: 18 pixels from the hot spot, below the cursor of 48 near the top.
 
-// The height of what is drawn on the dialog colour in `area` of `shot`, from the top row
-// with ink to the bottom one; 0 for none.
-LONG InkHeight(const ScreenShot& shot, const RECT& area)
+// The height of what is drawn on `face` in `area` of a picture, from the top row with ink
+// to the bottom one; 0 for none.
+LONG InkHeight(const RECT& area, Colour face, const std::function<Colour(LONG, LONG)>& at)
 {
-    const Colour face = GetSysColor(COLOR_3DFACE);
     LONG top = -1, bottom = -1;
     for (LONG y = area.top; y < area.bottom; ++y) {
         for (LONG x = area.left; x < area.right; ++x) {
-            if (shot.At(x, y) != face) {
+            if (at(x, y) != face) {
                 top = top < 0 ? y : top;
                 bottom = y;
                 break;
@@ -290,44 +288,21 @@ LONG InkHeight(const ScreenShot& shot, const RECT& area)
     return top < 0 ? 0 : bottom - top + 1;
 }
 
-// The same of `text` as the driver draws it in `font`, as the label draws it.
-LONG InkHeightOf(const std::wstring& text, const LOGFONTW& logFont)
+// The same of the dialog colour in `area` of `shot`.
+LONG InkHeight(const ScreenShot& shot, const RECT& area)
 {
-    const LONG width = 400, height = 100;
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    const BITMAPINFO info = TopDownInfo(width, height);
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    const HFONT font = CreateFontIndirectW(&logFont);
-    const HGDIOBJ oldFont = SelectObject(dc, font);
-    RECT box{0, 0, width, height};
-    FillRect(dc, &box, GetSysColorBrush(COLOR_3DFACE));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    GdiFlush();
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    const uint32_t face = pixels[0];
-    LONG top = -1, bottom = -1;
-    for (LONG y = 0; y < height; ++y) {
-        for (LONG x = 0; x < width; ++x) {
-            if (pixels[y * width + x] != face) {
-                top = top < 0 ? y : top;
-                bottom = y;
-                break;
-            }
-        }
-    }
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return top < 0 ? 0 : bottom - top + 1;
+    return InkHeight(area, GetSysColor(COLOR_3DFACE),
+                     [&](LONG x, LONG y) { return shot.At(x, y); });
+}
+
+// The same of `text` as the driver draws it in `font`, as the label draws it.
+LONG InkHeightOf(const std::wstring& text, const LOGFONTW& font)
+{
+    Canvas drawn(400, 100);
+    const RECT box{0, 0, drawn.Width(), drawn.Height()};
+    drawn.Fill(box, GetSysColor(COLOR_3DFACE));
+    drawn.CentredText(text, box, font, GetSysColor(COLOR_WINDOWTEXT));
+    return InkHeight(box, drawn.At(0, 0), [&](LONG x, LONG y) { return drawn.At(x, y); });
 }
 
 class HighDpiMeasureLabel : public MeasureLabel {};
@@ -338,9 +313,7 @@ TEST_F(HighDpiMeasureLabel, TextIsHalfAsTallAgainAndKeepsTheClearanceOfTheScale)
     LaunchOverPattern();
     EnterMeasureMode();
     const POINT from{100, 100}, to{400, 500};
-    ASSERT_TRUE(Click(from));
-    ASSERT_TRUE(MoveTo({250, 300}));
-    ASSERT_TRUE(MoveTo(to));
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
     const std::string text = "500.0 px  -53.1\xC2\xB0";
     const std::optional<RECT> label = WaitForLabel(text);
     ASSERT_TRUE(label) << SeenInstead(text);

@@ -198,9 +198,7 @@ TEST_P(RubberBand, ShowsLiveValuesAndXorPixelsAndLeavesThePictureClean)
     EnterMeasureMode();
     const RECT dialogRect = DialogRect();
 
-    ASSERT_TRUE(Click(c.start));
-    ASSERT_TRUE(MoveTo({(c.start.x + c.end.x) / 2, (c.start.y + c.end.y) / 2}));
-    ASSERT_TRUE(MoveTo(c.end));
+    ASSERT_NO_FATAL_FAILURE(StartShape(c.start, c.end));
     EXPECT_TRUE(WaitForValues(c.dx, c.dy, c.dist)) << "values: " << Values();
 
     const Figure figure{c.figure, c.start, c.end};

@@ -41,12 +41,6 @@ Colour WindowColour()
     return GetSysColor(COLOR_WINDOW);
 }
 
-uint32_t ToDib(Colour colour)
-{
-    return static_cast<uint32_t>(GetRValue(colour)) << 16 |
-           static_cast<uint32_t>(GetGValue(colour)) << 8 | GetBValue(colour);
-}
-
 bool Overlap(const RECT& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -56,45 +50,35 @@ bool Overlap(const RECT& a, const RECT& b)
 // pen by GDI as the program draws them.
 class ExpectedPicture {
 public:
-    ExpectedPicture() : m_area(ScreenRect())
+    ExpectedPicture()
+        : m_area(ScreenRect()),
+          m_canvas(m_area.right - m_area.left, m_area.bottom - m_area.top)
     {
-        const LONG width = m_area.right - m_area.left, height = m_area.bottom - m_area.top;
-        const BITMAPINFO info = TopDownInfo(width, height);
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!m_bitmap || !bits)
-            throw HarnessError("no bitmap for the expected picture");
-        m_bits = static_cast<uint32_t*>(bits);
-        for (LONG y = 0; y < height; ++y) {
-            for (LONG x = 0; x < width; ++x)
-                m_bits[y * width + x] = ToDib(PatternAt(x, y));
+        for (LONG y = 0; y < m_canvas.Height(); ++y) {
+            for (LONG x = 0; x < m_canvas.Width(); ++x)
+                m_canvas.Set(x, y, PatternAt(x, y));
         }
-        m_dc = CreateCompatibleDC(nullptr);
-        m_oldBitmap = SelectObject(m_dc, m_bitmap);
         m_pen = CreatePen(PS_SOLID, kDefaultPenSize, kDefaultPenColour);
-        m_oldPen = SelectObject(m_dc, m_pen);
-        m_oldBrush = SelectObject(m_dc, GetStockObject(NULL_BRUSH));
+        m_oldPen = SelectObject(m_canvas.Dc(), m_pen);
+        m_oldBrush = SelectObject(m_canvas.Dc(), GetStockObject(NULL_BRUSH));
     }
     ~ExpectedPicture()
     {
-        SelectObject(m_dc, m_oldBrush);
-        SelectObject(m_dc, m_oldPen);
-        SelectObject(m_dc, m_oldBitmap);
+        SelectObject(m_canvas.Dc(), m_oldBrush);
+        SelectObject(m_canvas.Dc(), m_oldPen);
         DeleteObject(m_pen);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
     }
     ExpectedPicture(const ExpectedPicture&) = delete;
     ExpectedPicture& operator=(const ExpectedPicture&) = delete;
 
     void Line(std::vector<POINT> points)
     {
-        Polyline(m_dc, points.data(), static_cast<int>(points.size()));
+        Polyline(m_canvas.Dc(), points.data(), static_cast<int>(points.size()));
         GdiFlush();
     }
     void Rectangle(POINT a, POINT b)
     {
-        ::Rectangle(m_dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+        ::Rectangle(m_canvas.Dc(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                     std::max(a.y, b.y));
         GdiFlush();
     }
@@ -102,22 +86,16 @@ public:
     void Circle(POINT centre, POINT rim)
     {
         const LONG r = static_cast<LONG>(std::hypot(rim.x - centre.x, rim.y - centre.y));
-        Arc(m_dc, centre.x - r, centre.y - r, centre.x + r, centre.y + r, rim.x, rim.y, rim.x,
-            rim.y);
+        Arc(m_canvas.Dc(), centre.x - r, centre.y - r, centre.x + r, centre.y + r, rim.x, rim.y,
+            rim.x, rim.y);
         GdiFlush();
     }
 
-    Colour At(LONG x, LONG y) const
-    {
-        return FromDib(m_bits[(y - m_area.top) * (m_area.right - m_area.left) + x - m_area.left]);
-    }
+    Colour At(LONG x, LONG y) const { return m_canvas.At(x - m_area.left, y - m_area.top); }
 
 private:
     RECT m_area;
-    HBITMAP m_bitmap = nullptr;
-    uint32_t* m_bits = nullptr;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
+    Canvas m_canvas;
     HPEN m_pen = nullptr;
     HGDIOBJ m_oldPen = nullptr;
     HGDIOBJ m_oldBrush = nullptr;
@@ -147,41 +125,15 @@ Mismatches Differences(const ScreenShot& shot, const ExpectedPicture& expected,
     return found;
 }
 
-// The boxes in `shot` framed in the pen and filled with the window colour: the labels of
-// pinned shapes and the angles at a poly-line's corners. A frame run as long as no
-// stroke of a glyph, the frame going down from it, and the window colour inside.
+// The boxes in `shot` framed in the pen and filled with the window colour, from their
+// very corners: the labels of pinned shapes and the angles at a poly-line's corners.
 std::vector<RECT> FindMarkBoxes(const ScreenShot& shot)
 {
-    const Colour frame = kDefaultPenColour, paper = WindowColour();
-    const RECT area = shot.Area();
-    const auto is = [&](LONG x, LONG y, Colour colour) {
-        return shot.Contains(x, y) && shot.At(x, y) == colour;
-    };
-    constexpr LONG kRun = 8;
-    std::vector<RECT> boxes;
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        for (LONG x = area.left; x < area.right; ++x) {
-            if (!is(x, y, frame) || !is(x, y + 1, frame) || !is(x + 1, y + 1, paper) ||
-                is(x - 1, y, frame) || is(x, y - 1, frame))
-                continue;
-            LONG right = x;
-            while (is(right + 1, y, frame))
-                ++right;
-            LONG bottom = y;
-            while (is(x, bottom + 1, frame))
-                ++bottom;
-            if (right - x + 1 < kRun)
-                continue;
-            bool closed = true;
-            for (LONG i = x; i <= right && closed; ++i)
-                closed = is(i, bottom, frame);
-            for (LONG j = y; j <= bottom && closed; ++j)
-                closed = is(right, j, frame);
-            if (closed)
-                boxes.push_back(RECT{x, y, right + 1, bottom + 1});
-        }
-    }
-    return boxes;
+    const Colour frame = kDefaultPenColour;
+    const auto is = [&](LONG x, LONG y) { return shot.Contains(x, y) && shot.At(x, y) == frame; };
+    return FindFramedBoxes(
+        shot, frame, WindowColour(),
+        [&](LONG x, LONG y, const std::vector<RECT>&) { return is(x - 1, y) || is(x, y - 1); });
 }
 
 // The width of `text`'s box as the program draws a mark at `where`, and whether `box` in
@@ -189,16 +141,7 @@ std::vector<RECT> FindMarkBoxes(const ScreenShot& shot)
 // centred in `ink`, in the message font at the monitor's scale.
 LONG MarkWidth(const std::wstring& text, POINT where)
 {
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const LOGFONTW logFont = MessageFontAt(MonitorDpiAt(where));
-    const HFONT font = CreateFontIndirectW(&logFont);
-    const HGDIOBJ oldFont = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-    DeleteDC(dc);
-    return extent.cx + 2 * kMarkPaddingX;
+    return TextExtent(text, MessageFontAt(MonitorDpiAt(where))).cx + 2 * kMarkPaddingX;
 }
 
 bool MarkSays(const ScreenShot& shot, const RECT& box, const std::wstring& text, Colour fill,
@@ -207,46 +150,16 @@ bool MarkSays(const ScreenShot& shot, const RECT& box, const std::wstring& text,
     const LONG width = box.right - box.left, height = box.bottom - box.top;
     if (width <= 0 || height <= 0 || width != MarkWidth(text, Center(box)))
         return false;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const BITMAPINFO info = TopDownInfo(width, height);
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    const LOGFONTW logFont = MessageFontAt(MonitorDpiAt(Center(box)));
-    const HFONT font = CreateFontIndirectW(&logFont);
-    const HGDIOBJ oldFont = SelectObject(dc, font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    bool same = extent.cy + 2 * kMarkPaddingY == height;
-    if (same) {
-        RECT all{0, 0, width, height};
-        const HBRUSH fillBrush = CreateSolidBrush(fill);
-        FillRect(dc, &all, fillBrush);
-        DeleteObject(fillBrush);
-        if (framed) {
-            const HBRUSH frameBrush = CreateSolidBrush(kDefaultPenColour);
-            FrameRect(dc, &all, frameBrush);
-            DeleteObject(frameBrush);
-        }
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, ink);
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &all,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        GdiFlush();
-        const auto* drawn = static_cast<const uint32_t*>(bits);
-        for (LONG y = 0; y < height && same; ++y) {
-            for (LONG x = 0; x < width && same; ++x) {
-                same = shot.Contains(box.left + x, box.top + y) &&
-                       shot.At(box.left + x, box.top + y) == FromDib(drawn[y * width + x]);
-            }
-        }
-    }
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return same;
+    const LOGFONTW font = MessageFontAt(MonitorDpiAt(Center(box)));
+    if (TextExtent(text, font).cy + 2 * kMarkPaddingY != height)
+        return false;
+    Canvas expected(width, height);
+    const RECT all{0, 0, width, height};
+    expected.Fill(all, fill);
+    if (framed)
+        expected.Frame(all, kDefaultPenColour);
+    expected.CentredText(text, all, font, ink);
+    return expected.ShownAt(shot, {box.left, box.top});
 }
 
 bool LabelMarkSays(const ScreenShot& shot, const RECT& box, const std::string& text)
@@ -302,9 +215,7 @@ protected:
     // held when `pin`.
     void Draw(POINT from, POINT to, bool pin)
     {
-        ASSERT_TRUE(Click(from));
-        ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
-        ASSERT_TRUE(MoveTo(to));
+        ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
         if (pin)
             ShiftClick(to);
         else
@@ -318,12 +229,18 @@ protected:
         ASSERT_TRUE(XClickAt(at, button));
     }
 
+    // The line from kLineFrom to kLineTo, pinned.
+    void PinTheLine()
+    {
+        Draw(kLineFrom, kLineTo, true);
+        ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    }
+
     // The three pinned shapes with their figures in `expected`: a line, a rectangle, and
     // a circle finished with Shift+Enter; then a line finished without Shift.
     void PinThreeAndDrawOne(ExpectedPicture& expected)
     {
-        Draw(kLineFrom, kLineTo, true);
-        ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+        ASSERT_NO_FATAL_FAILURE(PinTheLine());
         expected.Line({kLineFrom, kLineTo});
         m_shown.push_back(ShownAsCopied());
         SelectShape(ID_DRAW_RECT);
@@ -464,8 +381,7 @@ TEST_F(PinnedShapes, CtrlZAndDeleteGiveTheCaptureBack)
     ExpectedPicture withBoth;
     withBoth.Line({kLineFrom, kLineTo});
     withBoth.Rectangle(kRectFrom, kRectTo);
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     SelectShape(ID_DRAW_RECT);
     Draw(kRectFrom, kRectTo, true);
     const std::vector<PinnedMarks> both{ThreeMarks()[0], ThreeMarks()[1]};
@@ -611,6 +527,10 @@ protected:
         return dialog;
     }
 
+    // Where the tests save: the picture, and the table the program writes beside it.
+    std::filesystem::path Png() { return App().ExeFolder() / L"board.png"; }
+    std::filesystem::path Csv() { return App().ExeFolder() / L"board.csv"; }
+
     // The combo box of the file types in the common Save As dialog (<dlgs.h>: cmb1).
     static constexpr int kFileTypes = 0x470;
 };
@@ -628,8 +548,7 @@ TEST_F(SavedBoard, CtrlSWritesThePictureAndTheRowsWhereTheUserChose)
     LaunchOverPattern(MeasureIni("UserUnit=2\r\n"));
     EnterMeasureMode();
     const auto field = [&](int id) { return Field(id); };
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     const std::string lineRow = "1,line,200,120,400,180," + FieldsRow(field) + ",-16.7";
     // The spacing cross, frozen with Shift where the pointer is.
     SelectShape(ID_MEASURE_SPACING);
@@ -642,8 +561,7 @@ TEST_F(SavedBoard, CtrlSWritesThePictureAndTheRowsWhereTheUserChose)
         << "the cross is not pinned";
     const std::string crossFields = FieldsRow(field);
 
-    const std::filesystem::path png = App().ExeFolder() / L"board.png";
-    const std::filesystem::path csv = App().ExeFolder() / L"board.csv";
+    const std::filesystem::path png = Png(), csv = Csv();
     const HWND dialog = SaveAs(png);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the Save As dialog stays";
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(csv); })) << "no CSV file";
@@ -653,7 +571,7 @@ TEST_F(SavedBoard, CtrlSWritesThePictureAndTheRowsWhereTheUserChose)
     // now (the shot leaves out the bottom row), but where the main dialog lies (the
     // capture has the test picture there) and where the frozen cross is XORed over its
     // pinned self.
-    const std::optional<DecodedPicture> picture = DecodePng(png);
+    const std::optional<ReadPicture> picture = DecodePng(png);
     ASSERT_TRUE(picture) << "the PNG file does not decode";
     const RECT screen = ScreenRect();
     ASSERT_EQ(screen.right - screen.left, picture->width);
@@ -717,8 +635,7 @@ TEST_F(SavedBoard, MeasurementModeEndingWhileTheDialogIsOpenWritesNothingAndLeav
 {
     LaunchOverPattern();
     EnterMeasureMode();
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     XKey(L"ctrl+s");
     const HWND dialog = WaitForSaveDialog();
     ASSERT_TRUE(dialog) << "no Save As dialog";
@@ -745,11 +662,9 @@ TEST_F(SavedBoard, AFileThatCannotBeWrittenIsNamedToTheUser)
 {
     LaunchOverPattern();
     EnterMeasureMode();
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
     // A folder holds the table's name: no file can take its place.
-    const std::filesystem::path png = App().ExeFolder() / L"board.png";
-    const std::filesystem::path csv = App().ExeFolder() / L"board.csv";
+    const std::filesystem::path png = Png(), csv = Csv();
     std::filesystem::create_directory(csv);
     SaveAs(png);
     const HWND question = WaitForQuestion();
@@ -784,10 +699,8 @@ TEST_F(JapaneseSavedBoard, TheDialogAndTheQuestionAreInJapanese)
 {
     LaunchOverPattern();
     EnterMeasureMode();
-    Draw(kLineFrom, kLineTo, true);
-    ASSERT_TRUE(WaitForValues("200", "60", "208.806130178211")) << Values();
-    const std::filesystem::path png = App().ExeFolder() / L"board.png";
-    const std::filesystem::path csv = App().ExeFolder() / L"board.csv";
+    ASSERT_NO_FATAL_FAILURE(PinTheLine());
+    const std::filesystem::path png = Png(), csv = Csv();
     // A file of the table's name is there already.
     ASSERT_TRUE(WriteFileText(csv, "old"));
     XKey(L"ctrl+s");

@@ -12,6 +12,7 @@
 #include "harness/ini_text.h"
 #include "harness/measure_mode.h"
 #include "harness/text.h"
+#include "tests/original_keys.h"
 
 namespace e2e {
 namespace {
@@ -116,15 +117,6 @@ struct TroubleCase {
     friend void PrintTo(const TroubleCase& c, std::ostream* out) { *out << c.name; }
 };
 
-const char* const kEveryKey[][2] = {
-    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
-    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
-    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
-    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
-    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
-    {"MainDlg", "DlgY"},
-};
-
 class SettingsTrouble : public MeasureModeTest, public testing::WithParamInterface<TroubleCase> {
 protected:
     void TearDown() override
@@ -226,7 +218,7 @@ TEST_P(SettingsTrouble, StartsMeasuresAndEndsWithTheSettingsSavedOrTheLossTold)
         return;
     }
     ASSERT_TRUE(after) << "no settings file beside the program";
-    for (const auto& key : kEveryKey) {
+    for (const auto& key : kOriginalKeys) {
         EXPECT_TRUE(IniValue(*after, key[0], key[1]))
             << "[" << key[0] << "] " << key[1] << " missing";
     }

@@ -62,6 +62,10 @@ private:
     std::vector<Section> m_sections;
 };
 
+// UTF-8 bytes as the profile reads them: well-formed sequences become their code
+// point (two units beyond the basic plane); every byte of a broken one becomes U+FFFD.
+std::u16string DecodeUtf8(std::string_view bytes);
+
 // The UTF-16 text of `text` with a byte-order mark, little-endian or
 // big-endian, as an editor saves it.
 std::string Utf16File(std::u16string_view text, bool bigEndian);

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/window_place.h"
+#include "tests/original_keys.h"
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -353,11 +354,6 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr Size kZoomWindow{263, 233};
 constexpr int32_t kZoomCaption = 20;
 
-const std::vector<Rect> kPrimaryOnly{{0, 0, 1280, 1024}};
-const std::vector<Rect> kSecondOnTheRight{{0, 0, 1280, 1024}, {1280, 0, 2304, 768}};
-const std::vector<Rect> kSecondOnTheLeft{{0, 0, 1280, 1024}, {-1920, -56, 0, 1024}};
-const std::vector<Rect> kSecondAbove{{0, 0, 1280, 1024}, {128, -768, 1152, 0}};
-
 struct ZoomPlaceCase {
     const char* name;
     std::vector<Stored> entries;
@@ -382,57 +378,57 @@ TEST_P(ZoomPlace, IsTheStoredOneWhereTheTitleBarCanBeReached)
 
 INSTANTIATE_TEST_SUITE_P(
     Places, ZoomPlace,
-    ::testing::Values(ZoomPlaceCase{"NothingStored", {}, kPrimaryOnly, {10, 10}},
+    ::testing::Values(ZoomPlaceCase{"NothingStored", {}, kOneMonitor, {10, 10}},
                       ZoomPlaceCase{"OnThePrimary",
                                     {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "200"}},
-                                    kPrimaryOnly,
+                                    kOneMonitor,
                                     {300, 200}},
                       ZoomPlaceCase{"AtTheOrigin",
                                     {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "0"}},
-                                    kPrimaryOnly,
+                                    kOneMonitor,
                                     {0, 0}},
                       ZoomPlaceCase{"OnAMonitorLeftOfThePrimary",
                                     {{"ZoomDlg", "DlgX", "-900"}, {"ZoomDlg", "DlgY", "-40"}},
-                                    kSecondOnTheLeft,
+                                    kMonitorOnTheLeft,
                                     {-900, -40}},
                       ZoomPlaceCase{"OnAMonitorAboveThePrimary",
                                     {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "-700"}},
-                                    kSecondAbove,
+                                    kMonitorAbove,
                                     {300, -700}},
                       ZoomPlaceCase{"OnTheSecondMonitorOnTheRight",
                                     {{"ZoomDlg", "DlgX", "1500"}, {"ZoomDlg", "DlgY", "200"}},
-                                    kSecondOnTheRight,
+                                    kSideBySide,
                                     {1500, 200}},
                       ZoomPlaceCase{"OnlyTheLeftMonitorsAxisStored",
                                     {{"ZoomDlg", "DlgX", "-900"}},
-                                    kSecondOnTheLeft,
+                                    kMonitorOnTheLeft,
                                     {-900, 10}},
                       // The monitor is gone, or the number was never a place.
                       ZoomPlaceCase{"LeftOfThePrimaryWithNoMonitorThere",
                                     {{"ZoomDlg", "DlgX", "-900"}, {"ZoomDlg", "DlgY", "200"}},
-                                    kPrimaryOnly,
+                                    kOneMonitor,
                                     {10, 10}},
                       ZoomPlaceCase{"AboveThePrimaryWithNoMonitorThere",
                                     {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "-700"}},
-                                    kSecondOnTheLeft,
+                                    kMonitorOnTheLeft,
                                     {10, 10}},
                       ZoomPlaceCase{"BelowTheSmallerMonitor",
                                     {{"ZoomDlg", "DlgX", "1500"}, {"ZoomDlg", "DlgY", "900"}},
-                                    kSecondOnTheRight,
+                                    kSideBySide,
                                     {10, 10}},
                       ZoomPlaceCase{
                           "SmallestIntegers",
                           {{"ZoomDlg", "DlgX", "-2147483648"}, {"ZoomDlg", "DlgY", "-2147483648"}},
-                          kSecondOnTheLeft,
+                          kMonitorOnTheLeft,
                           {10, 10}},
                       // Partly off the left edge, a grip of the title bar still on the monitor.
                       ZoomPlaceCase{"PartlyOffTheLeftEdge",
                                     {{"ZoomDlg", "DlgX", "-199"}, {"ZoomDlg", "DlgY", "300"}},
-                                    kPrimaryOnly,
+                                    kOneMonitor,
                                     {-199, 300}},
                       ZoomPlaceCase{"OnePixelTooFarLeft",
                                     {{"ZoomDlg", "DlgX", "-200"}, {"ZoomDlg", "DlgY", "300"}},
-                                    kPrimaryOnly,
+                                    kOneMonitor,
                                     {10, 10}}),
     CaseName());
 
@@ -589,22 +585,21 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     EXPECT_TRUE(dialog.moves.empty());
 }
 
-// The keys the program has always had: written at every save. Every other row of the
-// table is a key added since, written only once set.
-const std::vector<std::pair<std::string, std::string>> kOriginalKeys{
-    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
-    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
-    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
-    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
-    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
-    {"MainDlg", "DlgY"},
-};
+// The keys the program has always had (kOriginalKeys), {section, key}: written at every
+// save. Every other row of the table is a key added since, written only once set.
+std::vector<std::pair<std::string, std::string>> OriginalKeys()
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& key : kOriginalKeys)
+        keys.emplace_back(key[0], key[1]);
+    return keys;
+}
 
 bool IsOriginal(const SettingRow& row)
 {
-    return std::ranges::find(kOriginalKeys,
-                             std::make_pair(std::string(row.section), std::string(row.key))) !=
-           kOriginalKeys.end();
+    return std::ranges::any_of(kOriginalKeys, [&](const auto& key) {
+        return std::string_view(key[0]) == row.section && std::string_view(key[1]) == row.key;
+    });
 }
 
 // `settings` with the row's value changed from its default.
@@ -639,7 +634,7 @@ std::vector<std::pair<std::string, std::string>> WrittenKeys(const FakeProfile& 
 TEST_F(SettingsTest, SaveAtTheDefaultsWritesTheOriginalKeysAlone)
 {
     Save(1.0);
-    EXPECT_EQ(WrittenKeys(profile), kOriginalKeys);
+    EXPECT_EQ(WrittenKeys(profile), OriginalKeys());
 }
 
 // Every row beyond the original set: not written at its default while the file does not

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "measure/geometry.h"
 #include "measure/zoom_geometry.h"
 #include "settings/settings.h"
+#include "tests/unit/ini_file_profile.h"
 
 // Names a parameterised case after the `name` member of its row.
 struct CaseName {
@@ -23,26 +25,11 @@ struct CaseName {
     }
 };
 
-// The UTF-8 of the tests' literals as the core's UTF-16 text, and back, for
-// failure messages. Well-formed text only.
+// The UTF-8 of the tests' literals as the core's UTF-16 text, read as the settings file
+// reads it, and back, for failure messages. Well-formed text only.
 inline std::u16string Utf16(std::string_view utf8)
 {
-    std::u16string text;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto byte = [&](size_t at) { return static_cast<unsigned char>(utf8[at]); };
-        const size_t length = byte(i) < 0x80 ? 1 : byte(i) < 0xE0 ? 2 : byte(i) < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? byte(i) : byte(i) & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            code = (code << 6) | (byte(i + k) & 0x3F);
-        if (code >= 0x10000) {
-            text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            text.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return text;
+    return DecodeUtf8(utf8);
 }
 
 inline std::string Utf8(std::u16string_view utf16)
@@ -70,6 +57,14 @@ inline std::string Utf8(std::u16string_view utf16)
     }
     return text;
 }
+
+// Monitor layouts as the system reports them, the primary first: alone, with a second
+// monitor on the right (smaller, tops aligned), on the left (larger, reaching higher) and
+// above.
+inline const std::vector<Rect> kOneMonitor{{0, 0, 1280, 1024}};
+inline const std::vector<Rect> kSideBySide{{0, 0, 1280, 1024}, {1280, 0, 2304, 768}};
+inline const std::vector<Rect> kMonitorOnTheLeft{{0, 0, 1280, 1024}, {-1920, -56, 0, 1024}};
+inline const std::vector<Rect> kMonitorAbove{{0, 0, 1280, 1024}, {128, -768, 1152, 0}};
 
 // How GoogleTest shows the core's value types in failure messages. Found by
 // argument-dependent lookup, so they live in the types' own (global)

@@ -23,6 +23,12 @@ inline constexpr POINT kDialogPlace{760, 560};
 inline constexpr Colour kDefaultPenColour = 0x7FBFFF;
 inline constexpr LONG kDefaultPenSize = 3;
 
+// The zoom window's image unless a test sets another: 51 x 41 pixels of the picture, each
+// shown 5 x 5, so 255 x 205 client pixels.
+inline constexpr LONG kDefaultZoomWidth = 51;
+inline constexpr LONG kDefaultZoomHeight = 41;
+inline constexpr LONG kDefaultZoomRatio = 5;
+
 // The INI text that puts the main dialog at kDialogPlace, followed by `more`.
 std::string MeasureIni(const std::string& more = {});
 
@@ -73,6 +79,9 @@ protected:
     // dialog a visible top-level window again.
     bool WaitForIdle();
 
+    // The first click at `from`, then the pointer through the middle to `to`: the shape in
+    // progress from one to the other.
+    void StartShape(POINT from, POINT to);
     // A rectangle from `from` to `to` with two clicks and a move between them.
     void DrawRectangle(POINT from, POINT to);
     // Waits until the pixel fields show a rectangle of that size ("%.15g" for the

@@ -25,10 +25,10 @@ private:
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodePng(const std::filesystem::path& file)
+std::optional<ReadPicture> DecodePng(const std::filesystem::path& file)
 {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    std::optional<DecodedPicture> picture;
+    std::optional<ReadPicture> picture;
     {
         Ref<IWICImagingFactory> factory;
         Ref<IWICBitmapDecoder> decoder;
