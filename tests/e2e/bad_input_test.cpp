@@ -48,14 +48,6 @@ bool SetClipboardText(const std::wstring& text)
     return set;
 }
 
-// Asked by message: the length functions do not ask another process's window.
-int TextLength(HWND control)
-{
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length);
-    return static_cast<int>(length);
-}
-
 std::string MessageText(HWND box)
 {
     wchar_t text[1024] = {};
@@ -93,8 +85,7 @@ protected:
         if (!WaitFor([&] { return FocusedWindow(window) == field; })) {
             throw HarnessError("the field does not take the focus");
         }
-        PressKey(VK_END);
-        PressKeys({VK_SHIFT, VK_HOME});
+        ClearField(field);
         PressKeys({VK_CONTROL, 'V'});
         if (!WaitFor([&] { return TextLength(field) == static_cast<int>(text.size()); })) {
             throw HarnessError("the field holds " + std::to_string(TextLength(field)) +

@@ -241,13 +241,8 @@ protected:
             throw HarnessError("field " + std::to_string(id) + " takes no focus; control " +
                                std::to_string(GetDlgCtrlID(Focus())) + " has it");
         }
-        PressKey(VK_END);
-        PressKeys({VK_SHIFT, VK_HOME});
-        if (text.empty()) {
-            PressKey(VK_DELETE);
-        } else {
-            TypeText(text);
-        }
+        ClearField(field);
+        TypeText(text);
         const std::string wanted = ToUtf8(text);
         if (!WaitFor([&] { return SetupField(id) == wanted; })) {
             throw HarnessError("field " + std::to_string(id) + " shows \"" + SetupField(id) + "\"");
@@ -400,8 +395,7 @@ protected:
             if (!WaitFor([&] { return FocusedWindow(colorDialog) == field; })) {
                 throw HarnessError("colour field " + std::to_string(id) + " takes no focus");
             }
-            PressKey(VK_END);
-            PressKeys({VK_SHIFT, VK_HOME});
+            ClearField(field);
             TypeText(std::to_wstring(value));
             if (!WaitFor([&] { return ControlText(colorDialog, id) == std::to_string(value); })) {
                 throw HarnessError("colour field " + std::to_string(id) + " shows " +

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "harness/wait.h"
+#include "harness/window_readers.h"
 #include "harness/x_server.h"
 
 namespace e2e {
@@ -138,6 +139,16 @@ void TypeText(std::wstring_view text)
         inputs.push_back(input);
         input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
         inputs.push_back(input);
+    }
+    Send(std::move(inputs));
+}
+
+void ClearField(HWND field)
+{
+    std::vector<INPUT> inputs{KeyInput(VK_END, false), KeyInput(VK_END, true)};
+    for (int i = TextLength(field); i > 0; --i) {
+        inputs.push_back(KeyInput(VK_BACK, false));
+        inputs.push_back(KeyInput(VK_BACK, true));
     }
     Send(std::move(inputs));
 }

@@ -34,4 +34,11 @@ inline void PressKey(WORD virtualKey)
 // Types the text as characters (independent of the keyboard layout).
 void TypeText(std::wstring_view text);
 
+// Empties the edit control `field`, which has the keyboard focus, as a user would:
+// End, then Backspace once for each character. No modifier: under Wine a window's
+// activation sets Shift, Ctrl and Alt as X's keyboard has them, and X never saw a
+// Shift sent through SendInput, so a Shift+Home after a new window's activation may
+// arrive as a plain Home.
+void ClearField(HWND field);
+
 }  // namespace e2e

@@ -88,8 +88,7 @@ void PxtapeTest::TypeIntoField(int controlId, std::wstring_view text)
     if (!WaitFor([&] { return FocusedWindow(Dialog()) == field; })) {
         throw HarnessError("field " + std::to_string(controlId) + " does not take the focus");
     }
-    PressKey(VK_END);
-    PressKeys({VK_SHIFT, VK_HOME});
+    ClearField(field);
     TypeText(text);
     const std::string wanted = ToUtf8(text);
     if (!WaitFor([&] { return Field(controlId) == wanted; })) {

@@ -44,6 +44,13 @@ std::string WindowText(HWND window)
     return ToUtf8(std::wstring_view(buffer, copied));
 }
 
+int TextLength(HWND window)
+{
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeout, &length);
+    return static_cast<int>(length);
+}
+
 std::string ClassName(HWND window)
 {
     wchar_t buffer[256] = {};

@@ -12,6 +12,9 @@
 namespace e2e {
 
 std::string WindowText(HWND window);
+// The length of the window's text, asked by message: the length functions do not ask
+// another process's window.
+int TextLength(HWND window);
 std::string ClassName(HWND window);
 std::string ControlText(HWND dialog, int controlId);
 
