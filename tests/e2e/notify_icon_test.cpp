@@ -84,6 +84,17 @@ protected:
     // Opens the icon's menu with a right click and returns the menu's window.
     HWND OpenIconMenu()
     {
+        // The notification area's window, new on the display with the first icon, may
+        // take X's focus from the window manager at any moment after it shows, and a
+        // menu whose window loses the activation closes. The user's click on it gives
+        // it the focus; the test settles that first, so that the menu's own activation
+        // comes after it, as it does for the user.
+        const POINT icon = Icon();
+        for (HWND area : NotificationAreaWindows()) {
+            const RECT place = WindowRect(area);
+            if (PtInRect(&place, icon))
+                XActivate(area);
+        }
         ClickIcon(L"click 3");
         const HWND menu = WaitForValue([&] { return FindTopLevel(App().ProcessId(), "#32768"); });
         if (!menu)
