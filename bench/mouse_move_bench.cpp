@@ -19,9 +19,10 @@
 
 namespace {
 
-void BM_RubberBandMove(benchmark::State& state)
+// Moves of a `shape` in progress back and forth, each a real change of the band;
+// `board`, where given, lies under it and is asked what the overlay asks of it.
+void MoveRubberBand(benchmark::State& state, ShapeKind shape, const Board* board)
 {
-    const ShapeKind shape = static_cast<ShapeKind>(state.range(0));
     NullCanvas canvas;
     NullView view;
     Measurement measurement(shape, view);
@@ -29,15 +30,21 @@ void BM_RubberBandMove(benchmark::State& state)
     ShapeTracker tracker(canvas, measurement);
     tracker.leftDown({400, 300}, shape);
 
-    // Moving back and forth keeps every move a real change of the band.
     const Point points[2] = {{523, 417}, {289, 166}};
     size_t i = 0;
     AllocationCounter allocations(state);
     for (auto _ : state) {
         tracker.mouseMove(points[i], shape);
         i ^= 1;
+        if (board)
+            benchmark::DoNotOptimize(board->empty());
         benchmark::DoNotOptimize(measurement.pixelDist);
     }
+}
+
+void BM_RubberBandMove(benchmark::State& state)
+{
+    MoveRubberBand(state, static_cast<ShapeKind>(state.range(0)), nullptr);
 }
 BENCHMARK(BM_RubberBandMove)
     ->ArgName("shape")
@@ -84,23 +91,7 @@ void BM_RubberBandMoveOverBoard(benchmark::State& state)
 {
     Board board(kPicture, 4, u".");
     PinLines(board, state.range(0));
-    const ShapeKind shape = ShapeKind::Rect;
-    NullCanvas canvas;
-    NullView view;
-    Measurement measurement(shape, view);
-    measurement.userUnit = 2.54;
-    ShapeTracker tracker(canvas, measurement);
-    tracker.leftDown({400, 300}, shape);
-
-    const Point points[2] = {{523, 417}, {289, 166}};
-    size_t i = 0;
-    AllocationCounter allocations(state);
-    for (auto _ : state) {
-        tracker.mouseMove(points[i], shape);
-        i ^= 1;
-        benchmark::DoNotOptimize(board.empty());
-        benchmark::DoNotOptimize(measurement.pixelDist);
-    }
+    MoveRubberBand(state, ShapeKind::Rect, &board);
 }
 BENCHMARK(BM_RubberBandMoveOverBoard)->ArgName("pinned")->Arg(0)->Arg(static_cast<int>(kMaxPinned));
 
