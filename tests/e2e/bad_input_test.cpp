@@ -78,7 +78,7 @@ protected:
             throw HarnessError("no field " + std::to_string(id));
         if (!SetClipboardText(text))
             throw HarnessError("cannot set the clipboard");
-        if (!BringToForeground(window))
+        if (!XActivate(window))
             throw HarnessError("the dialog cannot be activated");
         if (!ClickAt(Center(WindowRect(field))))
             throw HarnessError("the mouse does not move");
@@ -86,7 +86,12 @@ protected:
             throw HarnessError("the field does not take the focus");
         }
         ClearField(field);
-        PressKeys({VK_CONTROL, 'V'});
+        // Ctrl+V through X's keyboard under Wine: a Ctrl sent through SendInput is
+        // released again when an activation brings X's modifier state (ClearField).
+        if (UnderWine())
+            RunXdotool(L"key ctrl+v");
+        else
+            PressKeys({VK_CONTROL, 'V'});
         if (!WaitFor([&] { return TextLength(field) == static_cast<int>(text.size()); })) {
             throw HarnessError("the field holds " + std::to_string(TextLength(field)) +
                                " characters after the paste");
