@@ -65,10 +65,6 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
     if (!overlay->Create(nullptr, nullptr, 0, RECT{}, nullptr, 0))
         return nullptr;
     overlay->m_deleteWithWindow = true;
-    // Wine drops WS_EX_TOPMOST at the creation of a WS_CHILD | WS_POPUP window
-    // without a parent, and another program's top-most window would stay above
-    // the frozen picture: the style comes now, once the window exists.
-    overlay->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return overlay.release();
 }
 
@@ -103,6 +99,11 @@ int CPseudoDesktopWnd::OnCreate(CREATESTRUCTA*)
     // no overlay.
     if (!m_capture.Capture(m_hWnd, m_covered))
         return -1;
+    // Wine drops WS_EX_TOPMOST at the creation of a WS_CHILD | WS_POPUP window
+    // without a parent, and another program's top-most window would stay above
+    // the frozen picture: the style comes now, while the window is not shown yet,
+    // which costs a few milliseconds less than restacking it on the screen.
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Not yet: a window manager stacks an owned window above its owner only when the
     // owner was on the screen before it (openbox leaves a zoom window opened now under
     // the full-screen overlay). The message comes once measurement mode has started.
