@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <utility>
+#include <vector>
 
 #include "framework/wnd.h"
 
@@ -54,14 +55,18 @@ private:
 // Common Controls 6 under Wine keeps a copy of every image given with
 // BM_SETIMAGE and frees only the last one, with the button: a button whose
 // image changes would grow by an icon or a bitmap every time. So the button
-// draws from an image list of its own, which holds one image, overwritten in
-// place on every change; the list goes with the object, after the window.
+// draws from image lists of its own: one for bitmaps, which holds one image,
+// overwritten in place on every change, and one for each icon shown, made the
+// first time (drawing an icon into a list takes milliseconds under Wine, and
+// the start button swaps its two icons on every entry into measurement mode).
+// The lists go with the object, after the window.
 class CButton : public CWnd {
 public:
     CButton() = default;
     ~CButton() override;
 
-    // Shows `icon`, which stays the caller's.
+    // Shows `icon`, which stays the caller's and must live as long as the
+    // button (a shared icon from LoadIcon does).
     void SetIcon(HICON icon);
     // Shows the picture `bitmap` holds now, which stays the caller's: after
     // changing it, show it again.
@@ -70,12 +75,18 @@ public:
 private:
     // Gives the button an empty list of that image size unless it has one.
     bool PrepareImage(SIZE size, UINT flags);
-    // Hands the list to the button (again) and repaints it.
-    void ShowImage();
+    // Hands `list` to the button (again) and repaints it.
+    void ShowImage(HIMAGELIST list);
 
     CImageList m_image;
     SIZE m_imageSize{};
     UINT m_imageFlags = 0;
+    // Each icon shown so far, with the list that holds its image.
+    struct IconImage {
+        HICON icon;
+        CImageList list;
+    };
+    std::vector<IconImage> m_iconImages;
 };
 
 class CStatic : public CWnd {};
