@@ -743,7 +743,7 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
     for (const auto& program : {anchor, anchorV6, bareEntry, bareDialog, bareDialogV6})
         if (!std::filesystem::is_regular_file(program))
             throw e2e::HarnessError("no " + e2e::ToUtf8(program.wstring()));
-    if (parts == Parts::Entry)
+    if (parts != Parts::All)
         moves = 0;
 
     RECT desktop{};
