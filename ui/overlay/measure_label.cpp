@@ -15,15 +15,22 @@ constexpr int kPaddingY = 2;
 
 }  // namespace
 
-bool CMeasureLabel::Place(HDC dc, const std::string& text, Point client, Point origin)
+CMeasureLabel::CMeasureLabel(const CWnd& overlay)
+    : m_overlay(overlay),
+      m_measuring(nullptr),
+      m_measuringFont(m_measuring, ::GetStockObject(DEFAULT_GUI_FONT))
+{
+}
+
+bool CMeasureLabel::Place(const std::string& text, Point client, Point origin)
 {
     std::wstring wide = FromUtf8(text);
     const bool newText = wide != m_text;
     if (newText) {
         SetText(std::move(wide));
         SIZE extent{};
-        const SelectionGuard font(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-        ::GetTextExtentPoint32W(dc, m_text.c_str(), static_cast<int>(m_text.size()), &extent);
+        ::GetTextExtentPoint32W(m_measuring, m_text.c_str(), static_cast<int>(m_text.size()),
+                                &extent);
         const int frame = 2 * ::GetSystemMetrics(SM_CXBORDER);
         m_size = SIZE{extent.cx + 2 * kPaddingX + frame, extent.cy + 2 * kPaddingY + frame};
     }
@@ -83,10 +90,10 @@ void CMeasureLabel::Paint(HDC dc) const
     ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_3DFACE));
     ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOWFRAME));
     ::InflateRect(&box, -::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER));
+    // Guards, not SaveDC: RestoreDC selects the font once more.
     const SelectionGuard font(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-    const SavedDCState state(dc);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    const BkModeGuard transparent(dc, TRANSPARENT);
+    const TextColorGuard color(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::DrawTextW(dc, m_text.c_str(), static_cast<int>(m_text.size()), &box,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

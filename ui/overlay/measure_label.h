@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "measure/geometry.h"
 
@@ -20,16 +21,16 @@ class CMeasureLabel {
 public:
     // `overlay` is the window the label lies on, whose text it sets. It hands
     // the label its WM_TIMER of kNameTimer (OnNameTimer).
-    explicit CMeasureLabel(const CWnd& overlay) : m_overlay(overlay) {}
+    explicit CMeasureLabel(const CWnd& overlay);
 
     static constexpr UINT_PTR kNameTimer = 1;
     static constexpr UINT kNameDelay = 100;  // ms
 
     // Places the label for `text` (UTF-8) beside the pointer at `client` (in the
     // overlay's client area, whose (0, 0) is `origin` on the screen), on the
-    // monitor the pointer is on; `dc` is the overlay's. False when it is where
-    // it was with the text it had: there is nothing to paint.
-    bool Place(HDC dc, const std::string& text, Point client, Point origin);
+    // monitor the pointer is on. False when it is where it was with the text it
+    // had: there is nothing to paint.
+    bool Place(const std::string& text, Point client, Point origin);
     void Hide();
     // Where the label lies in the overlay's client area, while it is shown.
     const std::optional<RECT>& Area() const { return m_area; }
@@ -52,6 +53,12 @@ private:
     void SetName(const std::wstring& name);
 
     const CWnd& m_overlay;
+    // Measures the text in the label's font, selected once: under Wine every
+    // selection of a font into a device context asks the X server's resources
+    // (Xlib's database, or its files where the display has none), and the text
+    // changes on every move.
+    CMemoryDC m_measuring;
+    const SelectionGuard m_measuringFont;
     std::wstring m_text;
     // The overlay's window text as the label set it last.
     std::wstring m_name;

@@ -203,13 +203,14 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
 {
     if (!m_tracker.isDragging() || !m_host.GetSettings().label)
         return HideLabel();
-    const CClientDCWithoutChildren dc(m_hWnd);
     const std::optional<RECT> before = m_label.Area();
     const std::string text =
         LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
                   m_host.GetMeasurement().userUnit, m_decimalPoint);
-    if (m_label.Place(dc, text, ToPoint(point), Origin()))
+    if (m_label.Place(text, ToPoint(point), Origin())) {
+        const CClientDCWithoutChildren dc(m_hWnd);
         RepaintLabel(dc, before);
+    }
 }
 
 void CPseudoDesktopWnd::HideLabel()
