@@ -11,15 +11,25 @@ CMeasureApp theApp;
 BOOL CMeasureApp::InitInstance()
 {
     // Beside the executable and nowhere else: when no form of its path
-    // reaches that file, the settings keep their defaults.
+    // reaches that file, the settings keep their defaults. The copy a save
+    // builds beside it is the longer path of the two.
     const std::wstring iniPath = IniPathForModule(ModulePath());
+    const std::wstring copyPath = SaveCopyPath(iniPath);
     std::wstring shortFolder;
-    if (iniPath.size() > kMaxProfilePath) {
+    if (copyPath.size() > kMaxProfilePath) {
         const size_t separator = iniPath.find_last_of(L"\\/");
         if (separator != std::wstring::npos)
             shortFolder = ShortPathOf(iniPath.substr(0, separator));
     }
-    SetProfileName(iniPath, ProfilePathForm(iniPath, shortFolder, ProfileFunctionsTakeLongPaths()));
+    // The long form only where nothing shorter reaches the files, and only
+    // when the profile functions follow it there.
+    const bool longPaths = !copyPath.empty() &&
+                           ProfilePathForm(copyPath, shortFolder, false).empty() &&
+                           ProfileFunctionsReach(LongPathForm(copyPath));
+    SetProfileName(iniPath, ProfilePathForm(iniPath, shortFolder, longPaths));
+    SetProfileSavePaths({.file = FilePathForm(iniPath),
+                         .copy = FilePathForm(copyPath),
+                         .copyProfile = ProfilePathForm(copyPath, shortFolder, longPaths)});
 
     CMainDlg dialog(m_settings);
     m_pMainWnd = &dialog;

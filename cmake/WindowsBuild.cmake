@@ -98,9 +98,12 @@ string(REPLACE "/" "\\" e2e_program "Z:${PXTAPE_WIN_DIR}/app/Pxtape.exe")
 # fixture and lock, so that suites of different environments may run beside each other.
 # A suite runs in the first environment whose prefix (e2e_<name>_suites) its name begins
 # with; the ordinary one, last, takes the rest. e2e_<name>_options are display.sh's.
-set(e2e_environments two_monitors high_dpi wine_fonts display)
+set(e2e_environments two_monitors left_monitor high_dpi wine_fonts display)
 set(e2e_two_monitors_suites TwoMonitors)
 set(e2e_two_monitors_options --monitors 1280x1024,1024x768)
+# The same monitors with the right one primary: the left one at negative coordinates.
+set(e2e_left_monitor_suites LeftMonitor)
+set(e2e_left_monitor_options --monitors 1280x1024,1024x768 --primary 2)
 set(e2e_high_dpi_suites HighDpi)
 set(e2e_high_dpi_options --logpixels 144)
 # Wine's own fonts, with Windows' metrics, where the others have the system's stand-ins.
@@ -110,7 +113,7 @@ set(e2e_wine_fonts_options --wine-fonts)
 # One ctest entry per test suite, found in the sources. A suite whose name, after the
 # prefix of its environment, begins with "Japanese" runs under a Japanese locale, from
 # which Wine takes the UI language that the program (started by the driver) inherits;
-# every other suite under English.
+# every other suite under English, but for the "SplitLocale" suites below.
 file(GLOB e2e_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
 set(e2e_suites)
 foreach(source IN LISTS e2e_sources)
@@ -178,5 +181,13 @@ foreach(name IN LISTS e2e_environments)
       ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
       TIMEOUT 300
       LABELS e2e)
+    # A suite whose name, after the prefix of its environment, begins with "SplitLocale"
+    # runs with the Japanese UI language of LANG over the Western code page of LC_CTYPE,
+    # as on an English Windows whose display language is Japanese.
+    if(unprefixed MATCHES "^SplitLocale")
+      set_tests_properties(e2e.${suite} PROPERTIES
+        ENVIRONMENT "LANG=ja_JP.UTF-8;LC_CTYPE=C.UTF-8"
+        ENVIRONMENT_MODIFICATION "LC_ALL=unset:")
+    endif()
   endforeach()
 endforeach()

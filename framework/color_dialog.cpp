@@ -44,6 +44,6 @@ INT_PTR CColorDialog::DoModal()
     // The common dialogs are no import of the executable: their own imports would be
     // looked for beside it before the program's first line could stop that.
     static const auto chooseColor =
-        SystemFunction<decltype(::ChooseColorA)>(L"comdlg32.dll", "ChooseColorA");
+        SystemFunction<decltype(::ChooseColorW)>(L"comdlg32.dll", "ChooseColorW");
     return chooseColor && chooseColor(&m_cc) ? IDOK : IDCANCEL;
 }

@@ -27,7 +27,7 @@ public:
 
     // Callers may adjust the record before DoModal; lpCustColors, hwndOwner
     // and CC_RGBINIT are set there.
-    CHOOSECOLORA m_cc{};
+    CHOOSECOLORW m_cc{};
 
 private:
     CWnd* m_pParent;

@@ -14,9 +14,9 @@ SIZE IconSize(HICON icon)
     const GdiObject<HBITMAP> mask(info.hbmMask);
     const GdiObject<HBITMAP> color(info.hbmColor);
     BITMAP bits{};
-    if (color && ::GetObjectA(color, sizeof bits, &bits))
+    if (color && ::GetObjectW(color, sizeof bits, &bits))
         return {bits.bmWidth, bits.bmHeight};
-    if (mask && ::GetObjectA(mask, sizeof bits, &bits))
+    if (mask && ::GetObjectW(mask, sizeof bits, &bits))
         return {bits.bmWidth, bits.bmHeight / 2};
     return {};
 }
@@ -24,7 +24,7 @@ SIZE IconSize(HICON icon)
 SIZE BitmapSize(HBITMAP bitmap)
 {
     BITMAP bits{};
-    if (!bitmap || !::GetObjectA(bitmap, sizeof bits, &bits))
+    if (!bitmap || !::GetObjectW(bitmap, sizeof bits, &bits))
         return {};
     return {bits.bmWidth, bits.bmHeight};
 }

@@ -1,6 +1,6 @@
 #include "framework/data_exchange.h"
 
-#include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -9,13 +9,13 @@
 #include "framework/text_rules.h"
 #include "framework/win_app.h"
 
-std::string ControlText(HWND control)
+std::wstring ControlText(HWND control)
 {
-    const int length = ::GetWindowTextLengthA(control);
+    const int length = ::GetWindowTextLengthW(control);
     if (length <= 0)
         return {};
-    std::string text(static_cast<size_t>(length), '\0');
-    const int read = ::GetWindowTextA(control, text.data(), length + 1);
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    const int read = ::GetWindowTextW(control, text.data(), length + 1);
     text.resize(read > 0 ? static_cast<size_t>(read) : 0);
     return text;
 }
@@ -25,19 +25,19 @@ namespace {
 // Rewrites the control only when its text differs: every rewrite repaints
 // the field, and the main dialog shows its values on every mouse move. A
 // short text is compared in a buffer on the stack.
-void ShowText(HWND control, const char* text, size_t length)
+void ShowText(HWND control, std::wstring_view text)
 {
-    char current[256];
-    if (length + 2 <= sizeof current) {
+    wchar_t current[256];
+    if (text.size() + 2 <= std::size(current)) {
         // Room for one character more than `text`, so a longer text differs.
-        const int read = ::GetWindowTextA(control, current, static_cast<int>(length + 2));
-        if (read >= 0 && static_cast<size_t>(read) == length &&
-            std::memcmp(current, text, length) == 0)
+        const int read = ::GetWindowTextW(control, current, static_cast<int>(text.size() + 2));
+        if (read >= 0 && std::wstring_view(current, static_cast<size_t>(read)) == text)
             return;
-    } else if (ControlText(control) == std::string_view(text, length)) {
+    } else if (ControlText(control) == text) {
         return;
     }
-    ::SetWindowTextA(control, text);
+    // NUL-terminated: the views shown are whole strings and number texts.
+    ::SetWindowTextW(control, text.data());
 }
 
 }  // namespace
@@ -64,13 +64,13 @@ HWND CDataExchange::Prepare(int id, bool edit)
     return control;
 }
 
-void CDataExchange::SetReportedFailure(HWND control, std::string text)
+void CDataExchange::SetReportedFailure(HWND control, std::wstring text)
 {
     m_reportedControl = control;
     m_reportedText = std::move(text);
 }
 
-void CDataExchange::Fail(const std::string& message)
+void CDataExchange::Fail(const std::wstring& message)
 {
     m_failed = true;
     if (m_lastControl && m_lastControl == m_reportedControl &&
@@ -81,7 +81,7 @@ void CDataExchange::Fail(const std::string& message)
     if (m_lastControl) {
         m_dialog.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_lastControl), TRUE);
         if (m_lastIsEdit)
-            ::SendMessageA(m_lastControl, EM_SETSEL, 0, -1);
+            ::SendMessageW(m_lastControl, EM_SETSEL, 0, -1);
     }
 }
 
@@ -98,8 +98,7 @@ void DDX_Text(CDataExchange& dx, int id, int32_t& value)
     if (!control)
         return;
     if (!dx.Saving()) {
-        const NumberText text = FormatInt(value);
-        ShowText(control, text.c_str(), text.length);
+        ShowText(control, FormatInt(value).view());
     } else if (const auto read = ParseInt(ControlText(control))) {
         value = *read;
     } else {
@@ -113,8 +112,7 @@ void DDX_Text(CDataExchange& dx, int id, double& value)
     if (!control)
         return;
     if (!dx.Saving()) {
-        const NumberText text = FormatDouble(value);
-        ShowText(control, text.c_str(), text.length);
+        ShowText(control, FormatDouble(value).view());
     } else if (const auto read = ParseDouble(ControlText(control))) {
         value = *read;
     } else {
@@ -122,13 +120,13 @@ void DDX_Text(CDataExchange& dx, int id, double& value)
     }
 }
 
-void DDX_Text(CDataExchange& dx, int id, std::string& value)
+void DDX_Text(CDataExchange& dx, int id, std::wstring& value)
 {
     const HWND control = dx.PrepareEditControl(id);
     if (!control)
         return;
     if (!dx.Saving())
-        ShowText(control, value.c_str(), value.size());
+        ShowText(control, value);
     else
         value = ControlText(control);
 }
@@ -138,20 +136,20 @@ void DDX_Check(CDataExchange& dx, int id, int32_t& value)
     const HWND control = dx.PrepareControl(id);
     if (!control)
         return;
-    const LRESULT state = ::SendMessageA(control, BM_GETCHECK, 0, 0);
+    const LRESULT state = ::SendMessageW(control, BM_GETCHECK, 0, 0);
     if (dx.Saving()) {
         value = static_cast<int32_t>(state);
         return;
     }
     const LRESULT wanted = value != 0 ? BST_CHECKED : BST_UNCHECKED;
     if (state != wanted)
-        ::SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(wanted), 0);
+        ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(wanted), 0);
 }
 
 void DDV_MinMaxInt(CDataExchange& dx, int32_t value, int32_t minValue, int32_t maxValue)
 {
     if (!dx.Saving() || dx.Failed() || (value >= minValue && value <= maxValue))
         return;
-    const std::string pattern = LoadResourceString(IDS_FRAMEWORK_PARSE_INT_RANGE);
+    const std::wstring pattern = LoadResourceString(IDS_FRAMEWORK_PARSE_INT_RANGE);
     dx.Fail(ReplacePlaceholders(pattern, FormatInt(minValue).view(), FormatInt(maxValue).view()));
 }

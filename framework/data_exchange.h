@@ -45,12 +45,12 @@ public:
 
     // Shows `message`, puts the focus into the last prepared control (an
     // edit with its text selected) and ends the exchange.
-    void Fail(const std::string& message);
+    void Fail(const std::wstring& message);
 
     // A failure the user has been shown already: should `control` fail again
     // while it still holds `text`, the exchange ends as failed without a
     // message and without moving the focus.
-    void SetReportedFailure(HWND control, std::string text);
+    void SetReportedFailure(HWND control, std::wstring text);
     // The control of the field that failed (null while none has), and
     // whether its message was shown.
     HWND FailedControl() const { return m_failed ? m_lastControl : nullptr; }
@@ -66,7 +66,7 @@ private:
     HWND m_lastControl = nullptr;
     bool m_lastIsEdit = false;
     HWND m_reportedControl = nullptr;
-    std::string m_reportedText;
+    std::wstring m_reportedText;
 };
 
 // Binds `control` to the dialog's control `id` (on the first exchange, and
@@ -74,13 +74,13 @@ private:
 void DDX_Control(CDataExchange& dx, int id, CWnd& control);
 
 // The text of a control, as the exchange reads it.
-std::string ControlText(HWND control);
+std::wstring ControlText(HWND control);
 
 // Signed decimal text.
 void DDX_Text(CDataExchange& dx, int id, int32_t& value);
 // "%.15g" text; read back as a decimal number.
 void DDX_Text(CDataExchange& dx, int id, double& value);
-void DDX_Text(CDataExchange& dx, int id, std::string& value);
+void DDX_Text(CDataExchange& dx, int id, std::wstring& value);
 // A check box: shown ticked for any non-zero value, read as its state (0 or 1).
 void DDX_Check(CDataExchange& dx, int id, int32_t& value);
 

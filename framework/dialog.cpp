@@ -1,12 +1,12 @@
 #include "framework/dialog.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "framework/data_exchange.h"
 #include "framework/win_app.h"
 
 constinit const MessageEntry CDialog::kMessageEntries[] = {
-    OnMessage<WM_NOTIFYFORMAT, &CDialog::OnNotifyFormat>(),
     OnMessage<WM_WINDOWPOSCHANGING, &CDialog::OnWindowPosChanging>(),
     OnMessage<WM_DPICHANGED, &CDialog::OnDpiChanged>(),
     OnCommand<IDOK, &CDialog::OnOK>(),
@@ -39,14 +39,14 @@ INT_PTR CDialog::DoModal()
     m_ended = false;
     m_inModalLoop = true;
     const HWND window =
-        ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
+        ::CreateDialogParamW(GetResourceHandle(), MAKEINTRESOURCEW(m_templateId), owner,
                              &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (window && m_hWnd && !m_ended) {
         if (!IsWindowVisible())
             ShowWindow(SW_SHOWNORMAL);
         MSG msg;
         for (;;) {
-            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
             if (got == 0) {
                 // The outer loop, if any, must see the quit request too.
                 ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -57,7 +57,7 @@ INT_PTR CDialog::DoModal()
             CWinApp* app = GetApp();
             if (!(app && app->PreTranslateMessage(msg)) && !WalkPreTranslateTree(msg)) {
                 ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
+                ::DispatchMessageW(&msg);
             }
             if (!ContinueModal())
                 break;
@@ -81,7 +81,7 @@ bool CDialog::Create(UINT templateId, CWnd* parent)
         return false;
     m_templateId = templateId;
     m_pParent = parent;
-    return ::CreateDialogParamA(GetResourceHandle(), MAKEINTRESOURCEA(templateId),
+    return ::CreateDialogParamW(GetResourceHandle(), MAKEINTRESOURCEW(templateId),
                                 parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc,
                                 reinterpret_cast<LPARAM>(this)) != nullptr;
 }
@@ -93,7 +93,7 @@ void CDialog::EndDialog(INT_PTR result)
     // A message sent from another thread is handled inside GetMessage, which
     // then waits on: give the loop a message to come back with.
     if (m_inModalLoop && m_hWnd)
-        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+        ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
 }
 
 bool CDialog::UpdateData(bool saveAndValidate)
@@ -129,8 +129,7 @@ bool CDialog::ContinueModal()
 
 bool CDialog::PreTranslateMessage(MSG& msg)
 {
-    RelayToolTipEvent(msg);
-    return m_hWnd && ::IsDialogMessageA(m_hWnd, &msg);
+    return m_hWnd && ::IsDialogMessageW(m_hWnd, &msg);
 }
 
 BOOL CDialog::OnInitDialog()
@@ -151,16 +150,6 @@ void CDialog::OnCancel()
 }
 
 void CDialog::DoDataExchange(CDataExchange&) {}
-
-LRESULT CDialog::OnNotifyFormat(HWND, UINT command)
-{
-    // A comctl32 subclass, which another library may add, can turn the dialog
-    // into a Unicode window (on Windows it does), and its controls would then
-    // send Unicode notifications; the program reads the ANSI ones.
-    if (command == NF_QUERY)
-        return NFR_ANSI;
-    return Default();
-}
 
 void CDialog::OnWindowPosChanging(WINDOWPOS* position)
 {
@@ -212,10 +201,10 @@ void CDialog::ScaleLayoutForDpi(UINT dpi)
         font.scaled = nullptr;
         if (dpi == m_layoutDpi)
             continue;
-        LOGFONTA scaled = font.logFont;
+        LOGFONTW scaled = font.logFont;
         scaled.lfHeight = ScaleFontHeightForDpi(font.logFont.lfHeight, from, to);
         scaled.lfWidth = ScaleForDpi(font.logFont.lfWidth, from, to);
-        font.scaled = ::CreateFontIndirectA(&scaled);
+        font.scaled = ::CreateFontIndirectW(&scaled);
     }
 
     // The template's dialog units are those of the dialog's font: the layout grows as it does.
@@ -241,7 +230,7 @@ void CDialog::ScaleLayoutForDpi(UINT dpi)
                                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
         if (place.font) {
-            ::SendMessageA(place.control, WM_SETFONT,
+            ::SendMessageW(place.control, WM_SETFONT,
                            reinterpret_cast<WPARAM>(FontForDpi(place.font)), FALSE);
         }
     }
@@ -271,9 +260,9 @@ void CDialog::CaptureDpiLayout()
     GetClientRect(&client);
     m_layoutClient = SIZE{client.right, client.bottom};
     m_dialogFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-    LOGFONTA dialogLogFont{};
+    LOGFONTW dialogLogFont{};
     if (m_dialogFont &&
-        ::GetObjectA(m_dialogFont, sizeof dialogLogFont, &dialogLogFont) == sizeof dialogLogFont) {
+        ::GetObjectW(m_dialogFont, sizeof dialogLogFont, &dialogLogFont) == sizeof dialogLogFont) {
         m_fonts.push_back({m_dialogFont, dialogLogFont, nullptr});
         m_layoutUnits = MeasureFontUnits(m_dialogFont);
     } else {
@@ -285,12 +274,12 @@ void CDialog::CaptureDpiLayout()
         ControlPlace place{child, {}, nullptr};
         ::GetWindowRect(child, &place.rect);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place.rect), 2);
-        place.font = reinterpret_cast<HFONT>(::SendMessageA(child, WM_GETFONT, 0, 0));
-        LOGFONTA logFont{};
+        place.font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
+        LOGFONTW logFont{};
         if (place.font && std::none_of(m_fonts.begin(), m_fonts.end(), [&](const auto& font) {
                 return font.original == place.font;
             })) {
-            if (::GetObjectA(place.font, sizeof logFont, &logFont) == sizeof logFont)
+            if (::GetObjectW(place.font, sizeof logFont, &logFont) == sizeof logFont)
                 m_fonts.push_back({place.font, logFont, nullptr});
             else
                 place.font = nullptr;
@@ -302,7 +291,7 @@ void CDialog::CaptureDpiLayout()
 SIZE CDialog::MeasureFontUnits(HFONT font)
 {
     // The letters the dialog manager averages for the width of a dialog unit.
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE units{};
     const HDC screen = ::GetDC(nullptr);
     if (!screen || !font) {
@@ -311,12 +300,13 @@ SIZE CDialog::MeasureFontUnits(HFONT font)
         return units;
     }
     const HGDIOBJ before = ::SelectObject(screen, font);
-    TEXTMETRICA metrics{};
+    TEXTMETRICW metrics{};
     SIZE letters{};
     // The average width rounded to a whole pixel, as the dialog manager takes it: the
     // layout it makes of a template at a DPI is in these units.
-    if (::GetTextMetricsA(screen, &metrics) &&
-        ::GetTextExtentPoint32A(screen, kLetters, sizeof kLetters - 1, &letters))
+    if (::GetTextMetricsW(screen, &metrics) &&
+        ::GetTextExtentPoint32W(screen, kLetters, static_cast<int>(std::size(kLetters) - 1),
+                                &letters))
         units = SIZE{(letters.cx / 26 + 1) / 2, metrics.tmHeight};
     ::SelectObject(screen, before);
     ::ReleaseDC(nullptr, screen);
@@ -354,7 +344,7 @@ HWND CDialog::ModalOwner() const
             owner = app->m_pMainWnd->m_hWnd;
     }
     // A pop-up cannot be owned by a child window.
-    while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD))
+    while (owner && (::GetWindowLongPtrW(owner, GWL_STYLE) & WS_CHILD))
         owner = ::GetParent(owner);
     return owner;
 }
@@ -378,7 +368,7 @@ BOOL CDialog::InitDialog(HWND window)
     // without an owner the user works with, opens centred rather than at the
     // template's position.
     if (m_hWnd && hiddenBefore && !m_placedByInit &&
-        !(::GetWindowLongPtrA(window, GWL_STYLE) & (WS_VISIBLE | WS_CHILD))) {
+        !(::GetWindowLongPtrW(window, GWL_STYLE) & (WS_VISIBLE | WS_CHILD))) {
         const HWND owner = ::GetWindow(window, GW_OWNER);
         if (!owner || !::IsWindowEnabled(owner))
             CenterWindow();
@@ -394,7 +384,7 @@ void CDialog::CenterWindow()
 
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoA(::MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST),
+    ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST),
                       &monitor);
     const RECT area = monitor.rcWork;
     RECT around = area;

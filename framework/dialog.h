@@ -86,7 +86,6 @@ protected:
 private:
     friend class CWnd;
 
-    LRESULT OnNotifyFormat(HWND from, UINT command);
     void OnWindowPosChanging(WINDOWPOS* position);
 
     // The place and font of one control in the layout scaled from.
@@ -98,7 +97,7 @@ private:
     // A font of the layout scaled from, and its copy for the current DPI.
     struct ScaledFont {
         HFONT original;
-        LOGFONTA logFont;
+        LOGFONTW logFont;
         HFONT scaled;  // owned; null at the layout's own DPI
     };
 

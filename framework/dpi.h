@@ -1,7 +1,9 @@
 #pragma once
-// The display scale of a window, on every system the program runs on.
-// Windows 10 1607 and later tell each window's DPI; older systems and Wine
-// have one DPI for the whole screen.
+// The display scale of a window or a monitor, and what the system sizes by
+// it, on every system the program runs on. Windows 10 1607 and later tell
+// each window's DPI and size fonts and cursors for any DPI; Windows 8.1 tells
+// each monitor's; older systems have one DPI for the whole screen, and the
+// system's sizes are those of that DPI.
 
 #include <windows.h>
 
@@ -16,3 +18,16 @@ UINT GetWindowDpi(HWND window);
 // itself, the same way on every system. Nothing where there is no such
 // behaviour to turn off.
 void DisableDialogDpiScaling(HWND dialog);
+
+// The DPI of `monitor`: GetDpiForMonitor where the system has it, else the
+// screen's LOGPIXELSY. 96 when neither answers.
+UINT GetMonitorDpi(HMONITOR monitor);
+
+// The font of message boxes (the non-client metrics' message font) at `dpi`:
+// SystemParametersInfoForDpi's where user32 has it, else the one of
+// SystemParametersInfoW at the screen's DPI, scaled to `dpi`.
+LOGFONTW MessageFontForDpi(UINT dpi);
+
+// The height of the cursor at `dpi`: GetSystemMetricsForDpi's where user32
+// has it, else SM_CYCURSOR at the screen's DPI, scaled to `dpi`.
+int CursorHeightForDpi(UINT dpi);

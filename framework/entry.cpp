@@ -1,11 +1,14 @@
 // The process's entry point, linked in ahead of the C runtime's own (-e / /ENTRY).
 // Before anything of the program runs, static constructors and the C runtime's set-up
 // included, the search for libraries loaded by name is restricted to the system
-// folder: a DLL planted beside the executable or in the working folder under the name
-// of a system library is never loaded. What the loader resolves before this point are
-// the executable's static imports, all of them libraries the system takes from its own
-// folder (KnownDLLs, and comctl32 through the manifest's side-by-side assembly).
+// folder (system_library.h): a DLL planted beside the executable or in the working
+// folder under the name of a system library is never loaded. What the loader resolves
+// before this point are the executable's static imports, all of them libraries the
+// system takes from its own folder (KnownDLLs, and comctl32 through the manifest's
+// side-by-side assembly).
 #include <windows.h>
+
+#include "framework/system_library.h"
 
 #ifndef _MSC_VER
 // The load configuration, which asks the loader to look for the dependencies of the
@@ -26,18 +29,19 @@ extern "C" __attribute__((
     SystemFolderLoadConfig();
 #endif
 
+// The C runtime's start-up of a program whose entry is wWinMain: MSVC names it
+// wWinMainCRTStartup; mingw-w64 keeps the name and links the wide one (-municode).
 #ifdef _MSC_VER
-extern "C" DWORD WINAPI WinMainCRTStartup(void* peb);
+extern "C" DWORD WINAPI wWinMainCRTStartup(void* peb);
 #else
 extern "C" int WinMainCRTStartup();
 #endif
 
 extern "C" DWORD WINAPI FrameworkEntry(void* peb)
 {
-    // Windows 7 has it only with KB2533623, which every later update requires.
-    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    RestrictLibrarySearch();
 #ifdef _MSC_VER
-    return WinMainCRTStartup(peb);
+    return wWinMainCRTStartup(peb);
 #else
     (void)peb;
     return static_cast<DWORD>(WinMainCRTStartup());

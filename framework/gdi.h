@@ -194,6 +194,12 @@ public:
     explicit CBrush(COLORREF color) : GdiObject(::CreateSolidBrush(color)) {}
 };
 
+class CFont : public GdiObject<HFONT> {
+public:
+    CFont() = default;
+    explicit CFont(const LOGFONTW& logFont) : GdiObject(::CreateFontIndirectW(&logFont)) {}
+};
+
 class CBitmap : public GdiObject<HBITMAP> {
 public:
     bool CreateCompatibleBitmap(HDC dc, int width, int height)

@@ -116,13 +116,13 @@ struct MessageCracker<WM_KEYDOWN> {
     }
 };
 
-// int OnCreate(CREATESTRUCTA* create): 0 to go on, -1 to fail the creation.
+// int OnCreate(CREATESTRUCTW* create): 0 to go on, -1 to fail the creation.
 template <>
 struct MessageCracker<WM_CREATE> {
     template <auto Handler, class Wnd>
     static LRESULT Call(Wnd& wnd, WPARAM, LPARAM lParam)
     {
-        return (wnd.*Handler)(reinterpret_cast<CREATESTRUCTA*>(lParam));
+        return (wnd.*Handler)(reinterpret_cast<CREATESTRUCTW*>(lParam));
     }
 };
 
@@ -159,6 +159,19 @@ struct MessageCracker<WM_ACTIVATEAPP> {
     }
 };
 
+// void OnEndSession(bool ending): whether the session is ending after all,
+// which the answers to WM_QUERYENDSESSION decided. The process may be ended
+// as soon as the handler returns.
+template <>
+struct MessageCracker<WM_ENDSESSION> {
+    template <auto Handler, class Wnd>
+    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM)
+    {
+        (wnd.*Handler)(wParam != FALSE);
+        return 0;
+    }
+};
+
 // void OnDisplayChange(UINT bitsPerPixel, int width, int height): the monitors
 // changed; the primary monitor's new size.
 template <>
@@ -191,16 +204,6 @@ struct MessageCracker<WM_WINDOWPOSCHANGING> {
     {
         (wnd.*Handler)(reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
-    }
-};
-
-// LRESULT OnNotifyFormat(HWND from, UINT command): NFR_ANSI or NFR_UNICODE.
-template <>
-struct MessageCracker<WM_NOTIFYFORMAT> {
-    template <auto Handler, class Wnd>
-    static LRESULT Call(Wnd& wnd, WPARAM wParam, LPARAM lParam)
-    {
-        return (wnd.*Handler)(reinterpret_cast<HWND>(wParam), static_cast<UINT>(lParam));
     }
 };
 

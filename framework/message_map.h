@@ -8,7 +8,7 @@
 //       OnControl<IDC_START, BN_CLICKED, &CMainDlg::OnStart>(),
 //       OnCommand<ID_DRAW_LINE, &CMainDlg::OnDrawLine>(),
 //       OnUpdateCommand<ID_DRAW_LINE, &CMainDlg::OnUpdateDrawLine>(),
-//       OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
+//       OnNotify<TTN_NEEDTEXTW, &CMainDlg::OnToolTipNeedText>(),
 //   };
 //   constinit const MessageMap CMainDlg::kMessageMap{&CDialog::kMessageMap, kMessageEntries};
 //

@@ -8,33 +8,40 @@
 
 namespace {
 
-bool IsCSpace(char c)
+bool IsCSpace(wchar_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
 }
 
-bool IsDigit(char c)
+bool IsDigit(wchar_t c)
 {
-    return c >= '0' && c <= '9';
+    return c >= L'0' && c <= L'9';
 }
 
-size_t SkipSpace(std::string_view text, size_t i)
+size_t SkipSpace(std::wstring_view text, size_t i)
 {
     while (i < text.size() && IsCSpace(text[i]))
         ++i;
     return i;
 }
 
+// A number's text, which is ASCII, into the number's own buffer.
+NumberText FromChars(const char* first, const char* last)
+{
+    NumberText text;
+    for (const char* c = first; c != last && text.length + 1 < text.chars.size(); ++c)
+        text.chars[text.length++] = static_cast<wchar_t>(*c);
+    text.chars[text.length] = L'\0';
+    return text;
+}
+
 }  // namespace
 
 NumberText FormatInt(int32_t value)
 {
-    NumberText text;
-    const auto result =
-        std::to_chars(text.chars.data(), text.chars.data() + text.chars.size() - 1, value);
-    text.length = static_cast<size_t>(result.ptr - text.chars.data());
-    text.chars[text.length] = '\0';
-    return text;
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return FromChars(buffer, result.ptr);
 }
 
 NumberText FormatDouble(double value)
@@ -42,20 +49,19 @@ NumberText FormatDouble(double value)
     // printf's %g, always with '.': a DLL in the process could set the C runtime's
     // locale. With mingw-w64 the C++ library brings its own exact printf rather than
     // msvcrt.dll's. Not to_chars: for floating point it links over 170 KB of tables.
-    NumberText text;
-    const int length = std::snprintf(text.chars.data(), text.chars.size(), "%.15g", value);
-    text.length = length < 0 ? 0 : std::min(static_cast<size_t>(length), text.chars.size() - 1);
-    text.chars[text.length] = '\0';
-    std::replace(text.chars.begin(), text.chars.begin() + text.length, ',', '.');
-    return text;
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    const size_t used = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof buffer - 1);
+    std::replace(buffer, buffer + used, ',', '.');
+    return FromChars(buffer, buffer + used);
 }
 
-std::optional<int32_t> ParseInt(std::string_view text)
+std::optional<int32_t> ParseInt(std::wstring_view text)
 {
     size_t i = SkipSpace(text, 0);
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
         ++i;
     }
     if (i >= text.size() || !IsDigit(text[i]))
@@ -64,7 +70,7 @@ std::optional<int32_t> ParseInt(std::string_view text)
     // Accumulated as a negative number, which has room for INT32_MIN.
     int64_t value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
-        value = value * 10 - (text[i] - '0');
+        value = value * 10 - (text[i] - L'0');
         if (value < INT32_MIN)
             return std::nullopt;
     }
@@ -78,38 +84,45 @@ std::optional<int32_t> ParseInt(std::string_view text)
     return static_cast<int32_t>(value);
 }
 
-std::optional<double> ParseDouble(std::string_view text)
+std::optional<double> ParseDouble(std::wstring_view text)
 {
     size_t i = SkipSpace(text, 0);
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
         ++i;
     }
     // from_chars would also take a second sign, "inf" and "nan".
-    if (i >= text.size() || !(IsDigit(text[i]) || text[i] == '.'))
+    if (i >= text.size() || !(IsDigit(text[i]) || text[i] == L'.'))
         return std::nullopt;
+    // from_chars reads chars: the number's characters, up to the first that is
+    // not ASCII, which no number holds.
+    size_t end = i;
+    while (end < text.size() && text[end] > 0 && text[end] < 0x80)
+        ++end;
+    const std::string number(text.begin() + static_cast<ptrdiff_t>(i),
+                             text.begin() + static_cast<ptrdiff_t>(end));
 
     double value = 0.0;
-    const char* first = text.data() + i;
-    const char* last = text.data() + text.size();
-    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                        std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
-    if (SkipSpace(text, static_cast<size_t>(result.ptr - text.data())) != text.size())
+    const size_t read = i + static_cast<size_t>(result.ptr - number.data());
+    if (SkipSpace(text, read) != text.size())
         return std::nullopt;
     return negative ? -value : value;
 }
 
-std::string ReplacePlaceholders(std::string_view pattern, std::string_view first,
-                                std::string_view second)
+std::wstring ReplacePlaceholders(std::wstring_view pattern, std::wstring_view first,
+                                 std::wstring_view second)
 {
-    std::string text;
+    std::wstring text;
     text.reserve(pattern.size() + first.size() + second.size());
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() &&
-            (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-            text += pattern[i + 1] == '1' ? first : second;
+        if (pattern[i] == L'%' && i + 1 < pattern.size() &&
+            (pattern[i + 1] == L'1' || pattern[i + 1] == L'2')) {
+            text += pattern[i + 1] == L'1' ? first : second;
             ++i;
         } else {
             text += pattern[i];
@@ -118,26 +131,13 @@ std::string ReplacePlaceholders(std::string_view pattern, std::string_view first
     return text;
 }
 
-size_t FittingLength(std::string_view text, size_t maxBytes, LeadByteTest isLeadByte)
+std::wstring FileTitle(std::wstring_view path)
 {
-    size_t length = 0;
-    while (length < text.size()) {
-        const bool pair =
-            isLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size();
-        const size_t next = length + (pair ? 2 : 1);
-        if (next > maxBytes)
-            break;
-        length = next;
-    }
-    return length;
-}
-
-std::string FileTitle(std::string_view path)
-{
-    const size_t separator = path.find_last_of("\\/:");
-    std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0)
+    const size_t separator = path.find_last_of(L"\\/:");
+    std::wstring_view name =
+        separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+    const size_t dot = name.rfind(L'.');
+    if (dot != std::wstring_view::npos && dot > 0)
         name = name.substr(0, dot);
-    return std::string(name);
+    return std::wstring(name);
 }

@@ -24,7 +24,7 @@ constexpr DWORD kControlBarStyles = CBRS_TOOLTIPS | CBRS_ALIGN_TOP;
 bool EnlargeBitmap(CBitmap& bitmap, int factor)
 {
     BITMAP info{};
-    if (::GetObjectA(bitmap, sizeof info, &info) != sizeof info)
+    if (::GetObjectW(bitmap, sizeof info, &info) != sizeof info)
         return false;
     const HDC screen = ::GetDC(nullptr);
     if (!screen)
@@ -78,10 +78,10 @@ void CCmdUI::SetCheck(int check)
 void CCmdUI::SetState(BYTE flag, bool on, UINT setMessage)
 {
     if (m_state == kUnknownState)
-        m_state = static_cast<int>(::SendMessageA(m_toolbar, TB_GETSTATE, m_nID, 0));
+        m_state = static_cast<int>(::SendMessageW(m_toolbar, TB_GETSTATE, m_nID, 0));
     if (m_state == -1 || ((m_state & flag) != 0) == on)
         return;
-    ::SendMessageA(m_toolbar, setMessage, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
+    ::SendMessageW(m_toolbar, setMessage, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
     m_state = on ? (m_state | flag) : (m_state & ~flag);
 }
 
@@ -103,10 +103,10 @@ bool CToolBar::Create(CWnd* parent, DWORD style, UINT id, const RECT& rect)
                         CCS_NOPARENTALIGN;
     if (style & CBRS_TOOLTIPS)
         windowStyle |= TBSTYLE_TOOLTIPS;
-    const HWND window = ::CreateWindowExA(
-        0, TOOLBARCLASSNAMEA, nullptr, windowStyle, rect.left, rect.top, rect.right - rect.left,
+    const HWND window = ::CreateWindowExW(
+        0, TOOLBARCLASSNAMEW, nullptr, windowStyle, rect.left, rect.top, rect.right - rect.left,
         rect.bottom - rect.top, parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-        ::GetModuleHandleA(nullptr), nullptr);
+        ::GetModuleHandleW(nullptr), nullptr);
     if (!window)
         return false;
     SubclassWindow(window);
@@ -124,8 +124,8 @@ bool CToolBar::LoadToolBar(UINT resourceId, UINT dpi)
         return false;
 
     const HINSTANCE module = GetResourceHandle();
-    const HRSRC found = ::FindResourceA(module, MAKEINTRESOURCEA(resourceId),
-                                        MAKEINTRESOURCEA(kToolBarResourceType));
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId),
+                                        MAKEINTRESOURCEW(kToolBarResourceType));
     if (!found)
         return false;
     const auto* words = static_cast<const WORD*>(::LockResource(::LoadResource(module, found)));
@@ -179,7 +179,7 @@ bool CToolBar::LoadToolBar(UINT resourceId, UINT dpi)
     if (images > 0 && SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(images),
                                   reinterpret_cast<LPARAM>(&bitmap)) == -1)
         return false;
-    if (!SendMessage(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())))
+    if (!SendMessage(TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())))
         return false;
     m_commands = std::move(commands);
     m_states.assign(m_commands.size(), CCmdUI::kUnknownState);

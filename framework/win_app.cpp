@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <vector>
 
 #include "framework/text_rules.h"
@@ -31,12 +32,7 @@ bool CWinApp::PreTranslateMessage(MSG&)
 void CWinApp::Start(HINSTANCE instance)
 {
     m_hInstance = instance;
-    // The title from the file name alone: in a double-byte code page a
-    // folder's converted text may hold a '\\' inside a character.
-    const std::wstring module = ModulePath();
-    const size_t separator = module.find_last_of(L"\\/");
-    m_appName = FileTitle(
-        NarrowToAnsi(separator == std::wstring::npos ? module : module.substr(separator + 1)));
+    m_appName = FileTitle(ModulePath());
     // Until InitInstance names the file there is none: a bare name would be
     // looked for in the Windows directory, shared by every copy.
     m_profileName.clear();
@@ -77,12 +73,25 @@ std::wstring CWinApp::ShortPathOf(const std::wstring& folder)
     return shortPath;
 }
 
-bool CWinApp::ProfileFunctionsTakeLongPaths()
+bool CWinApp::ProfileFunctionsReach(const std::wstring& longPath)
 {
-    // Wine's ntdll exports its version; Wine's profile functions cut every
-    // name to MAX_PATH and then open whatever the buffer holds.
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return !(ntdll && ::GetProcAddress(ntdll, "wine_get_version"));
+    // Windows' profile functions hand the name to the file system; Wine's
+    // resolve it into a buffer of MAX_PATH first and then open whatever that
+    // holds. So they are only asked to read: a write could make a file of the
+    // cut name.
+    static constexpr char kProbe[] = "[Probe]\r\nReached=1\r\n";
+    const HANDLE file = ::CreateFileW(longPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool made = ::WriteFile(file, kProbe, sizeof kProbe - 1, &written, nullptr) &&
+                      written == sizeof kProbe - 1;
+    ::CloseHandle(file);
+    const bool reached =
+        made && ::GetPrivateProfileIntW(L"Probe", L"Reached", 0, longPath.c_str()) == 1;
+    ::DeleteFileW(longPath.c_str());
+    return reached;
 }
 
 void CWinApp::SetProfileName(std::wstring fileName, std::wstring accessPath)
@@ -91,48 +100,63 @@ void CWinApp::SetProfileName(std::wstring fileName, std::wstring accessPath)
     m_profilePath = std::move(accessPath);
 }
 
-int32_t CWinApp::GetProfileInt(const char* section, const char* key, int32_t defaultValue) const
+int32_t CWinApp::GetProfileInt(const wchar_t* section, const wchar_t* key,
+                               int32_t defaultValue) const
 {
     if (!HasProfile())
         return defaultValue;
     // The reader returns the signed value in an unsigned type.
-    return static_cast<int32_t>(::GetPrivateProfileIntW(
-        WidenAnsi(section).c_str(), WidenAnsi(key).c_str(), defaultValue, m_profilePath.c_str()));
+    return static_cast<int32_t>(
+        ::GetPrivateProfileIntW(section, key, defaultValue, m_profilePath.c_str()));
 }
 
-std::string CWinApp::GetProfileString(const char* section, const char* key,
-                                      const char* defaultValue) const
+std::wstring CWinApp::GetProfileString(const wchar_t* section, const wchar_t* key,
+                                       const wchar_t* defaultValue) const
 {
-    const char* fallback = defaultValue ? defaultValue : "";
+    const wchar_t* fallback = defaultValue ? defaultValue : L"";
     if (!HasProfile())
         return fallback;
-    const std::wstring wideSection = WidenAnsi(section);
-    const std::wstring wideKey = WidenAnsi(key);
-    const std::wstring wideDefault = WidenAnsi(fallback);
     std::vector<wchar_t> buffer(256);
     for (;;) {
-        const DWORD length = ::GetPrivateProfileStringW(
-            wideSection.c_str(), wideKey.c_str(), wideDefault.c_str(), buffer.data(),
-            static_cast<DWORD>(buffer.size()), m_profilePath.c_str());
+        const DWORD length =
+            ::GetPrivateProfileStringW(section, key, fallback, buffer.data(),
+                                       static_cast<DWORD>(buffer.size()), m_profilePath.c_str());
         // A text that fills the buffer up to its NUL may have been cut off.
         if (length + 1 < buffer.size() || buffer.size() >= 65536)
-            return NarrowToAnsi(std::wstring_view(buffer.data(), length));
+            return std::wstring(buffer.data(), length);
         buffer.resize(buffer.size() * 2);
     }
 }
 
-bool CWinApp::WriteProfileInt(const char* section, const char* key, int32_t value) const
+bool CWinApp::SaveProfile(const std::function<bool()>& writeAll)
+{
+    if (!HasProfile())
+        return false;
+    CProfileSave save(m_savePaths);
+    if (!save.Begin())
+        return false;
+    // The readers and writers below take the copy meanwhile.
+    std::wstring file = std::exchange(m_profilePath, m_savePaths.copyProfile);
+    m_save = &save;
+    const bool written = writeAll();
+    m_save = nullptr;
+    m_profilePath = std::move(file);
+    return written && save.Commit();
+}
+
+bool CWinApp::WriteProfileInt(const wchar_t* section, const wchar_t* key, int32_t value) const
 {
     return WriteProfileString(section, key, FormatInt(value).c_str());
 }
 
-bool CWinApp::WriteProfileString(const char* section, const char* key, const char* text) const
+bool CWinApp::WriteProfileString(const wchar_t* section, const wchar_t* key,
+                                 const wchar_t* text) const
 {
     if (!HasProfile())
         return false;
-    return ::WritePrivateProfileStringW(WidenAnsi(section).c_str(), WidenAnsi(key).c_str(),
-                                        text ? WidenAnsi(text).c_str() : nullptr,
-                                        m_profilePath.c_str()) != FALSE;
+    if (m_save && section && key)
+        m_save->Wrote(section, key, text ? std::optional<std::wstring>(text) : std::nullopt);
+    return ::WritePrivateProfileStringW(section, key, text, m_profilePath.c_str()) != FALSE;
 }
 
 CWinApp* GetApp()
@@ -142,33 +166,17 @@ CWinApp* GetApp()
 
 HINSTANCE GetResourceHandle()
 {
-    return g_app && g_app->m_hInstance ? g_app->m_hInstance : ::GetModuleHandleA(nullptr);
+    return g_app && g_app->m_hInstance ? g_app->m_hInstance : ::GetModuleHandleW(nullptr);
 }
 
-const char* GetAppName()
+const wchar_t* GetAppName()
 {
-    return g_app ? g_app->AppName().c_str() : "";
+    return g_app ? g_app->AppName().c_str() : L"";
 }
 
-std::string LoadResourceString(UINT id)
+std::wstring LoadResourceString(UINT id)
 {
     // Resource ids are 16 bits; a larger number would be read as a name.
-    if (id > 0xFFFF)
-        return {};
-    std::vector<char> buffer(256);
-    for (;;) {
-        const int length =
-            ::LoadStringA(GetResourceHandle(), id, buffer.data(), static_cast<int>(buffer.size()));
-        if (length <= 0)
-            return {};
-        if (static_cast<size_t>(length) + 1 < buffer.size() || buffer.size() >= 65536)
-            return std::string(buffer.data(), static_cast<size_t>(length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-std::wstring LoadResourceStringW(UINT id)
-{
     if (id > 0xFFFF)
         return {};
     // A zero length asks for a read-only pointer to the resource's text.
@@ -179,58 +187,7 @@ std::wstring LoadResourceStringW(UINT id)
     return std::wstring(text, static_cast<size_t>(length));
 }
 
-namespace {
-
-std::wstring Widen(UINT codePage, std::string_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return {};
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(UINT codePage, std::wstring_view text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length =
-        ::WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0)
-        return {};
-    std::string narrow(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(codePage, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
-
-}  // namespace
-
-std::wstring WidenAnsi(std::string_view text)
-{
-    return Widen(CP_ACP, text);
-}
-
-std::string NarrowToAnsi(std::wstring_view text)
-{
-    return Narrow(CP_ACP, text);
-}
-
-std::string ToUtf8(std::wstring_view text)
-{
-    return Narrow(CP_UTF8, text);
-}
-
-std::wstring FromUtf8(std::string_view text)
-{
-    return Widen(CP_UTF8, text);
-}
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);

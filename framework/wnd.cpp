@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cstring>
-
 #include "framework/dialog.h"
 #include "framework/win_app.h"
 
@@ -12,7 +10,7 @@ namespace {
 // One subclass of the framework's per window.
 constexpr UINT_PTR kSubclassId = 1;
 
-constexpr char kDefaultClassName[] = "PixtapeFrameworkWindow";
+constexpr wchar_t kDefaultClassName[] = L"PixtapeFrameworkWindow";
 
 // The atom of the dialog class, "#32770".
 constexpr ATOM kDialogClassAtom = 0x8002;
@@ -36,26 +34,26 @@ CWnd* CWnd::FromHandle(HWND window)
 {
     if (!window)
         return nullptr;
-    const auto atom = static_cast<ATOM>(::GetClassLongPtrA(window, GCW_ATOM));
+    const auto atom = static_cast<ATOM>(::GetClassLongPtrW(window, GCW_ATOM));
     if (atom != 0 && atom == g_defaultClass)
-        return reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+        return reinterpret_cast<CWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     // DWLP_USER is ours only in the dialogs that run our dialog procedure.
-    if (atom == kDialogClassAtom && ::GetWindowLongPtrA(window, DWLP_DLGPROC) ==
+    if (atom == kDialogClassAtom && ::GetWindowLongPtrW(window, DWLP_DLGPROC) ==
                                         reinterpret_cast<LONG_PTR>(&CDialog::DialogProc))
-        return reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, DWLP_USER));
+        return reinterpret_cast<CWnd*>(::GetWindowLongPtrW(window, DWLP_USER));
     return nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Creation and destruction
 
-bool CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
-                  CWnd* parent, UINT id)
+bool CWnd::Create(const wchar_t* className, const wchar_t* windowName, DWORD style,
+                  const RECT& rect, CWnd* parent, UINT id)
 {
     if (m_hWnd)
         return false;
-    CREATESTRUCTA create{};
-    create.hInstance = ::GetModuleHandleA(nullptr);
+    CREATESTRUCTW create{};
+    create.hInstance = ::GetModuleHandleW(nullptr);
     create.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
     create.hwndParent = parent ? parent->m_hWnd : nullptr;
     create.cx = rect.right - rect.left;
@@ -68,13 +66,13 @@ bool CWnd::Create(const char* className, const char* windowName, DWORD style, co
     if (!PreCreateWindow(create))
         return false;
     // The object travels as the creation parameter and is stored at WM_NCCREATE.
-    return ::CreateWindowExA(create.dwExStyle, create.lpszClass, create.lpszName,
+    return ::CreateWindowExW(create.dwExStyle, create.lpszClass, create.lpszName,
                              static_cast<DWORD>(create.style), create.x, create.y, create.cx,
                              create.cy, create.hwndParent, create.hMenu, create.hInstance,
                              this) != nullptr;
 }
 
-bool CWnd::PreCreateWindow(CREATESTRUCTA& create)
+bool CWnd::PreCreateWindow(CREATESTRUCTW& create)
 {
     if (!create.lpszClass) {
         const ATOM atom = DefaultClass();
@@ -122,8 +120,8 @@ void CWnd::SubclassDialog(HWND window)
     // controls, one per field it writes.
     m_hWnd = window;
     m_hook = Hook::Dialog;
-    ::SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
-    m_dialogDefault = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+    ::SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
+    m_dialogDefault = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
         window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::DialogWindowProc)));
 }
 
@@ -133,15 +131,15 @@ void CWnd::Unhook()
     case Hook::None:
         break;
     case Hook::OwnClass:
-        ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+        ::SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
         break;
     case Hook::Dialog:
         // Put back unless another hook has come over this one since: that one
         // then calls DialogWindowProc, which passes on to the dialog's own.
-        if (::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) ==
+        if (::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) ==
             reinterpret_cast<LONG_PTR>(&CWnd::DialogWindowProc))
-            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_dialogDefault));
-        ::SetWindowLongPtrA(m_hWnd, DWLP_USER, 0);
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_dialogDefault));
+        ::SetWindowLongPtrW(m_hWnd, DWLP_USER, 0);
         m_dialogDefault = nullptr;
         break;
     case Hook::Subclass:
@@ -155,34 +153,25 @@ void CWnd::Unhook()
     m_frame = nullptr;
     m_hook = Hook::None;
     m_hWnd = nullptr;
-    m_toolTipsEnabled = false;
-    DestroyToolTip();
-}
-
-void CWnd::DestroyToolTip()
-{
-    if (m_toolTip)
-        ::DestroyWindow(m_toolTip);
-    m_toolTip = nullptr;
 }
 
 void KeepToolTipUnowned(HWND toolTip)
 {
     if (toolTip)
-        ::SetWindowLongPtrA(toolTip, GWLP_HWNDPARENT, 0);
+        ::SetWindowLongPtrW(toolTip, GWLP_HWNDPARENT, 0);
 }
 
 ATOM CWnd::DefaultClass()
 {
     if (!g_defaultClass) {
-        WNDCLASSEXA windowClass{};
+        WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = &CWnd::WindowProc;
-        windowClass.hInstance = ::GetModuleHandleA(nullptr);
-        windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = kDefaultClassName;
-        g_defaultClass = ::RegisterClassExA(&windowClass);
+        g_defaultClass = ::RegisterClassExW(&windowClass);
     }
     return g_defaultClass;
 }
@@ -192,25 +181,25 @@ ATOM CWnd::DefaultClass()
 
 LRESULT CALLBACK CWnd::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* wnd = reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* wnd = reinterpret_cast<CWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!wnd && message == WM_NCCREATE) {
-        wnd = static_cast<CWnd*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        wnd = static_cast<CWnd*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         if (wnd) {
             wnd->m_hWnd = window;
             wnd->m_hook = Hook::OwnClass;
-            ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(wnd));
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(wnd));
         }
     }
     if (!wnd)
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     return wnd->Receive(message, wParam, lParam);
 }
 
 LRESULT CALLBACK CWnd::DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* wnd = reinterpret_cast<CWnd*>(::GetWindowLongPtrA(window, DWLP_USER));
+    auto* wnd = reinterpret_cast<CWnd*>(::GetWindowLongPtrW(window, DWLP_USER));
     if (!wnd)
-        return ::DefDlgProcA(window, message, wParam, lParam);
+        return ::DefDlgProcW(window, message, wParam, lParam);
     return wnd->Receive(message, wParam, lParam);
 }
 
@@ -307,11 +296,11 @@ LRESULT CWnd::CallDefault(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (m_hook) {
     case Hook::OwnClass:
-        return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+        return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
     case Hook::Subclass:
         return ::DefSubclassProc(m_hWnd, message, wParam, lParam);
     case Hook::Dialog:
-        return ::CallWindowProcA(m_dialogDefault, m_hWnd, message, wParam, lParam);
+        return ::CallWindowProcW(m_dialogDefault, m_hWnd, message, wParam, lParam);
     case Hook::None:
         break;
     }
@@ -325,25 +314,9 @@ LRESULT CWnd::Default()
     return CallDefault(m_frame->message, m_frame->wParam, m_frame->lParam);
 }
 
-bool CWnd::PreTranslateMessage(MSG& msg)
+bool CWnd::PreTranslateMessage(MSG&)
 {
-    RelayToolTipEvent(msg);
     return false;
-}
-
-void CWnd::RelayToolTipEvent(const MSG& msg)
-{
-    if (!m_toolTipsEnabled || msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST)
-        return;
-    if (msg.hwnd != m_hWnd && !::IsChild(m_hWnd, msg.hwnd))
-        return;
-    if (!m_toolTip && !CreateToolTip()) {
-        m_toolTipsEnabled = false;
-        return;
-    }
-    // The tooltip finds the tool from the message's window and point.
-    MSG relayed = msg;
-    ::SendMessageA(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 bool CWnd::WalkPreTranslateTree(MSG& msg)
@@ -356,7 +329,7 @@ bool CWnd::WalkPreTranslateTree(MSG& msg)
         // The object may be gone once it has handled the message.
         if (CWnd* wnd = FromHandle(window); wnd && wnd->PreTranslateMessage(msg))
             return true;
-        if (!(::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
+        if (!(::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD))
             break;
     }
     return false;
@@ -380,52 +353,9 @@ bool CWnd::HasCommandHandler(UINT id) const
 }
 
 // ---------------------------------------------------------------------------
-// Message boxes and tooltips
+// Message boxes
 
-int CWnd::MessageBox(const char* text, const char* caption, UINT type) const
+int CWnd::MessageBox(const wchar_t* text, const wchar_t* caption, UINT type) const
 {
-    return ::MessageBoxA(m_hWnd, text, caption ? caption : GetAppName(), type);
-}
-
-bool CWnd::EnableToolTips(bool enable)
-{
-    if (!enable) {
-        m_toolTipsEnabled = false;
-        DestroyToolTip();
-        return true;
-    }
-    if (!m_hWnd)
-        return false;
-    // The tooltip comes with the first mouse message it is to see, not with the
-    // window: a pop-up and a tool per control are a part of a dialog's start.
-    m_toolTipsEnabled = true;
-    return true;
-}
-
-bool CWnd::CreateToolTip()
-{
-    // Not owned by this window (see KeepToolTipUnowned); destroyed with it in Unhook.
-    m_toolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    if (!m_toolTip)
-        return false;
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        char className[64] = {};
-        ::GetClassNameA(child, className, sizeof className);
-        if (std::strcmp(className, TOOLBARCLASSNAMEA) == 0)
-            continue;
-        TTTOOLINFOA tool{};
-        tool.cbSize = sizeof tool;
-        // Not TTF_SUBCLASS: the tooltip would hook every control, and each message to a
-        // hooked control looks up the hook's window properties (under Wine a request to
-        // the server each). The modal loop relays the mouse messages instead.
-        tool.uFlags = TTF_IDISHWND;
-        tool.hwnd = m_hWnd;
-        tool.uId = reinterpret_cast<UINT_PTR>(child);
-        tool.lpszText = LPSTR_TEXTCALLBACKA;
-        ::SendMessageA(m_toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    return true;
+    return ::MessageBoxW(m_hWnd, text, caption ? caption : GetAppName(), type);
 }

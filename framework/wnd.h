@@ -41,7 +41,7 @@ public:
     // default class (double clicks, arrow cursor, no background brush) unless
     // PreCreateWindow names another. `rect` holds edges in the parent's
     // client coordinates.
-    bool Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+    bool Create(const wchar_t* className, const wchar_t* windowName, DWORD style, const RECT& rect,
                 CWnd* parent, UINT id);
     virtual bool DestroyWindow();
 
@@ -57,10 +57,9 @@ public:
     LRESULT Default();
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
-        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
-    // True when the message has been handled and must not be dispatched. The base
-    // relays the mouse messages to the window's tooltip.
+    // True when the message has been handled and must not be dispatched.
     virtual bool PreTranslateMessage(MSG& msg);
     // Offers `msg` to the objects of msg.hwnd and its parents, innermost
     // first, up to the first window that is not a child window.
@@ -108,22 +107,11 @@ public:
 
     // A message box owned by this window; without a caption of its own it
     // carries the application's name.
-    int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK) const;
-
-    // Tooltips for the child controls: their text requests come to this
-    // window as TTN_NEEDTEXTA with TTF_IDISHWND. Controls with tooltips of
-    // their own (toolbars) are left to them. The tooltip learns of the mouse
-    // through PreTranslateMessage, which relays the mouse messages of this
-    // window and its children to it.
-    bool EnableToolTips(bool enable = true);
+    int MessageBox(const wchar_t* text, const wchar_t* caption = nullptr, UINT type = MB_OK) const;
 
 protected:
-    // Hands a mouse message of this window or of one of its children to the
-    // tooltip of EnableToolTips, which the first such message creates.
-    void RelayToolTipEvent(const MSG& msg);
-
     // Adjusts the creation parameters; the base supplies the default class.
-    virtual bool PreCreateWindow(CREATESTRUCTA& create);
+    virtual bool PreCreateWindow(CREATESTRUCTW& create);
     // Called after the window's last message, when the object has let go of it.
     virtual void PostNcDestroy() {}
 
@@ -165,8 +153,6 @@ private:
     const MessageEntry* FindRegisteredEntry(UINT message) const;
     LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam);
     void Unhook();
-    bool CreateToolTip();
-    void DestroyToolTip();
 
     static ATOM DefaultClass();
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -179,12 +165,10 @@ private:
     DispatchFrame* m_frame = nullptr;
     // Hook::Dialog: the dialog's window procedure before the hook.
     WNDPROC m_dialogDefault = nullptr;
-    HWND m_toolTip = nullptr;
-    bool m_toolTipsEnabled = false;
 };
 
 // Wine leaves a window that is asked to become top-most as it is while a
 // top-most window it owns lies right above it in the z-order, and a tooltip
-// becomes such a window once it has been shown. The framework's tooltips are
-// therefore owned by no window: this takes a tooltip from its owner.
+// becomes such a window once it has been shown. Owned by no window, a tooltip
+// shows as well on every system: this takes a tooltip from its owner.
 void KeepToolTipUnowned(HWND toolTip);

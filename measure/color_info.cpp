@@ -1,6 +1,7 @@
 #include "measure/color_info.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -12,12 +13,20 @@ double Linear(uint8_t channel)
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+// A whole number's decimal text.
+std::u16string Decimal(long long value)
+{
+    char buffer[24];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::u16string(buffer, result.ptr);
+}
+
 }  // namespace
 
-std::string HexText(Rgb rgb)
+std::u16string HexText(Rgb rgb)
 {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = "#";
+    constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text = u"#";
     for (const uint8_t channel : {rgb.red, rgb.green, rgb.blue}) {
         text += kDigits[channel >> 4];
         text += kDigits[channel & 0xF];
@@ -25,10 +34,10 @@ std::string HexText(Rgb rgb)
     return text;
 }
 
-std::string RgbText(Rgb rgb)
+std::u16string RgbText(Rgb rgb)
 {
-    return "rgb(" + std::to_string(rgb.red) + ", " + std::to_string(rgb.green) + ", " +
-           std::to_string(rgb.blue) + ")";
+    return u"rgb(" + Decimal(rgb.red) + u", " + Decimal(rgb.green) + u", " + Decimal(rgb.blue) +
+           u")";
 }
 
 double RelativeLuminance(Rgb rgb)
@@ -52,7 +61,7 @@ ContrastChecks CheckContrast(double ratio)
                           .nonText = ratio >= kNonTextMark};
 }
 
-std::string RatioText(double ratio)
+std::u16string RatioText(double ratio)
 {
     if (!std::isfinite(ratio))
         ratio = 1.0;
@@ -64,27 +73,26 @@ std::string RatioText(double ratio)
             hundredths = markHundredths - 1;
     }
     const long long fraction = hundredths % 100;
-    return std::to_string(hundredths / 100) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction) + ":1";
+    return Decimal(hundredths / 100) + (fraction < 10 ? u".0" : u".") + Decimal(fraction) + u":1";
 }
 
-const char* TextLevel(double ratio)
+const char16_t* TextLevel(double ratio)
 {
     const ContrastChecks checks = CheckContrast(ratio);
     if (checks.aaaText)
-        return "AAA";
+        return u"AAA";
     if (checks.aaText)
-        return "AA";
+        return u"AA";
     if (checks.aaLargeText)
-        return "AA large";
-    return "fail";
+        return u"AA large";
+    return u"fail";
 }
 
-std::string ContrastLine(const TakenColors& taken)
+std::u16string ContrastLine(const TakenColors& taken)
 {
     if (!taken.complete())
         return {};
     const double ratio = ContrastRatio(*taken.text, *taken.background);
-    return HexText(*taken.text) + " on " + HexText(*taken.background) + ": " + RatioText(ratio) +
-           " " + TextLevel(ratio);
+    return HexText(*taken.text) + u" on " + HexText(*taken.background) + u": " + RatioText(ratio) +
+           u" " + TextLevel(ratio);
 }

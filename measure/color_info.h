@@ -4,7 +4,7 @@
 // colours after WCAG 2.x: the relative luminance of sRGB, the ratio
 // (L1 + 0.05) / (L2 + 0.05) of the lighter to the darker, and its pass marks.
 // Pure rules over plain values; the windows feed them pixels and show what
-// they return.
+// they return. Texts are UTF-16, as the platform shows them.
 
 #include <cstdint>
 #include <optional>
@@ -37,9 +37,9 @@ constexpr Color ToColor(Rgb rgb)
 }
 
 // "#767676": a hash and two capital hexadecimal digits per channel.
-std::string HexText(Rgb rgb);
+std::u16string HexText(Rgb rgb);
 // "rgb(118, 118, 118)".
-std::string RgbText(Rgb rgb);
+std::u16string RgbText(Rgb rgb);
 
 // ---- Contrast ----------------------------------------------------------------
 
@@ -78,11 +78,11 @@ ContrastChecks CheckContrast(double ratio);
 // "4.54:1": the ratio with two decimals, rounded half up, except that a ratio
 // short of a pass mark never shows as the mark: 2.9953 is "2.99:1", not the
 // "3.00:1" that would read as a pass.
-std::string RatioText(double ratio);
+std::u16string RatioText(double ratio);
 
 // The best level that text of the first colour on the second reaches: "AAA",
 // "AA", "AA large" (large text only, which non-text parts need too), or "fail".
-const char* TextLevel(double ratio);
+const char16_t* TextLevel(double ratio);
 
 // ---- The two colours taken on the frozen picture --------------------------------
 
@@ -98,4 +98,4 @@ struct TakenColors {
 
 // "#767676 on #FFFFFF: 4.54:1 AA": the line a copied measurement adds once
 // both colours are taken; empty until then.
-std::string ContrastLine(const TakenColors& taken);
+std::u16string ContrastLine(const TakenColors& taken);

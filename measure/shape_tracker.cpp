@@ -46,6 +46,7 @@ ShapeTracker::ShapeTracker(XorCanvas& canvas, Measurement& measurement, const Pi
 
 void ShapeTracker::leftDown(Point p, ShapeKind shape)
 {
+    m_finished.reset();
     if (shape == ShapeKind::Spacing && !m_dragging) {
         toggleSpacingFreeze(p);
         return;
@@ -82,10 +83,12 @@ void ShapeTracker::leftDown(Point p, ShapeKind shape)
     m_dragging = false;
     m_canvas.invalidate();
     m_measurement.update(m_canvas.clientToScreen(p), false);
+    m_finished = m_kind;
 }
 
 void ShapeTracker::mouseMove(Point p, ShapeKind shape)
 {
+    m_finished.reset();
     if (shape == ShapeKind::Spacing && !m_dragging) {
         if (!m_crossFrozen)
             followWithCross(p);
@@ -102,6 +105,7 @@ void ShapeTracker::mouseMove(Point p, ShapeKind shape)
 
 bool ShapeTracker::rightDown(Point p, ShapeKind shape)
 {
+    m_finished.reset();
     if (shape != ShapeKind::Spacing)
         dropCross();
     if (!m_dragging)
@@ -113,6 +117,7 @@ bool ShapeTracker::rightDown(Point p, ShapeKind shape)
 
 void ShapeTracker::leftDoubleClick(Point p, ShapeKind shape)
 {
+    m_finished.reset();
     // The spacing tool takes the second press as a click of its own, so that
     // two quick clicks freeze and release the cross as two slow ones do.
     if (shape == ShapeKind::Spacing && !m_dragging) {
@@ -128,6 +133,7 @@ void ShapeTracker::leftDoubleClick(Point p, ShapeKind shape)
 
 bool ShapeTracker::cancel()
 {
+    m_finished.reset();
     if (!m_dragging)
         return false;
     m_dragging = false;
@@ -142,6 +148,8 @@ bool ShapeTracker::cancel()
 
 void ShapeTracker::redraw(ShapeKind shape)
 {
+    if (m_crossShown)
+        xorCross(m_cross, m_crossPointer);
     if (!m_dragging)
         return;
     if (shape == ShapeKind::PolyLine) {
@@ -149,6 +157,13 @@ void ShapeTracker::redraw(ShapeKind shape)
             m_canvas.xorLine(m_points[i - 1], m_points[i]);
     }
     xorBand(m_current, shape);
+}
+
+std::optional<Point> ShapeTracker::vertexBefore() const
+{
+    if (!m_dragging || m_kind != ShapeKind::PolyLine || m_points.size() < 2)
+        return std::nullopt;
+    return m_points[m_points.size() - 2];
 }
 
 std::vector<Point> ShapeTracker::shapePoints() const
@@ -184,6 +199,7 @@ void ShapeTracker::finishPolyLine(Point p)
     m_measurement.update(m_canvas.clientToScreen(p), false);
     m_dragging = false;
     m_canvas.invalidate();
+    m_finished = ShapeKind::PolyLine;
 }
 
 void ShapeTracker::toggleSpacingFreeze(Point p)
@@ -196,6 +212,7 @@ void ShapeTracker::toggleSpacingFreeze(Point p)
     // Frozen where the press is, should no move have come there first.
     followWithCross(p);
     m_crossFrozen = true;
+    m_finished = ShapeKind::Spacing;
 }
 
 void ShapeTracker::followWithCross(Point p)

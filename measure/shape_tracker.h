@@ -4,6 +4,7 @@
 // cross of free space around the pointer instead.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "measure/edges.h"
@@ -63,10 +64,13 @@ public:
     // were before it began. False when no shape was in progress.
     bool cancel();
 
-    // Draws the band now on the canvas once more: the committed segments of a
-    // poly-line and the band through the last point. A repaint from the
-    // capture calls it to keep what it paints over as the tracker has it.
+    // Draws what is now on the canvas once more: the committed segments of a
+    // poly-line and the band through the last point, or the spacing cross. A
+    // repaint from the capture calls it to keep what it paints over as the
+    // tracker has it.
     void redraw(ShapeKind shape);
+    // Whether there is a band or a cross on the canvas for redraw to draw.
+    bool bandShown() const { return m_dragging || m_crossShown; }
 
     // True once a shape has been anchored (and not cancelled back to none).
     bool hasShape() const { return !m_points.empty(); }
@@ -88,6 +92,19 @@ public:
     {
         return m_dragging || m_crossShown || shape == ShapeKind::Spacing;
     }
+    // While a poly-line is in progress with a committed segment: the vertex
+    // that segment starts at, before segmentStart.
+    std::optional<Point> vertexBefore() const;
+
+    // What the last event finished: the kind of the shape it ended (the one
+    // shapeKind and shapePoints then give), ShapeKind::Spacing for a press
+    // that froze the spacing cross (crossRect, crossPointer); none when it
+    // finished nothing.
+    std::optional<ShapeKind> finishedNow() const { return m_finished; }
+    // The spacing cross on the canvas: the space its arms span, and the pixel
+    // they cross at.
+    const Rect& crossRect() const { return m_cross; }
+    Point crossPointer() const { return m_crossPointer; }
 
 private:
     // Draws (or, drawn again, erases) the band of `shape` from m_start
@@ -113,6 +130,7 @@ private:
     // The point the band now on the canvas runs through.
     Point m_current;
     ShapeKind m_kind = ShapeKind::Line;
+    std::optional<ShapeKind> m_finished;
     // The anchor and a poly-line's committed vertices, in client coordinates.
     std::vector<Point> m_points;
     // The last shape as it was when the one in progress was anchored.

@@ -36,6 +36,11 @@
 #define IDS_CONTRAST_NON_TEXT 122
 #define IDS_CONTRAST_PASS 123
 #define IDS_CONTRAST_FAIL 124
+// Saving the pinned shapes
+#define IDS_SAVE_FILTER 140
+#define IDS_FILE_EXISTS 141
+#define IDS_FILES_EXIST 142
+#define IDS_BOARD_NOT_SAVED 143
 
 // Controls of the main dialog
 #define IDC_START 1000

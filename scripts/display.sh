@@ -14,6 +14,8 @@
 #                          tops aligned: an Xephyr with Xinerama inside an Xvfb that holds
 #                          it, and the prefix told to take its monitors from Xinerama
 #   --logpixels N          the prefix's display scale in dots per inch (96 is 100 %)
+#   --primary N            with --monitors: the Nth monitor from the left (from 1) is the
+#                          primary, at (0, 0); those left of it lie at negative coordinates
 #   --wine-fonts           the prefix gets Wine's own fonts (Debian's fonts-wine: Tahoma and
 #                          MS Sans Serif with Windows' metrics) in its Fonts folder; without
 #                          it the dialogs show stand-ins of the system's fonts
@@ -193,7 +195,8 @@ set_resources() {
 
 # The prefix's options, as its ready mark keeps them.
 prefix_options() {
-  printf 'monitors=%s logpixels=%s wine_fonts=%s\n' "$monitors" "$logpixels" "$wine_fonts"
+  printf 'monitors=%s logpixels=%s wine_fonts=%s%s\n' "$monitors" "$logpixels" "$wine_fonts" \
+    "${primary:+ primary=$primary}"
 }
 
 prepare_prefix() {
@@ -218,6 +221,12 @@ prepare_prefix() {
       # With XRandR Wine sees Xephyr's screens as one monitor; from Xinerama, one each.
       "$wine_dir/wine64" reg add 'HKCU\Software\Wine\X11 Driver' \
         /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1 </dev/null
+    fi
+    if [[ -n $primary ]]; then
+      # Wine's X11 driver counts Xinerama's screens from 0, which Xephyr numbers from
+      # the left, and puts the primary one at (0, 0).
+      "$wine_dir/wine64" reg add 'HKCU\Software\Wine\X11 Driver' \
+        /v PrimaryMonitor /t REG_SZ /d "$((primary - 1))" /f >/dev/null 2>&1 </dev/null
     fi
     if [[ -n $logpixels ]]; then
       # Taken by every process started after it: 144 is a scale of 150 %.
@@ -339,13 +348,14 @@ cmd_stop() {
   rm -f "$state"
 }
 
-monitors="" logpixels="" wine_fonts="" no_x_resources=""
+monitors="" logpixels="" primary="" wine_fonts="" no_x_resources=""
 # Reads the options after the positional arguments of start and prefix.
 read_options() {
   while [[ $# -gt 0 ]]; do
     case $1 in
       --monitors) monitors=${2:?--monitors WxH,WxH...} && shift 2 ;;
       --logpixels) logpixels=${2:?--logpixels N} && shift 2 ;;
+      --primary) primary=${2:?--primary N} && shift 2 ;;
       --wine-fonts) wine_fonts=yes && shift ;;
       --no-x-resources) no_x_resources=yes && shift ;;
       *)

@@ -5,8 +5,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make python3 clang-format clang lld
   g++-mingw-w64-x86-64
-  wine64
+  # wine64-preloader: without it the program break, which the kernel places anywhere in
+  # the gigabyte above the loader at 0x7d000000, may lie on the page Wine maps at
+  # 0x7ffe0000, and a Wine process ends at start ("failed to map the shared user data").
+  wine64 wine64-preloader
   xvfb xserver-xephyr xauth xdotool openbox x11-utils imagemagick
+  strace
   fonts-ipafont-gothic fonts-wine locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   chromium

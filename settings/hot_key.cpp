@@ -151,11 +151,15 @@ std::string KeyName(uint32_t key)
 
 }  // namespace
 
-std::optional<HotKey> ParseHotKey(std::string_view text)
+std::optional<HotKey> ParseHotKey(std::u16string_view text)
 {
     std::string compact;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
-                 [](char c) { return !IsSpace(c); });
+    for (const char16_t c : text) {
+        if (c >= 0x80)
+            return std::nullopt;
+        if (!IsSpace(static_cast<char>(c)))
+            compact += static_cast<char>(c);
+    }
     if (compact.empty())
         return std::nullopt;
 
@@ -181,7 +185,7 @@ std::optional<HotKey> ParseHotKey(std::string_view text)
     }
 }
 
-std::string HotKeyText(const HotKey& hotKey)
+std::u16string HotKeyText(const HotKey& hotKey)
 {
     if (!IsUsableKey(hotKey.key))
         return {};
@@ -192,5 +196,6 @@ std::string HotKeyText(const HotKey& hotKey)
             text += '+';
         }
     }
-    return text + KeyName(hotKey.key);
+    text += KeyName(hotKey.key);
+    return std::u16string(text.begin(), text.end());
 }

@@ -33,11 +33,12 @@ struct HotKey {
 // The hot key a text names. The names of modifiers and keys are matched
 // without regard to case, and white space anywhere is ignored. Every modifier
 // comes at most once, in any order, and exactly one key comes last. Empty for
-// an empty text and for any text that is no such combination.
-std::optional<HotKey> ParseHotKey(std::string_view text);
+// an empty text and for any text that is no such combination. Every name is
+// ASCII: a text with any other character names none.
+std::optional<HotKey> ParseHotKey(std::u16string_view text);
 
 // The text of a hot key, in the form the settings file keeps: the modifiers
 // in the order Win, Ctrl, Alt, Shift, then the key's name ("VK_" and two hex
 // digits for a key without a name). Empty when `hotKey` has no key, or a key
 // that is a modifier itself or lies outside the virtual-key codes.
-std::string HotKeyText(const HotKey& hotKey);
+std::u16string HotKeyText(const HotKey& hotKey);

@@ -3,6 +3,7 @@
 namespace {
 
 constexpr std::wstring_view kExtension = L".ini";
+constexpr std::wstring_view kSaveCopyExtension = L".tmp";
 constexpr std::wstring_view kSeparators = L"\\/";
 constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
@@ -23,10 +24,11 @@ bool IsDriveLetter(wchar_t c)
     return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
-// The "\\?\" form of a full path; empty for a relative one, which that form
-// cannot express. It takes no '/' and no "." or ".." steps: the module path
-// holds none of the latter, the former are turned round.
-std::wstring LongForm(std::wstring_view path)
+}  // namespace
+
+// It takes no '/' and no "." or ".." steps: the module path holds none of the
+// latter, the former are turned round.
+std::wstring LongPathForm(std::wstring_view path)
 {
     if (path.substr(0, kLongPrefix.size()) == kLongPrefix)
         return std::wstring(path);
@@ -49,8 +51,6 @@ std::wstring LongForm(std::wstring_view path)
     return form;
 }
 
-}  // namespace
-
 std::wstring IniPathForModule(std::wstring_view modulePath)
 {
     if (modulePath.empty())
@@ -66,6 +66,23 @@ std::wstring IniPathForModule(std::wstring_view modulePath)
     std::wstring path(modulePath.substr(0, stemEnd));
     path += kExtension;
     return path;
+}
+
+std::wstring SaveCopyPath(std::wstring_view iniPath)
+{
+    if (iniPath.empty())
+        return {};
+    std::wstring path(iniPath);
+    path += kSaveCopyExtension;
+    return path;
+}
+
+std::wstring FilePathForm(std::wstring_view path)
+{
+    if (path.size() <= kMaxProfilePath)
+        return std::wstring(path);
+    std::wstring form = LongPathForm(path);
+    return form.empty() ? std::wstring(path) : form;
 }
 
 std::wstring ProfilePathForm(std::wstring_view iniPath, std::wstring_view shortFolder,
@@ -85,5 +102,5 @@ std::wstring ProfilePathForm(std::wstring_view iniPath, std::wstring_view shortF
         if (inShortFolder.size() <= kMaxProfilePath)
             return inShortFolder;
     }
-    return longPathsTaken ? LongForm(iniPath) : std::wstring();
+    return longPathsTaken ? LongPathForm(iniPath) : std::wstring();
 }

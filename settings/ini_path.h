@@ -13,6 +13,21 @@
 // the settings could belong to.
 std::wstring IniPathForModule(std::wstring_view modulePath);
 
+// The file a save builds beside the settings file `iniPath` before it takes
+// that file's place: the same name with ".tmp" added. It ends in no ".ini", so
+// no copy of the program reads it as its settings, and it is never the
+// executable (whose last extension would have to be ".ini.tmp"). Empty for an
+// empty path.
+std::wstring SaveCopyPath(std::wstring_view iniPath);
+
+// The "\\?\" form of a full path, which the wide file functions take at any
+// length; empty for a relative path, which that form cannot express.
+std::wstring LongPathForm(std::wstring_view path);
+
+// The path to give the file functions for `path`: as it is up to MAX_PATH,
+// beyond it in the "\\?\" form (as it is when it has none).
+std::wstring FilePathForm(std::wstring_view path);
+
 // The longest path the profile functions take as it is (MAX_PATH less the
 // terminating NUL): they resolve the name into a buffer of MAX_PATH.
 inline constexpr size_t kMaxProfilePath = 259;

@@ -114,19 +114,28 @@ std::optional<double> UnitFromText(std::string_view text)
     return static_cast<double>(negative ? -value : value);
 }
 
-// "%f": fixed point, six decimals, always '.'.
-template <size_t N>
-const char* FormatUnit(double unit, char (&buffer)[N])
+// The unit's text as the scan reads it: a character beyond ASCII is no part of
+// a number and ends the scan, as any other letter does.
+std::string ScannedText(std::u16string_view text)
 {
-    // printf rather than to_chars, whose floating-point part would link over 170 KB of
-    // tables into the program; '.' whatever locale a DLL in the process gave the C runtime.
-    const int length = std::snprintf(buffer, N, "%.6f", unit);
-    if (length < 0 || static_cast<size_t>(length) >= N) {
-        buffer[0] = '\0';
-        return buffer;
-    }
+    std::string scanned(text.size(), '\0');
+    std::transform(text.begin(), text.end(), scanned.begin(),
+                   [](char16_t c) { return c < 0x80 ? static_cast<char>(c) : '\x7F'; });
+    return scanned;
+}
+
+// "%f": fixed point, six decimals, always '.'.
+std::u16string FormatUnit(double unit)
+{
+    // Large enough for the fixed-point text of any double. printf rather than to_chars,
+    // whose floating-point part would link over 170 KB of tables into the program; '.'
+    // whatever locale a DLL in the process gave the C runtime.
+    char buffer[400];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.6f", unit);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof buffer)
+        return {};
     std::replace(buffer, buffer + length, ',', '.');
-    return buffer;
+    return std::u16string(buffer, buffer + length);
 }
 
 // ---- One row's key into its field, by the field's type ----------------------
@@ -163,13 +172,14 @@ void Read(ProfileStore& profile, const SettingRow& row, ShapeKind& shape)
 
 void Read(ProfileStore& profile, const SettingRow& row, double& unit)
 {
-    if (const std::optional<double> read = UnitFromText(profile.getString(row.section, row.key)))
+    const std::u16string text = profile.getString(row.section, row.key);
+    if (const std::optional<double> read = UnitFromText(ScannedText(text)))
         unit = *read;
 }
 
-void Read(ProfileStore& profile, const SettingRow& row, std::string& text)
+void Read(ProfileStore& profile, const SettingRow& row, std::u16string& text)
 {
-    if (std::string read = profile.getString(row.section, row.key); !read.empty())
+    if (std::u16string read = profile.getString(row.section, row.key); !read.empty())
         text = std::move(read);
 }
 
@@ -190,14 +200,12 @@ bool Write(ProfileStore& profile, const SettingRow& row, ShapeKind shape)
 
 bool Write(ProfileStore& profile, const SettingRow& row, double unit)
 {
-    // Large enough for the fixed-point text of any double.
-    char text[400];
-    return profile.writeString(row.section, row.key, FormatUnit(unit, text));
+    return profile.writeString(row.section, row.key, FormatUnit(unit));
 }
 
-bool Write(ProfileStore& profile, const SettingRow& row, const std::string& text)
+bool Write(ProfileStore& profile, const SettingRow& row, const std::u16string& text)
 {
-    return profile.writeString(row.section, row.key, text.c_str());
+    return profile.writeString(row.section, row.key, text);
 }
 
 // ---- The table's own rules ---------------------------------------------------
@@ -222,7 +230,7 @@ constexpr bool RuleFitsField(const SettingRow& row)
     case SettingRule::UnitText:
         return Holds<double>(row);
     case SettingRule::Text:
-        return Holds<std::string>(row);
+        return Holds<std::u16string>(row);
     }
     return false;
 }
@@ -301,6 +309,12 @@ std::optional<Point> Settings::dialogPlace(Size dialogSize, int32_t captionHeigh
     if (!TitleBarReachable(stored, dialogSize, captionHeight, workAreas))
         return std::nullopt;
     return stored;
+}
+
+Point Settings::zoomPlace(Size zoomSize, int32_t captionHeight,
+                          std::span<const Rect> workAreas) const
+{
+    return ReachablePlace({zoomX, zoomY}, kZoomDefaultPlace, zoomSize, captionHeight, workAreas);
 }
 
 int32_t Settings::clampedPenSize() const

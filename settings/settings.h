@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "measure/edges.h"
@@ -18,16 +19,18 @@
 #include "measure/zoom_geometry.h"
 
 // The INI file as the settings store sees it (the platform's
-// private-profile calls on the file the application named).
+// private-profile calls on the file the application named). Section and key
+// names are ASCII; values are UTF-16 text, as the platform's wide profile
+// calls read and write them.
 class ProfileStore {
 public:
     // The key's integer value, or `defaultValue` when the key is absent.
     virtual int32_t getInt(const char* section, const char* key, int32_t defaultValue) = 0;
     // The key's text; empty when the key is absent.
-    virtual std::string getString(const char* section, const char* key) = 0;
+    virtual std::u16string getString(const char* section, const char* key) = 0;
     // Both writers return true when the value reached the file.
     virtual bool writeInt(const char* section, const char* key, int32_t value) = 0;
-    virtual bool writeString(const char* section, const char* key, const char* text) = 0;
+    virtual bool writeString(const char* section, const char* key, std::u16string_view text) = 0;
 
 protected:
     ~ProfileStore() = default;
@@ -60,10 +63,10 @@ struct Settings {
     int32_t dlgX = -1;
     int32_t dlgY = -1;
     // What "Copy measurement" puts on the clipboard as text (readout.h).
-    std::string copyFormat = kDefaultCopyFormat;
+    std::u16string copyFormat = kDefaultCopyFormat;
     // The global hot key of measurement mode as text (settings/hot_key.h);
     // empty for none. A text that names no hot key is kept as it was read.
-    std::string hotKey{};
+    std::u16string hotKey{};
     // An icon in the notification area, where the main dialog goes instead
     // of being minimized or closed.
     int32_t tray = 0;
@@ -110,6 +113,10 @@ struct Settings {
     // would open without settings.
     std::optional<Point> dialogPlace(Size dialogSize, int32_t captionHeight,
                                      std::span<const Rect> workAreas) const;
+    // Where the zoom window opens: the stored place when the title bar of a
+    // window of `zoomSize` would be reachable there, by the same rule;
+    // otherwise kZoomDefaultPlace.
+    Point zoomPlace(Size zoomSize, int32_t captionHeight, std::span<const Rect> workAreas) const;
 
     // ---- The values as the windows use them --------------------------------
     int32_t clampedPenSize() const;        // kMinPenSize..kMaxPenSize
@@ -155,7 +162,7 @@ enum class SettingWrite {
 
 struct SettingRow {
     using Field = std::variant<int32_t Settings::*, Color Settings::*, ShapeKind Settings::*,
-                               double Settings::*, std::string Settings::*>;
+                               double Settings::*, std::u16string Settings::*>;
 
     const char* section;
     const char* key;
@@ -174,10 +181,10 @@ inline constexpr char kZoomDlgSection[] = "ZoomDlg";
 // Every setting, in the order of the save: a file the first save creates
 // holds the sections "ZoomDlg", "PseudoDesktop", "MainDlg" in this order.
 inline constexpr SettingRow kSettingsTable[] = {
-    // 0 and below count as unset, so a zoom window at the left or top screen
-    // edge (or on a monitor beyond it) comes back at 10 on that axis.
-    {kZoomDlgSection, "DlgX", &Settings::zoomX, SettingRule::Positive, 6},
-    {kZoomDlgSection, "DlgY", &Settings::zoomY, SettingRule::Positive, 7},
+    // Any place, left of or above the primary monitor too: the zoom window
+    // goes there when its title bar can be reached (Settings::zoomPlace).
+    {kZoomDlgSection, "DlgX", &Settings::zoomX, SettingRule::AsRead, 6},
+    {kZoomDlgSection, "DlgY", &Settings::zoomY, SettingRule::AsRead, 7},
     {kZoomDlgSection, "Width", &Settings::zoomWidth, SettingRule::Positive, 3},
     {kZoomDlgSection, "Height", &Settings::zoomHeight, SettingRule::Positive, 4},
     {kZoomDlgSection, "Zoom", &Settings::zoomRatio, SettingRule::Positive, 5},

@@ -15,7 +15,7 @@ inline BOOL CALLBACK CollectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas
 {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (::GetMonitorInfoA(monitor, &info))
+    if (::GetMonitorInfoW(monitor, &info))
         reinterpret_cast<std::vector<Rect>*>(areas)->push_back(ToRect(info.rcWork));
     return TRUE;
 }
@@ -33,7 +33,7 @@ inline BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM monito
 {
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (::GetMonitorInfoA(monitor, &info)) {
+    if (::GetMonitorInfoW(monitor, &info)) {
         reinterpret_cast<std::vector<Monitor>*>(monitors)->push_back(
             {ToRect(info.rcMonitor), ToRect(info.rcWork),
              (info.dwFlags & MONITORINFOF_PRIMARY) != 0});

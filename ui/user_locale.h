@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "framework/win_app.h"
+#include "ui/core_text.h"
 
 // The decimal point as the user's locale writes it (Control Panel's "Decimal
-// symbol"), as UTF-8; "." when it cannot be read.
-inline std::string UserDecimalPoint()
+// symbol"); "." when it cannot be read.
+inline std::u16string UserDecimalPoint()
 {
     wchar_t symbol[8] = {};
     if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol, 8) <= 1)
-        return ".";
-    return ToUtf8(symbol);
+        return u".";
+    return FromWide(symbol);
 }

@@ -1,6 +1,7 @@
 // Timings of measurement mode in the running program, taken from outside it:
 //   - one mouse move with a rectangle in progress (two XOR figures, the measurement, the
-//     fields and the toolbar refresh), without and with the zoom window open;
+//     fields and the toolbar refresh), without and with the zoom window open, and with
+//     100 shapes pinned to the frozen picture beside one with none;
 //   - entering measurement mode (hide, capture of the whole screen, overlay shown);
 //   - the screen capture alone, as the overlay takes it, in this process;
 //   - one paint of the zoom window at the default size and at 1023 x 1023 x 2.
@@ -305,6 +306,42 @@ PacedMoves TimePacedMoves(HWND fields, HWND overlay, HWND zoom, int moves)
     return {Median(times), (ThreadTime(overlay) - threadTimeBefore) / moves};
 }
 
+// Pins `count` lines to the frozen picture as Shift held at their finishing presses
+// does, spread over the screen, and waits until the program has pinned them all.
+void PinLines(HWND dialog, HWND overlay, int count)
+{
+    RECT screen{};
+    GetClientRect(overlay, &screen);
+    const LONG columns = 10;
+    const LONG width = (screen.right - 100) / columns;
+    const LONG height = (screen.bottom - 100) / ((count + columns - 1) / columns);
+    LONG dx = 0;
+    for (int i = 0; i < count; ++i) {
+        const LONG x = 50 + (i % columns) * width, y = 50 + (i / columns) * height;
+        dx = width * 2 / 3 + i % 7;
+        PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(x, y));
+        PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(x, y));
+        PostMessageW(overlay, WM_MOUSEMOVE, 0, Packed(x + dx, y + height / 3));
+        PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT,
+                     Packed(x + dx, y + height / 3));
+        PostMessageW(overlay, WM_LBUTTONUP, MK_SHIFT, Packed(x + dx, y + height / 3));
+    }
+    const std::string lastX = std::to_string(dx);
+    e2e::WaitFor([&] { return e2e::ControlText(dialog, IDC_PIXEL_X) == lastX; });
+    // The picture drawn anew once, as after any pin, before the moves are timed.
+    RedrawWindow(overlay, nullptr, nullptr, RDW_UPDATENOW);
+}
+
+// Takes every pinned shape off the picture again (Delete), and waits until it shows so.
+void ClearPinned(HWND overlay)
+{
+    PostMessageW(overlay, WM_KEYDOWN, VK_DELETE, 0);
+    PostMessageW(overlay, WM_KEYUP, VK_DELETE, 0xC0000000);
+    // Sent after the posted keys: it returns once they are handled, the paint done.
+    SendMessageW(overlay, WM_NULL, 0, 0);
+    RedrawWindow(overlay, nullptr, nullptr, RDW_UPDATENOW);
+}
+
 // Seconds per paint of the zoom window: invalidated and painted at once, `paints` times.
 double TimePaints(HWND zoom, int paints)
 {
@@ -400,7 +437,7 @@ int Bench(int moves)
 
     {
         Run run(Ini(0, ""));
-        std::vector<double> enter, perMove, perSnappedMove;
+        std::vector<double> enter, perMove, perSnappedMove, perMoveOverBoard;
         for (int round = 0; round < kRepeats; ++round) {
             const double start = Now();
             PressStart(run.dialog);
@@ -408,10 +445,20 @@ int Bench(int moves)
             if (!overlay)
                 throw e2e::HarnessError("no overlay");
             enter.push_back(Now() - start);
-            // Interleaved, so that both see the same machine.
-            perMove.push_back(TimeMoves(run.dialog, overlay, moves, 2 * round));
+            // Interleaved, so that all see the same machine, the board first every
+            // other round.
+            const auto overBoard = [&] {
+                PinLines(run.dialog, overlay, 100);
+                perMoveOverBoard.push_back(TimeMoves(run.dialog, overlay, moves, 3 * round + 2));
+                ClearPinned(overlay);
+            };
+            if (round % 2)
+                overBoard();
+            perMove.push_back(TimeMoves(run.dialog, overlay, moves, 3 * round));
             perSnappedMove.push_back(
-                TimeMoves(run.dialog, overlay, moves, 2 * round + 1, MK_CONTROL));
+                TimeMoves(run.dialog, overlay, moves, 3 * round + 1, MK_CONTROL));
+            if (round % 2 == 0)
+                overBoard();
             PressStart(run.dialog);
             e2e::WaitFor([&] { return !IsWindow(overlay); });
         }
@@ -419,6 +466,10 @@ int Bench(int moves)
         Report("one mouse move, rectangle in progress", Median(perMove), "us");
         Report("one mouse move with Ctrl (snapping), rectangle in progress", Median(perSnappedMove),
                "us");
+        Report("one mouse move over 100 pinned shapes, rectangle in progress",
+               Median(perMoveOverBoard), "us");
+        std::printf("%-58s %10.2f\n", "  over 100 pinned shapes / over none",
+                    Median(perMoveOverBoard) / Median(perMove));
     }
 
     struct ZoomCase {

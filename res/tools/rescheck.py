@@ -286,14 +286,10 @@ class Checker:
             self.expect(all(item[2] for item in popups[0][3] if item[1]), f"{where}: an item without a text")
 
     def strings(self):
-        ids = [101, 102, 110, 111] + list(range(120, 125)) + [130, 131] + list(range(32771, 32783)) + [32790, 32791]
+        ids = [101, 102, 110, 111] + list(range(120, 125)) + [130, 131] + list(range(140, 144)) + list(range(32771, 32783)) + [32790, 32791]
         for language in (ENGLISH, JAPANESE):
             strings = parse_strings(self.resources, language)
             self.expect(sorted(strings) == ids, f"strings/{language:04x}: ids {sorted(strings)}, expected {ids}")
-            for sid, text in strings.items():
-                # The tooltip buffer holds 79 bytes; in code page 932 a character takes at most 2.
-                if 32771 <= sid <= 32775 or sid in (32782, 32790):
-                    self.expect(len(text.encode("cp932", "replace")) <= 79, f"string {sid}: too long for a tooltip")
         self.expect(parse_strings(self.resources, ENGLISH).get(32779, "").count('"') == 2,
                     "string 32779: the quotation marks around shadow are missing")
         for language in (ENGLISH, JAPANESE):
@@ -304,7 +300,11 @@ class Checker:
     def others(self):
         self.expect((RT_MANIFEST, 1, NEUTRAL) in self.resources, "manifest 1: missing or not language-neutral")
         manifest = self.resources.get((RT_MANIFEST, 1, NEUTRAL), b"").decode("utf-8", "replace")
-        for needle in ("Microsoft.Windows.Common-Controls", "PerMonitorV2, PerMonitor", "true/pm"):
+        for needle in ("Microsoft.Windows.Common-Controls", "PerMonitorV2, PerMonitor", "true/pm",
+                       '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>',
+                       # Windows 10 and 11, 8.1, 8 and 7: the program starts on each.
+                       "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+                       "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"):
             self.expect(needle in manifest, f"manifest 1: '{needle}' missing")
         versions = [k for k in self.resources if k[0] == RT_VERSION]
         self.expect(len(versions) == 1, f"version: {len(versions)} resources, expected 1")

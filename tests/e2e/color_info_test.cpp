@@ -11,17 +11,13 @@
 #include <vector>
 
 #include "harness/clipboard.h"
+#include "harness/ini_text.h"
 #include "harness/layout.h"
 #include "harness/measure_mode.h"
 #include "harness/x_server.h"
 
 namespace e2e {
 namespace {
-
-// The zoom settings of the defaults: the image is 255 x 205 client pixels.
-constexpr LONG kWidth = 51;
-constexpr LONG kHeight = 41;
-constexpr LONG kRatio = 5;
 
 constexpr Colour kGrey = RGB(0x76, 0x76, 0x76);
 constexpr Colour kLighterGrey = RGB(0x77, 0x77, 0x77);
@@ -157,8 +153,8 @@ protected:
     // The colour of the zoom image's block that the guide cross frames, inside its lines.
     Colour FramedBlock()
     {
-        POINT inside{kRatio * ((kWidth - 1) / 2) + kRatio / 2,
-                     kRatio * ((kHeight - 1) / 2) + kRatio / 2};
+        POINT inside{kDefaultZoomRatio * ((kDefaultZoomWidth - 1) / 2) + kDefaultZoomRatio / 2,
+                     kDefaultZoomRatio * ((kDefaultZoomHeight - 1) / 2) + kDefaultZoomRatio / 2};
         ClientToScreen(Zoom(), &inside);
         return ScreenShot::Take({inside.x, inside.y, inside.x + 1, inside.y + 1})
             .At(inside.x, inside.y);
@@ -293,15 +289,16 @@ TEST_F(ColorStrip, FitsItsTextsBelowTheImageWhichKeepsItsSizeAndPlace)
     EXPECT_EQ(10, WindowRect(zoom).top);
     RECT client{};
     GetClientRect(zoom, &client);
-    EXPECT_GE(client.right, kRatio * kWidth);
-    EXPECT_GT(client.bottom, kRatio * kHeight);
+    EXPECT_GE(client.right, kDefaultZoomRatio * kDefaultZoomWidth);
+    EXPECT_GT(client.bottom, kDefaultZoomRatio * kDefaultZoomHeight);
     const std::optional<DialogLayout> layout = ReadLayout(zoom);
     ASSERT_TRUE(layout) << "the probe read no layout";
     for (const int id : kStripControls) {
         const ControlLayout* control = layout->Find(id);
         ASSERT_TRUE(control) << "no control " << id;
         EXPECT_TRUE(control->style & WS_VISIBLE) << id;
-        EXPECT_GE(control->rect.top, kRatio * kHeight) << id << " lies on the image";
+        EXPECT_GE(control->rect.top, kDefaultZoomRatio * kDefaultZoomHeight)
+            << id << " lies on the image";
         EXPECT_GE(control->rect.left, 0) << id;
         EXPECT_LE(control->rect.right, client.right) << id << " is cut at the right";
         EXPECT_LE(control->rect.bottom, client.bottom) << id << " is cut at the bottom";
@@ -316,8 +313,8 @@ TEST_F(ColorStrip, IsNotThereWithTheSettingOff)
     const HWND zoom = Zoom();
     RECT client{};
     GetClientRect(zoom, &client);
-    EXPECT_EQ(kRatio * kWidth, client.right);
-    EXPECT_EQ(kRatio * kHeight, client.bottom);
+    EXPECT_EQ(kDefaultZoomRatio * kDefaultZoomWidth, client.right);
+    EXPECT_EQ(kDefaultZoomRatio * kDefaultZoomHeight, client.bottom);
     for (const int id : kStripControls)
         EXPECT_EQ(nullptr, GetDlgItem(zoom, id)) << id;
 }
@@ -344,7 +341,8 @@ TEST_F(ColorStrip, GrowsWithItsFontOnAChangeOfScaleAndComesBack)
     for (const int id : kStripControls) {
         const ControlLayout* control = large->Find(id);
         ASSERT_TRUE(control) << id;
-        EXPECT_GE(control->rect.top, kRatio * kHeight) << id << " lies on the image";
+        EXPECT_GE(control->rect.top, kDefaultZoomRatio * kDefaultZoomHeight)
+            << id << " lies on the image";
         EXPECT_LE(control->rect.right, Width(large->client)) << id;
         EXPECT_LE(control->rect.bottom, Height(large->client)) << id;
     }
@@ -395,7 +393,7 @@ struct CopiedLineCase {
     friend void PrintTo(const CopiedLineCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class ColorContrastCopy : public ColorTest, public testing::WithParamInterface<CopiedLineCase> {
+class ContrastCopyChecks : public ColorTest {
 protected:
     // A line of 3 right and 4 down, finished.
     void MeasureALine()
@@ -411,6 +409,9 @@ protected:
         XKey(L"ctrl+shift+c");
     }
 };
+
+class ColorContrastCopy : public ContrastCopyChecks,
+                          public testing::WithParamInterface<CopiedLineCase> {};
 
 TEST_P(ColorContrastCopy, AddsALineOnceBothColoursAreTakenUntilTheModeEnds)
 {
@@ -455,6 +456,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, ColorContrastCopy,
                          testing::Values(CopiedLineCase{"WithoutZoom", false},
                                          CopiedLineCase{"WithTheStrip", true}),
                          CaseName());
+
+// A Japanese UI over a Western code page for programs that are not Unicode, and a
+// template in Japanese, which no such code page holds, from a settings file in UTF-16
+// (which the profile functions read as Unicode): the contrast line goes below the
+// template's text, and both reach the clipboard whole.
+class SplitLocaleColorContrastCopy : public ContrastCopyChecks {
+protected:
+    WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
+};
+
+TEST_F(SplitLocaleColorContrastCopy, TheLineGoesBelowAJapaneseTemplateWhole)
+{
+    LaunchOverPattern(Utf16File(MeasureIni("CopyFormat=幅 {dx} × 高さ {dy}\r\n")), KnownColours);
+    EnterMeasureMode();
+    MeasureALine();
+    TakeColours(kOnGrey, kOnWhite);
+    CopyMeasurement();
+    EXPECT_TRUE(WaitForClipboardText("幅 3 × 高さ 4\r\n#767676 on #FFFFFF: 4.54:1 AA"))
+        << ClipboardTextSeen();
+}
 
 // ---------------------------------------------------------------------------
 // Setup's check box
@@ -510,20 +532,36 @@ TEST_F(JapaneseColorInfoSetting, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
 class JapaneseColorStrip : public ColorTest {
 protected:
     WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+
+    void ExpectJapanesePassMarksThatFit()
+    {
+        StartOverKnownColours(ColorIni(true));
+        TakeColours(kOnGrey, kOnWhite);
+        EXPECT_TRUE(WaitForStrip(IDC_STRIP_RATIO, "4.54:1")) << Strip(IDC_STRIP_RATIO);
+        EXPECT_EQ("通常の文字: AA 適合、AAA 不適合", Strip(IDC_STRIP_TEXT_CHECK));
+        EXPECT_EQ("大きな文字: AA 適合、AAA 適合", Strip(IDC_STRIP_LARGE_TEXT_CHECK));
+        EXPECT_EQ("テキスト以外: 適合", Strip(IDC_STRIP_NON_TEXT_CHECK));
+        EXPECT_EQ("#FFFFFF", Strip(IDC_STRIP_HEX));
+        const std::optional<DialogLayout> layout = ReadLayout(Zoom());
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*layout, 96));
+    }
+};
+
+// The same texts over a Western code page for programs that are not Unicode.
+class SplitLocaleColorStrip : public JapaneseColorStrip {
+protected:
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
 };
 
 TEST_F(JapaneseColorStrip, SaysThePassMarksInJapaneseAndFitsThem)
 {
-    StartOverKnownColours(ColorIni(true));
-    TakeColours(kOnGrey, kOnWhite);
-    EXPECT_TRUE(WaitForStrip(IDC_STRIP_RATIO, "4.54:1")) << Strip(IDC_STRIP_RATIO);
-    EXPECT_EQ("通常の文字: AA 適合、AAA 不適合", Strip(IDC_STRIP_TEXT_CHECK));
-    EXPECT_EQ("大きな文字: AA 適合、AAA 適合", Strip(IDC_STRIP_LARGE_TEXT_CHECK));
-    EXPECT_EQ("テキスト以外: 適合", Strip(IDC_STRIP_NON_TEXT_CHECK));
-    EXPECT_EQ("#FFFFFF", Strip(IDC_STRIP_HEX));
-    const std::optional<DialogLayout> layout = ReadLayout(Zoom());
-    ASSERT_TRUE(layout);
-    EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*layout, 96));
+    ExpectJapanesePassMarksThatFit();
+}
+
+TEST_F(SplitLocaleColorStrip, SaysThePassMarksInJapaneseAndFitsThem)
+{
+    ExpectJapanesePassMarksThatFit();
 }
 
 class HighDpiColorStrip : public ColorTest {};
@@ -537,14 +575,15 @@ TEST_F(HighDpiColorStrip, FitsItsTextsAtTheLargerScale)
     RECT client{};
     GetClientRect(zoom, &client);
     // The image is of screen pixels at any scale.
-    EXPECT_GE(client.right, kRatio * kWidth);
+    EXPECT_GE(client.right, kDefaultZoomRatio * kDefaultZoomWidth);
     const std::optional<DialogLayout> layout = ReadLayout(zoom);
     ASSERT_TRUE(layout);
     EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*layout, 144));
     for (const int id : kStripControls) {
         const ControlLayout* control = layout->Find(id);
         ASSERT_TRUE(control) << id;
-        EXPECT_GE(control->rect.top, kRatio * kHeight) << id << " lies on the image";
+        EXPECT_GE(control->rect.top, kDefaultZoomRatio * kDefaultZoomHeight)
+            << id << " lies on the image";
         EXPECT_LE(control->rect.right, client.right) << id;
         EXPECT_LE(control->rect.bottom, client.bottom) << id;
     }

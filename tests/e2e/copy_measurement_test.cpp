@@ -2,6 +2,7 @@
 // dialog's system menu, puts the values on the clipboard as text from the template in
 // the settings file, with the user's decimal point, and during measurement mode the
 // picture of the last shape on the frozen screen.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -195,6 +196,50 @@ TEST_F(JapaneseCopy, TheSystemMenuItemIsInJapanese)
 }
 
 // ---------------------------------------------------------------------------
+// Over a Western code page for programs that are not Unicode, under a Japanese UI
+// language: the template reaches the clipboard exactly as the file holds it.
+
+class SplitLocaleCopy : public CopyTest {
+protected:
+    WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
+
+    // Measures the line of MeasureALine and copies it with Ctrl+Shift+C.
+    void CopyALine(const std::string& ini)
+    {
+        EmptyTheClipboard();
+        LaunchOverPattern(ini);
+        EnterMeasureMode();
+        MeasureALine();
+        XKey(L"ctrl+shift+c");
+    }
+};
+
+// An ANSI file, which the profile functions read in the code page: 0xD7 is its "×".
+TEST_F(SplitLocaleCopy, ATemplateInTheCodePageComesOutWhole)
+{
+    CopyALine(MeasureIni("CopyFormat={dx} \xD7 {dy}\r\n"));
+    EXPECT_TRUE(WaitForClipboardText("3 × 4")) << ClipboardTextSeen();
+}
+
+// Japanese, which no Western code page holds, from a file in UTF-16 with its byte-order
+// mark, which the profile functions read as Unicode; the save at the end keeps it.
+TEST_F(SplitLocaleCopy, AJapaneseTemplateFromAUnicodeFileComesOutWhole)
+{
+    const std::string format = "幅 {dx} × 高さ {dy}（{dist} ピクセル）\\t終";
+    CopyALine(Utf16File(MeasureIni("CopyFormat=" + format + "\r\n")));
+    EXPECT_TRUE(WaitForClipboardText("幅 3 × 高さ 4（5 ピクセル）\t終")) << ClipboardTextSeen();
+
+    ASSERT_TRUE(RightClick({300, 300}));
+    ASSERT_TRUE(WaitForIdle());
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(App().WaitForExit());
+    const std::optional<std::string> saved = TextOfUtf16File(IniText());
+    ASSERT_TRUE(saved) << "the settings file is no longer UTF-16";
+    EXPECT_EQ(format, IniValue(*saved, "MainDlg", "CopyFormat").value_or("<none>"));
+}
+
+// ---------------------------------------------------------------------------
 // The picture
 
 TEST_F(CopyTest, ThePictureIsTheFrozenScreenAroundTheShapeWithThePenAndTheLabel)
@@ -257,6 +302,11 @@ TEST_F(CopyTest, ThePictureIsTheFrozenScreenAroundTheShapeWithThePenAndTheLabel)
         }
     }
     EXPECT_GT(dark, 20) << "no text in the strip below";
+
+    // Opaque: a program that honours alpha pastes it as it shows here.
+    const long transparent = std::count_if(picture->alphas.begin(), picture->alphas.end(),
+                                           [](BYTE a) { return a != 255; });
+    EXPECT_EQ(0, transparent) << "pixels not opaque, of " << picture->alphas.size();
 }
 
 }  // namespace

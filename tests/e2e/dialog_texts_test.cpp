@@ -1,5 +1,5 @@
-// What the main dialog says, in English and under a Japanese UI language: its own
-// texts, its message and the toolbar's tooltips.
+// What the main dialog says, in English and under a Japanese UI language (also over a
+// Western code page): its own texts, its message and the toolbar's tooltips.
 #include <string>
 #include <vector>
 
@@ -35,6 +35,7 @@ protected:
 
 class DialogTexts : public TextChecks<PxtapeTest> {};
 class JapaneseDialogTexts : public TextChecks<JapanesePxtapeTest> {};
+class SplitLocaleDialogTexts : public TextChecks<SplitLocalePxtapeTest> {};
 
 TEST_F(DialogTexts, MainDialog)
 {
@@ -53,6 +54,10 @@ TEST_F(JapaneseDialogTexts, RejectedUnitMessage)
 {
     ExpectRejectionMessage(kJapanese);
 }
+TEST_F(SplitLocaleDialogTexts, RejectedUnitMessage)
+{
+    ExpectRejectionMessage(kJapanese);
+}
 
 // ---------------------------------------------------------------------------
 // Tooltips, shown by resting the real pointer on each button.
@@ -60,6 +65,8 @@ TEST_F(JapaneseDialogTexts, RejectedUnitMessage)
 class Tooltips : public PxtapeTest, public testing::WithParamInterface<TooltipCase> {};
 class JapaneseTooltips : public JapanesePxtapeTest,
                          public testing::WithParamInterface<TooltipCase> {};
+class SplitLocaleTooltips : public SplitLocalePxtapeTest,
+                            public testing::WithParamInterface<TooltipCase> {};
 
 TEST_P(Tooltips, ShowTheCommandsText)
 {
@@ -73,8 +80,15 @@ TEST_P(JapaneseTooltips, ShowTheCommandsText)
     EXPECT_EQ(GetParam().japanese, HoverToolbarButton(GetParam().command));
 }
 
+TEST_P(SplitLocaleTooltips, ShowTheCommandsText)
+{
+    Launch();
+    EXPECT_EQ(GetParam().japanese, HoverToolbarButton(GetParam().command));
+}
+
 INSTANTIATE_TEST_SUITE_P(Buttons, Tooltips, testing::ValuesIn(kTooltips), CaseName());
 INSTANTIATE_TEST_SUITE_P(Buttons, JapaneseTooltips, testing::ValuesIn(kTooltips), CaseName());
+INSTANTIATE_TEST_SUITE_P(Buttons, SplitLocaleTooltips, testing::ValuesIn(kTooltips), CaseName());
 
 }  // namespace
 }  // namespace e2e

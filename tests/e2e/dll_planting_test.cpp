@@ -9,16 +9,19 @@
 #include "harness/ini_text.h"
 #include "harness/measure_mode.h"
 #include "harness/text.h"
+#include "harness/x_server.h"
 #include "ui_texts.h"
 
 namespace e2e {
 namespace {
 
 // What the program loads by name in the session below under Wine (WINEDEBUG=+loaddll:
-// its imports, theirs, the display driver, the common dialogs and what they load), and
-// what a Windows program with Common Controls 6 and the common dialogs is known to load.
+// its imports, theirs, the display driver, the common dialogs and what they load, the
+// imaging component that writes a PNG file), and what a Windows program with Common
+// Controls 6, the common dialogs and the imaging component is known to load.
 constexpr const wchar_t* kPlantedNames[] = {
     // Seen under Wine.
+    L"actxprxy.dll",
     L"advapi32.dll",
     L"combase.dll",
     L"comctl32.dll",
@@ -42,6 +45,7 @@ constexpr const wchar_t* kPlantedNames[] = {
     L"uxtheme.dll",
     L"version.dll",
     L"win32u.dll",
+    L"windowscodecs.dll",
     L"winex11.drv",
     L"winspool.drv",
     L"zlib1.dll",
@@ -83,6 +87,7 @@ constexpr const wchar_t* kPlantedNames[] = {
     L"urlmon.dll",
     L"userenv.dll",
     L"windows.storage.dll",
+    L"windowscodecsext.dll",
     L"winmm.dll",
     L"winsta.dll",
     L"wintypes.dll",
@@ -171,6 +176,41 @@ protected:
         ASSERT_TRUE(WaitForIdle()) << "measurement mode does not end";
     }
 
+    // A shape pinned and the board saved through the Save As dialog, as a PNG file
+    // written by the imaging component and a CSV file.
+    void PinAndSave()
+    {
+        EnterMeasureMode();
+        ASSERT_TRUE(Click({200, 120}));
+        ASSERT_TRUE(MoveTo({400, 180}));
+        {
+            ASSERT_TRUE(WaitForXFocus());
+            const HeldKey shift(L"shift", VK_SHIFT);
+            ASSERT_TRUE(Click({400, 180}));
+        }
+        XKey(L"ctrl+s");
+        // The common dialog's combo box of file types (<dlgs.h>: cmb1).
+        constexpr int kFileTypes = 0x470;
+        const HWND dialog = WaitForValue([&]() -> HWND {
+            for (HWND popup : App().Popups()) {
+                if (GetDlgItem(popup, kFileTypes) && IsOnXScreen(popup))
+                    return popup;
+            }
+            return nullptr;
+        });
+        ASSERT_NE(nullptr, dialog) << "no Save As dialog";
+        ASSERT_TRUE(XActivate(dialog));
+        const std::filesystem::path png = App().ExeFolder() / L"board.png";
+        TypeText(png.wstring());
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(WaitFor([&] {
+            return std::filesystem::exists(png) &&
+                   std::filesystem::exists(App().ExeFolder() / L"board.csv");
+        })) << "the files are not written";
+        ClickStartToLeave();
+        ASSERT_TRUE(WaitForIdle()) << "measurement mode does not end";
+    }
+
     void OpenSetupAndItsColorDialog()
     {
         const HWND setup = OpenSetup();
@@ -213,6 +253,7 @@ TEST_P(DllPlanting, NoCopyRunsInAWholeSessionAndTheSessionGoesAsUsual)
     ClickToolbarButton(ID_USE_ZOOM);
     ASSERT_TRUE(WaitFor([&] { return !Toolbar().IsChecked(ID_USE_ZOOM); })) << "zoom stays on";
     ASSERT_NO_FATAL_FAILURE(MeasureAndLeave(false));
+    ASSERT_NO_FATAL_FAILURE(PinAndSave());
     ASSERT_NO_FATAL_FAILURE(OpenSetupAndItsColorDialog());
     ASSERT_NO_FATAL_FAILURE(OpenAndCloseAboutBox());
     PressKeyIn(VK_ESCAPE);

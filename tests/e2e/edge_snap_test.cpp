@@ -23,11 +23,6 @@ constexpr RECT kBoxB{400, 100, 520, 180};
 constexpr RECT kBar{0, 250, 700, 260};
 constexpr RECT kLightBox{100, 300, 260, 380};
 
-bool Inside(const RECT& rect, LONG x, LONG y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 Colour Boxes(LONG x, LONG y)
 {
     if (Inside(kBoxA, x, y) || Inside(kBoxB, x, y) || Inside(kBar, x, y))
@@ -92,8 +87,7 @@ TEST_F(EdgeSnap, ALowContrastBoxIsNoEdgeAtTheDefaultTolerance)
 
 TEST_F(EdgeSnap, TheZoomWindowShowsTheSnappedPoint)
 {
-    // The zoom window's defaults, away from the boxes.
-    constexpr LONG kZoomWidth = 51, kZoomHeight = 41, kRatio = 5;
+    // The zoom window away from the boxes.
     LaunchOverPattern(MeasureIni("ZoomDlg=1\r\n") + "[ZoomDlg]\r\nDlgX=700\r\nDlgY=60\r\n", Boxes);
     EnterMeasureMode();
     HWND zoom = WaitForValue([&] { return ZoomWindow(); });
@@ -102,8 +96,8 @@ TEST_F(EdgeSnap, TheZoomWindowShowsTheSnappedPoint)
     ASSERT_TRUE(WaitFor([&] { return IsOnXScreen(zoom) && IsPlacedAsXHasIt(zoom); }));
     // Inside a block of the zoom image, clear of the guide cross around the middle one.
     const auto block = [&](const ScreenShot& shot, LONG dx, LONG dy) {
-        const LONG x = kRatio * ((kZoomWidth - 1) / 2 + dx) + 2;
-        const LONG y = kRatio * ((kZoomHeight - 1) / 2 + dy) + 2;
+        const LONG x = kDefaultZoomRatio * ((kDefaultZoomWidth - 1) / 2 + dx) + 2;
+        const LONG y = kDefaultZoomRatio * ((kDefaultZoomHeight - 1) / 2 + dy) + 2;
         return shot.At(shot.Area().left + x, shot.Area().top + y);
     };
     // The middle block is the box's corner pixel, the ones left of and above it white.

@@ -1,8 +1,8 @@
 // The global hot key ([MainDlg] Hotkey): pressed in another program it starts
 // measurement mode as the start button does, the main dialog restored first, and ends it
-// when pressed again; a combination another program holds is told once and the program
-// goes on without one; Setup's field sets it without a restart, and a text it cannot show
-// stays in the settings file as it was.
+// when pressed again; a combination another program holds is told once (in Japanese also
+// over a Western code page) and the program goes on without one; Setup's field sets it
+// without a restart, and a text it cannot show stays in the settings file as it was.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -133,6 +133,11 @@ class JapaneseHotKey : public HotKeyChecks {
 protected:
     WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
 };
+// The Japanese message over a Western code page for programs that are not Unicode.
+class SplitLocaleHotKey : public JapaneseHotKey {
+protected:
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
+};
 
 TEST_F(HotKey, StartsAndEndsMeasurementModeFromAnotherProgram)
 {
@@ -192,6 +197,11 @@ TEST_F(HotKey, TakenByAnotherProgramIsToldOnceAndTheProgramGoesOn)
 }
 
 TEST_F(JapaneseHotKey, TakenByAnotherProgramIsToldOnceAndTheProgramGoesOn)
+{
+    ExpectTakenMessage(kTakenJapanese);
+}
+
+TEST_F(SplitLocaleHotKey, TakenByAnotherProgramIsToldOnceAndTheProgramGoesOn)
 {
     ExpectTakenMessage(kTakenJapanese);
 }

@@ -4,12 +4,15 @@
 // when the shape ends; meanwhile its text is the overlay's name, which assistive tools
 // read. The Label setting and Setup's check box turn it off.
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/measure_mode.h"
+#include "harness/text.h"
 #include "harness/x_server.h"
 
 namespace e2e {
@@ -75,9 +78,7 @@ TEST_F(MeasureLabel, SaysTheLengthAndAngleAboveRightOfThePointer)
     LaunchOverPattern();
     EnterMeasureMode();
     const POINT from{100, 100}, to{400, 500};
-    ASSERT_TRUE(Click(from));
-    ASSERT_TRUE(MoveTo({250, 300}));
-    ASSERT_TRUE(MoveTo(to));
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
     ASSERT_TRUE(WaitForValues("300", "400", "500")) << Values();
     const std::optional<RECT> label = WaitForLabel("500.0 px  -53.1\xC2\xB0");
     ASSERT_TRUE(label) << SeenInstead("500.0 px  -53.1\xC2\xB0");
@@ -208,7 +209,9 @@ TEST_F(MeasureLabel, ShowsThePolyLinesSegmentAndGoesWithEscape)
     ASSERT_TRUE(Click({130, 140}));
     ASSERT_TRUE(MoveTo({130, 200}));
     ASSERT_TRUE(WaitForValues("0", "60", "110")) << Values();
-    ASSERT_TRUE(WaitForLabel("60.0 px  -90.0\xC2\xB0")) << SeenInstead("60.0 px  -90.0\xC2\xB0");
+    // The segment and the angle at the corner before it.
+    const std::string label = "60.0 px  -90.0\xC2\xB0  \xE2\x88\xA0 143.1\xC2\xB0";
+    ASSERT_TRUE(WaitForLabel(label)) << SeenInstead(label);
     RunXdotool(L"key Escape");
     EXPECT_TRUE(WaitForNoLabel()) << "the label stays";
     EXPECT_TRUE(OnOverlay());
@@ -262,6 +265,77 @@ TEST_F(JapaneseMeasureLabel, SetupsCheckBoxIsInJapaneseAndShowsTheSetting)
     EXPECT_EQ("ポインタの横にラベルを表示(&L)", WindowText(box));
     EXPECT_EQ(BST_UNCHECKED, SendMessageW(box, BM_GETCHECK, 0, 0));
     ASSERT_TRUE(CloseSetup(setup, IDCANCEL));
+}
+
+// ---------------------------------------------------------------------------
+// At 150 %: the message font at 144 DPI, half as tall again as at 96, and the clearance
+// of that scale: 18 pixels from the hot spot, below the cursor of 48 near the top.
+
+// The height of what is drawn on `face` in `area` of a picture, from the top row with ink
+// to the bottom one; 0 for none.
+LONG InkHeight(const RECT& area, Colour face, const std::function<Colour(LONG, LONG)>& at)
+{
+    LONG top = -1, bottom = -1;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            if (at(x, y) != face) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The same of the dialog colour in `area` of `shot`.
+LONG InkHeight(const ScreenShot& shot, const RECT& area)
+{
+    return InkHeight(area, GetSysColor(COLOR_3DFACE),
+                     [&](LONG x, LONG y) { return shot.At(x, y); });
+}
+
+// The same of `text` as the driver draws it in `font`, as the label draws it.
+LONG InkHeightOf(const std::wstring& text, const LOGFONTW& font)
+{
+    Canvas drawn(400, 100);
+    const RECT box{0, 0, drawn.Width(), drawn.Height()};
+    drawn.Fill(box, GetSysColor(COLOR_3DFACE));
+    drawn.CentredText(text, box, font, GetSysColor(COLOR_WINDOWTEXT));
+    return InkHeight(box, drawn.At(0, 0), [&](LONG x, LONG y) { return drawn.At(x, y); });
+}
+
+class HighDpiMeasureLabel : public MeasureLabel {};
+
+TEST_F(HighDpiMeasureLabel, TextIsHalfAsTallAgainAndKeepsTheClearanceOfTheScale)
+{
+    ASSERT_EQ(144u, MonitorDpiAt({0, 0})) << "this test needs a monitor at 144 DPI";
+    LaunchOverPattern();
+    EnterMeasureMode();
+    const POINT from{100, 100}, to{400, 500};
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
+    const std::string text = "500.0 px  -53.1\xC2\xB0";
+    const std::optional<RECT> label = WaitForLabel(text);
+    ASSERT_TRUE(label) << SeenInstead(text);
+    EXPECT_EQ(to.x + 18, label->left);
+    EXPECT_EQ(to.y - 18, label->bottom);
+
+    RECT inside = *label;
+    InflateRect(&inside, -GetSystemMetrics(SM_CXBORDER), -GetSystemMetrics(SM_CYBORDER));
+    const LONG seen = InkHeight(ScreenShot::TakeAll(), inside);
+    const LONG at96 = InkHeightOf(FromUtf8(text), MessageFontAt(96));
+    ASSERT_GT(at96, 0);
+    EXPECT_NEAR(1.5 * at96, seen, 1.0)
+        << "the text is " << seen << " pixels tall, " << at96 << " at 96 DPI";
+
+    // Near the top edge the label goes below the cursor.
+    const POINT top{100, 4};
+    ASSERT_TRUE(MoveTo(top));
+    const std::string upward = "96.0 px  90.0\xC2\xB0";
+    const std::optional<RECT> below = WaitForLabel(upward);
+    ASSERT_TRUE(below) << SeenInstead(upward);
+    EXPECT_EQ(top.y + 48, below->top);
+    EXPECT_EQ(top.x + 18, below->left);
 }
 
 }  // namespace

@@ -132,6 +132,11 @@ class JapaneseNotifyIcon : public NotifyIconChecks {
 protected:
     WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
 };
+// The Japanese menu over a Western code page for programs that are not Unicode.
+class SplitLocaleNotifyIcon : public JapaneseNotifyIcon {
+protected:
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
+};
 
 TEST_F(NotifyIcon, IsNotThereByDefaultAndTheCloseBoxEndsTheProgram)
 {
@@ -201,6 +206,11 @@ TEST_F(NotifyIcon, MenuShowsItsItemsAndExitEndsTheProgramWithTheSettingsSaved)
 }
 
 TEST_F(JapaneseNotifyIcon, MenuShowsItsItemsAndExitEndsTheProgramWithTheSettingsSaved)
+{
+    ExpectMenuAndExit(kJapaneseMenu);
+}
+
+TEST_F(SplitLocaleNotifyIcon, MenuShowsItsItemsAndExitEndsTheProgramWithTheSettingsSaved)
 {
     ExpectMenuAndExit(kJapaneseMenu);
 }

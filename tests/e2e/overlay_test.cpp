@@ -3,11 +3,13 @@
 // by an idle right press, the start button, another application or Exit.
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness/measure_mode.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 namespace {
@@ -154,6 +156,23 @@ TEST_F(Capture, ShowsTheScreenAsItWasWithoutTheMainDialog)
                               << before.top << "))";
 }
 
+// The frozen picture is a tool window: no button of its own in the taskbar, no entry in
+// Alt+Tab. Under Wine the window manager is told so through X.
+TEST_F(Capture, IsAToolWindowThatNoTaskbarShows)
+{
+    LaunchOverPattern();
+    const HWND overlay = EnterMeasureMode();
+    EXPECT_TRUE(ExStyle(overlay) & WS_EX_TOOLWINDOW) << std::hex << ExStyle(overlay);
+    EXPECT_TRUE(ExStyle(overlay) & WS_EX_TOPMOST) << std::hex << ExStyle(overlay);
+    if (UnderWine()) {
+        std::optional<std::string> states;
+        EXPECT_TRUE(WaitFor([&] {
+            states = XWindowProperty(overlay, "_NET_WM_STATE", "32a");
+            return states.value_or("").find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos;
+        })) << states.value_or("no _NET_WM_STATE");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Rubber bands
 
@@ -179,9 +198,7 @@ TEST_P(RubberBand, ShowsLiveValuesAndXorPixelsAndLeavesThePictureClean)
     EnterMeasureMode();
     const RECT dialogRect = DialogRect();
 
-    ASSERT_TRUE(Click(c.start));
-    ASSERT_TRUE(MoveTo({(c.start.x + c.end.x) / 2, (c.start.y + c.end.y) / 2}));
-    ASSERT_TRUE(MoveTo(c.end));
+    ASSERT_NO_FATAL_FAILURE(StartShape(c.start, c.end));
     EXPECT_TRUE(WaitForValues(c.dx, c.dy, c.dist)) << "values: " << Values();
 
     const Figure figure{c.figure, c.start, c.end};

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/ini_text.h"
 #include "harness/measure_mode.h"
 #include "harness/text.h"
+#include "tests/original_keys.h"
 
 namespace e2e {
 namespace {
@@ -115,20 +117,14 @@ struct TroubleCase {
     friend void PrintTo(const TroubleCase& c, std::ostream* out) { *out << c.name; }
 };
 
-const char* const kEveryKey[][2] = {
-    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
-    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
-    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
-    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
-    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
-    {"MainDlg", "DlgY"},
-};
-
 class SettingsTrouble : public MeasureModeTest, public testing::WithParamInterface<TroubleCase> {
 protected:
     void TearDown() override
     {
         Unlock();
+        // Wine, as Windows, deletes no read-only file: the run's folder would stay.
+        if (!m_readOnly.empty())
+            SetFileAttributesW(m_readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
         MeasureModeTest::TearDown();
     }
 
@@ -145,6 +141,7 @@ protected:
             break;
         case Trouble::ReadOnlyFile:
             SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY);
+            m_readOnly = ini;
             break;
         case Trouble::LockedFile:
             // Held open with no sharing, as another program may hold it.
@@ -163,36 +160,14 @@ protected:
     }
 
     HANDLE m_lock = INVALID_HANDLE_VALUE;
+    fs::path m_readOnly;
     std::optional<std::string> m_iniBefore;
     std::vector<std::wstring> m_treeBefore;
 };
 
-// Whether the read-only attribute keeps a writer out here: Wine run as root lets the
-// writer in, as the Unix permissions it maps the attribute to do not bind root.
-bool ReadOnlyBinds()
-{
-    wchar_t temp[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, temp);
-    const fs::path probe =
-        fs::path(temp) / (L"pxtape-ro-probe-" + std::to_wstring(GetCurrentProcessId()));
-    WriteFileText(probe, "x");
-    SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
-    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    const bool binds = file == INVALID_HANDLE_VALUE;
-    if (!binds)
-        CloseHandle(file);
-    SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(probe.c_str());
-    return binds;
-}
-
 TEST_P(SettingsTrouble, StartsMeasuresAndEndsWithTheSettingsSavedOrTheLossTold)
 {
     const TroubleCase& c = GetParam();
-    if (c.trouble == Trouble::ReadOnlyFile && !ReadOnlyBinds()) {
-        GTEST_SKIP() << "the read-only attribute does not keep writers out here (Wine as root)";
-    }
     const Outcome outcome = c.outcome;
     const std::optional<std::string> sharedBefore = ReadFileText(SharedIni());
 
@@ -243,7 +218,7 @@ TEST_P(SettingsTrouble, StartsMeasuresAndEndsWithTheSettingsSavedOrTheLossTold)
         return;
     }
     ASSERT_TRUE(after) << "no settings file beside the program";
-    for (const auto& key : kEveryKey) {
+    for (const auto& key : kOriginalKeys) {
         EXPECT_TRUE(IniValue(*after, key[0], key[1]))
             << "[" << key[0] << "] " << key[1] << " missing";
     }
@@ -377,6 +352,15 @@ TEST_F(JapaneseUnsavedSettings, MessageNamesTheFile)
     EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
 }
 
+class SplitLocaleUnsavedSettings : public UnsavedMessageTest<SplitLocalePxtapeTest> {};
+
+TEST_F(SplitLocaleUnsavedSettings, MessageNamesTheFile)
+{
+    const std::wstring text = UnsavedMessage();
+    EXPECT_EQ(L"設定を次のファイルに保存できませんでした:\n" + App().IniPath().wstring(), text);
+    EXPECT_EQ(std::optional<DWORD>(0), App().ExitCode());
+}
+
 // ---------------------------------------------------------------------------
 // The file's bytes: ANSI text with CRLF line ends, the program's keys in their order,
 // everything else in the file kept.
@@ -411,6 +395,22 @@ TEST_F(SettingsBytes, AnExistingFileKeepsWhatIsNotTheProgramsOwn)
         "Zoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n[PseudoDesktop]\r\nPenSize=3\r\nPenColor="
         "8372223\r\n",
         App().ReadIni().value_or("<none>"));
+}
+
+// The save changes values, not the encoding: a UTF-16 file stays UTF-16.
+TEST_F(SettingsBytes, AUtf16FileStaysUtf16)
+{
+    Launch({.ini = Utf16File("[MainDlg]\r\nUserUnit=2.5\r\n[Other]\r\nName=定規\r\n")});
+    const RECT seen = WindowRect(Dialog());
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(App().WaitForExit());
+    EXPECT_EQ(Utf16File("[MainDlg]\r\nUserUnit=2.500000\r\nTopMost=0\r\nZoomDlg=0\r\nShape=0\r\n"
+                        "WaitTime=100\r\nDlgX=" +
+                        std::to_string(seen.left) + "\r\nDlgY=" + std::to_string(seen.top) +
+                        "\r\n[Other]\r\nName=定規\r\n[ZoomDlg]\r\nDlgX=10\r\nDlgY=10\r\n"
+                        "Width=51\r\nHeight=41\r\nZoom=5\r\nGuideColor=0\r\nGuideXOR=0\r\n"
+                        "[PseudoDesktop]\r\nPenSize=3\r\nPenColor=8372223\r\n"),
+              App().ReadIni().value_or("<none>"));
 }
 
 }  // namespace

@@ -289,6 +289,19 @@ protected:
 
     void PressSetupOk() { ClickSetupControl(IDOK); }
 
+    // A ratio out of its range, then one that is no number: the two messages, word for word.
+    void ExpectTheRefusedValuesMessages()
+    {
+        this->Launch({.ini = IniOf(kStored)});
+        this->OpenSetup();
+        TypeIntoSetupField(IDC_ZOOM_RATIO, L"1");
+        PressSetupOk();
+        EXPECT_EQ(RangeMessage(Texts(), 2, 255), CloseMessage().value_or("<no message>"));
+        TypeIntoSetupField(IDC_ZOOM_RATIO, L"x");
+        PressSetupOk();
+        EXPECT_EQ(Texts().integerMessage, CloseMessage().value_or("<no message>"));
+    }
+
     void ExpectHelpTextsFollowTheFocus()
     {
         const SetupTexts& t = Texts();
@@ -419,6 +432,12 @@ protected:
 };
 
 class JapaneseSetupTest : public SetupChecks<JapanesePxtapeTest> {
+protected:
+    const SetupTexts& Texts() const override { return kJapaneseSetup; }
+};
+
+// The same texts over a Western code page for programs that are not Unicode.
+class SplitLocaleSetupTest : public SetupChecks<SplitLocalePxtapeTest> {
 protected:
     const SetupTexts& Texts() const override { return kJapaneseSetup; }
 };
@@ -706,6 +725,7 @@ TEST_F(SetupDialog, StoredValueOutOfRangeIsReportedOnceAsTheDialogOpens)
 
 class SetupHelp : public SetupTest {};
 class JapaneseSetupHelp : public JapaneseSetupTest {};
+class SplitLocaleSetupHelp : public SplitLocaleSetupTest {};
 
 TEST_F(SetupHelp, FollowsTheFocus)
 {
@@ -721,16 +741,21 @@ TEST_F(JapaneseSetupHelp, FollowsTheFocus)
     ExpectHelpTextsFollowTheFocus();
 }
 
-TEST_F(JapaneseSetupHelp, RangeMessageIsJapanese)
+TEST_F(SplitLocaleSetupHelp, FollowsTheFocus)
 {
     Launch({.ini = IniOf(kStored)});
     OpenSetup();
-    TypeIntoSetupField(IDC_ZOOM_RATIO, L"1");
-    PressSetupOk();
-    EXPECT_EQ(RangeMessage(Texts(), 2, 255), CloseMessage().value_or("<no message>"));
-    TypeIntoSetupField(IDC_ZOOM_RATIO, L"x");
-    PressSetupOk();
-    EXPECT_EQ(Texts().integerMessage, CloseMessage().value_or("<no message>"));
+    ExpectHelpTextsFollowTheFocus();
+}
+
+TEST_F(JapaneseSetupHelp, RangeMessageIsJapanese)
+{
+    ExpectTheRefusedValuesMessages();
+}
+
+TEST_F(SplitLocaleSetupHelp, RangeMessageIsJapanese)
+{
+    ExpectTheRefusedValuesMessages();
 }
 
 // ---------------------------------------------------------------------------

@@ -19,13 +19,6 @@ RECT WorkArea()
     return area;
 }
 
-// The same bar moved so that its window's corner is at `corner`.
-RECT BarAt(const RECT& bar, POINT corner)
-{
-    return {corner.x, corner.y, corner.x + (bar.right - bar.left),
-            corner.y + (bar.bottom - bar.top)};
-}
-
 // ---------------------------------------------------------------------------
 // The main dialog
 
@@ -52,12 +45,9 @@ class StoredMainPlace : public PxtapeTest, public testing::WithParamInterface<Ma
 TEST_P(StoredMainPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
 {
     const MainPlaceCase& c = GetParam();
-    Launch({.ini = "[MainDlg]\r\nDlgX=" + std::to_string(c.x) + "\r\nDlgY=" + std::to_string(c.y) +
-                   "\r\n"});
-    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
-
-    const RECT bar = TitleBar(Dialog());
-    EXPECT_EQ("", GripProblem(bar));
+    Launch({.ini = StoredCornerIni("MainDlg", {c.x, c.y})});
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(Dialog(), "the main dialog", bar));
     if (c.opens == Opens::AsStored) {
         EXPECT_EQ(c.x, bar.left);
         EXPECT_EQ(c.y, bar.top);
@@ -71,11 +61,7 @@ TEST_P(StoredMainPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
 
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText(), "MainDlg");
-    ASSERT_TRUE(saved) << "no place saved";
-    EXPECT_EQ("", GripProblem(BarAt(bar, *saved)));
-    EXPECT_EQ(bar.left, saved->x);
-    EXPECT_EQ(bar.top, saved->y);
+    ExpectSavedAt(IniText(), "MainDlg", bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +81,8 @@ struct ZoomPlaceCase {
     const char* name;
     const char* x;
     const char* y;
-    POINT opensAt;
+    // None where the window manager may pull the window whole onto the screen.
+    std::optional<POINT> opensAt;
 
     friend void PrintTo(const ZoomPlaceCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -106,33 +93,32 @@ class StoredZoomPlace : public MeasureModeTest,
 TEST_P(StoredZoomPlace, OpensWithTheTitleBarOnTheScreenAndSavesAReachablePlace)
 {
     const ZoomPlaceCase& c = GetParam();
-    LaunchOverPattern(MeasureIni("ZoomDlg=1\r\n") + "[ZoomDlg]\r\nDlgX=" + c.x + "\r\nDlgY=" + c.y +
-                      "\r\n");
+    LaunchOverPattern(MeasureIni("ZoomDlg=1\r\n") + StoredCornerIni("ZoomDlg", c.x, c.y));
     EnterMeasureMode();
     HWND zoom = WaitForValue([&] { return ZoomWindow(); });
     ASSERT_NE(nullptr, zoom) << "no zoom window in measurement mode with zoom on";
-    ASSERT_TRUE(WaitUntilSteady(zoom)) << "the zoom window keeps moving";
-
-    const RECT bar = TitleBar(zoom);
-    EXPECT_EQ("", GripProblem(bar));
-    EXPECT_EQ(c.opensAt.x, bar.left);
-    EXPECT_EQ(c.opensAt.y, bar.top);
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(zoom, "the zoom window", bar));
+    if (c.opensAt) {
+        EXPECT_EQ(c.opensAt->x, bar.left);
+        EXPECT_EQ(c.opensAt->y, bar.top);
+    }
 
     ASSERT_TRUE(Click(Center(WindowRect(Control(IDOK)))));
     ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
-    const auto saved = SavedCorner(IniText(), "ZoomDlg");
-    ASSERT_TRUE(saved) << "no zoom place saved";
-    EXPECT_EQ(c.opensAt.x, saved->x);
-    EXPECT_EQ(c.opensAt.y, saved->y);
+    ExpectSavedAt(IniText(), "ZoomDlg", bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, StoredZoomPlace,
-    testing::Values(ZoomPlaceCase{"FarBeyondTheScreen", "2000000000", "2000000000", {10, 10}},
-                    ZoomPlaceCase{"BelowTheScreen", "300", "5000", {10, 10}},
-                    // 0 or less still counts as unset on its own axis.
-                    ZoomPlaceCase{"LeftOfTheScreen", "-400", "300", {10, 300}},
-                    ZoomPlaceCase{"PartlyOffOnTheRight", "1180", "300", {1180, 300}}),
+    testing::Values(ZoomPlaceCase{"FarBeyondTheScreen", "2000000000", "2000000000", POINT{10, 10}},
+                    ZoomPlaceCase{"BelowTheScreen", "300", "5000", POINT{10, 10}},
+                    // Off every monitor as a whole, not axis by axis.
+                    ZoomPlaceCase{"LeftOfTheScreen", "-400", "300", POINT{10, 10}},
+                    ZoomPlaceCase{"AboveTheScreen", "300", "-400", POINT{10, 10}},
+                    ZoomPlaceCase{"AtTheTopLeftCorner", "0", "0", POINT{0, 0}},
+                    ZoomPlaceCase{"PartlyOffOnTheLeft", "-150", "300", std::nullopt},
+                    ZoomPlaceCase{"PartlyOffOnTheRight", "1180", "300", POINT{1180, 300}}),
     CaseName());
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Measurement mode on two monitors: the overlay covers the virtual screen and holds the
 // capture of both monitors, a shape drawn across the border between them measures in
 // the virtual screen's pixels, the zoom window magnifies across the border and shows
-// black where no monitor is, the setting for the primary monitor only, and the main
-// dialog's stored place on the second monitor or where no monitor is any longer.
+// black where no monitor is, the setting for the primary monitor only, and the stored
+// places of the main dialog and the zoom window on the second monitor or where no
+// monitor is any longer.
 //
 // The TwoMonitors suites run on the display of scripts/display.sh --monitors
 // 1280x1024,1024x768 (TwoMonitorsDisplay checks it): the primary on the left, the second
@@ -185,9 +186,7 @@ TEST_P(TwoMonitorsShape, AcrossTheBorderMeasuresVirtualScreenPixels)
     EnterMeasureMode();
     const RECT dialogRect = DialogRect();
 
-    ASSERT_TRUE(Click(c.start));
-    ASSERT_TRUE(MoveTo({(c.start.x + c.end.x) / 2, (c.start.y + c.end.y) / 2}));
-    ASSERT_TRUE(MoveTo(c.end));
+    ASSERT_NO_FATAL_FAILURE(StartShape(c.start, c.end));
     EXPECT_TRUE(WaitForValues("300", "400", "500")) << "values: " << Values();
 
     // The rubber band shows on both monitors.
@@ -313,12 +312,9 @@ class TwoMonitorsStoredPlace : public PxtapeTest, public testing::WithParamInter
 TEST_P(TwoMonitorsStoredPlace, OpensReachableAndSavesTheReachablePlace)
 {
     const StoredCase& c = GetParam();
-    Launch({.ini = "[MainDlg]\r\nDlgX=" + std::to_string(c.stored.x) +
-                   "\r\nDlgY=" + std::to_string(c.stored.y) + "\r\n"});
-    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
-
-    const RECT bar = TitleBar(Dialog());
-    EXPECT_EQ("", GripProblem(bar));
+    Launch({.ini = StoredCornerIni("MainDlg", c.stored)});
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(Dialog(), "the main dialog", bar));
     if (c.opensAsStored) {
         EXPECT_EQ(c.stored.x, bar.left);
         EXPECT_EQ(c.stored.y, bar.top);
@@ -326,10 +322,7 @@ TEST_P(TwoMonitorsStoredPlace, OpensReachableAndSavesTheReachablePlace)
 
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText());
-    ASSERT_TRUE(saved) << "no place saved";
-    EXPECT_EQ(bar.left, saved->x);
-    EXPECT_EQ(bar.top, saved->y);
+    ExpectSavedAt(IniText(), "MainDlg", bar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TwoMonitorsStoredPlace,
@@ -338,22 +331,53 @@ INSTANTIATE_TEST_SUITE_P(Places, TwoMonitorsStoredPlace,
                                          StoredCase{"BeyondTheVirtualScreen", {2600, 200}, false}),
                          CaseName());
 
+// ---------------------------------------------------------------------------
+// Stored places of the zoom window
+
+class TwoMonitorsStoredZoomPlace : public TwoMonitorsTest,
+                                   public testing::WithParamInterface<StoredZoomCase> {};
+
+TEST_P(TwoMonitorsStoredZoomPlace, OpensWhereItsTitleBarCanBeReachedAndSavesThatPlace)
+{
+    const StoredZoomCase& c = GetParam();
+    LaunchOverPictures(MeasureIni("ZoomDlg=1\r\n") + StoredCornerIni("ZoomDlg", c.stored));
+    EnterMeasureMode();
+    const HWND zoom = WaitForValue([&] { return ZoomWindow(); });
+    ASSERT_NE(nullptr, zoom) << "no zoom window in measurement mode with zoom on";
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(zoom, "the zoom window", bar));
+    EXPECT_EQ(c.opensAt.x, bar.left);
+    EXPECT_EQ(c.opensAt.y, bar.top);
+
+    ClickStartToLeave();
+    ASSERT_TRUE(WaitForIdle()) << "measurement mode does not close";
+    PressKeyIn(VK_ESCAPE);
+    ASSERT_TRUE(App().WaitForExit());
+    ExpectSavedAt(IniText(), "ZoomDlg", bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TwoMonitorsStoredZoomPlace,
+    testing::Values(StoredZoomCase{"OnTheSecondMonitor", {1700, 300}, {1700, 300}},
+                    StoredZoomCase{"AcrossTheBorder", {1200, 100}, {1200, 100}},
+                    // Off every monitor: where a zoom window opens without settings.
+                    StoredZoomCase{"BelowTheSmallerMonitor", {1700, 900}, {10, 10}},
+                    StoredZoomCase{"BeyondTheVirtualScreen", {2400, 300}, {10, 10}},
+                    StoredZoomCase{"LeftOfEveryMonitor", {-600, 300}, {10, 10}}),
+    CaseName());
+
 // On the ordinary display the second monitor is gone: a place stored on it (as on the
 // TwoMonitors display above) lies right of the only monitor.
 class StoredOnAGoneMonitor : public PxtapeTest {};
 
 TEST_F(StoredOnAGoneMonitor, OpensReachableAndSavesTheReachablePlace)
 {
-    Launch({.ini = "[MainDlg]\r\nDlgX=1500\r\nDlgY=200\r\n"});
-    ASSERT_TRUE(WaitUntilSteady(Dialog())) << "the main dialog keeps moving";
-    const RECT bar = TitleBar(Dialog());
-    EXPECT_EQ("", GripProblem(bar));
+    Launch({.ini = StoredCornerIni("MainDlg", {1500, 200})});
+    RECT bar{};
+    ASSERT_NO_FATAL_FAILURE(ExpectReachableTitleBar(Dialog(), "the main dialog", bar));
     PressKeyIn(VK_ESCAPE);
     ASSERT_TRUE(App().WaitForExit());
-    const auto saved = SavedCorner(IniText());
-    ASSERT_TRUE(saved) << "no place saved";
-    EXPECT_EQ(bar.left, saved->x);
-    EXPECT_EQ(bar.top, saved->y);
+    ExpectSavedAt(IniText(), "MainDlg", bar);
 }
 
 }  // namespace

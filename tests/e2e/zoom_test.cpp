@@ -9,10 +9,6 @@
 namespace e2e {
 namespace {
 
-// The zoom settings of the defaults.
-constexpr LONG kWidth = 51;
-constexpr LONG kHeight = 41;
-constexpr LONG kRatio = 5;
 constexpr Colour kGuide = RGB(255, 0, 0);
 
 std::string ZoomIni(bool guideXor, const std::string& more = {}, bool colorInfo = false)
@@ -26,13 +22,13 @@ std::string ZoomIni(bool guideXor, const std::string& more = {}, bool colorInfo 
 // columns and its top and bottom rows, in zoom-window client coordinates.
 bool OnGuideColumn(LONG x)
 {
-    const LONG left = kRatio * ((kWidth - 1) / 2);
-    return x == left || x == left + kRatio - 1;
+    const LONG left = kDefaultZoomRatio * ((kDefaultZoomWidth - 1) / 2);
+    return x == left || x == left + kDefaultZoomRatio - 1;
 }
 bool OnGuideRow(LONG y)
 {
-    const LONG top = kRatio * ((kHeight - 1) / 2);
-    return y == top || y == top + kRatio - 1;
+    const LONG top = kDefaultZoomRatio * ((kDefaultZoomHeight - 1) / 2);
+    return y == top || y == top + kDefaultZoomRatio - 1;
 }
 
 // What client pixel (x, y) of the zoom window must show with the cursor at `cursor`
@@ -42,8 +38,8 @@ Colour ExpectedZoomPixel(LONG x, LONG y, const POINT* cursor, bool guideXor)
     static const RECT picture = PictureRect();
     Colour image = RGB(0, 0, 0);
     if (cursor) {
-        const LONG sx = cursor->x - kWidth / 2 + x / kRatio;
-        const LONG sy = cursor->y - kHeight / 2 + y / kRatio;
+        const LONG sx = cursor->x - kDefaultZoomWidth / 2 + x / kDefaultZoomRatio;
+        const LONG sy = cursor->y - kDefaultZoomHeight / 2 + y / kDefaultZoomRatio;
         if (Inside(picture, sx, sy))
             image = PatternAt(sx, sy);
     }
@@ -101,7 +97,8 @@ protected:
     static RECT ImageRect(HWND zoom)
     {
         const POINT topLeft = ClientPoint(zoom, 0, 0);
-        return {topLeft.x, topLeft.y, topLeft.x + kRatio * kWidth, topLeft.y + kRatio * kHeight};
+        return {topLeft.x, topLeft.y, topLeft.x + kDefaultZoomRatio * kDefaultZoomWidth,
+                topLeft.y + kDefaultZoomRatio * kDefaultZoomHeight};
     }
 
     void ClickZoomButton()
@@ -131,8 +128,8 @@ TEST_P(ZoomOpening, HasTheDefaultSizeAndPlaceAndShowsBlackWithTheCross)
     HWND zoom = OpenZoom(ZoomIni(GetParam().guideXor));
     RECT client{};
     GetClientRect(zoom, &client);
-    EXPECT_EQ(kRatio * kWidth, client.right);
-    EXPECT_EQ(kRatio * kHeight, client.bottom);
+    EXPECT_EQ(kDefaultZoomRatio * kDefaultZoomWidth, client.right);
+    EXPECT_EQ(kDefaultZoomRatio * kDefaultZoomHeight, client.bottom);
     const RECT outer = WindowRect(zoom);
     EXPECT_EQ(10, outer.left);
     EXPECT_EQ(10, outer.top);

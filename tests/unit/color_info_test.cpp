@@ -11,7 +11,7 @@
 
 void PrintTo(Rgb rgb, std::ostream* os)
 {
-    *os << HexText(rgb);
+    *os << Utf8(HexText(rgb));
 }
 
 namespace {
@@ -49,8 +49,8 @@ TEST_P(ColorTexts, ReadThePixelsChannelsInOrder)
     const Rgb rgb = RgbOfDibPixel(c.dibPixel);
     EXPECT_EQ(c.rgb, rgb);
     EXPECT_EQ(c.color, ToColor(rgb));
-    EXPECT_EQ(c.hex, HexText(rgb));
-    EXPECT_EQ(c.css, RgbText(rgb));
+    EXPECT_EQ(Utf16(c.hex), HexText(rgb));
+    EXPECT_EQ(Utf16(c.css), RgbText(rgb));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pixels, ColorTexts,
@@ -142,9 +142,9 @@ TEST_P(Contrast, IsTheRatioOfTheLuminancesJudgedUnrounded)
     const double ratio = ContrastRatio(c.text, c.background);
     EXPECT_NEAR(c.ratio, ratio, 5e-5);
     EXPECT_EQ(ratio, ContrastRatio(c.background, c.text)) << "the order counts";
-    EXPECT_EQ(c.shown, RatioText(ratio));
+    EXPECT_EQ(Utf16(c.shown), RatioText(ratio));
     EXPECT_EQ(c.checks, CheckContrast(ratio));
-    EXPECT_STREQ(c.level, TextLevel(ratio));
+    EXPECT_EQ(Utf16(c.level), TextLevel(ratio));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,7 +200,7 @@ class RatioTexts : public ::testing::TestWithParam<RatioTextCase> {};
 
 TEST_P(RatioTexts, HaveTwoDecimals)
 {
-    EXPECT_EQ(GetParam().shown, RatioText(GetParam().ratio));
+    EXPECT_EQ(Utf16(GetParam().shown), RatioText(GetParam().ratio));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,17 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ContrastCopyLine, NamesBothColorsTheRatioAndTheLevel)
 {
-    EXPECT_EQ("#767676 on #FFFFFF: 4.54:1 AA", ContrastLine({Grey(0x76), kWhite}));
-    EXPECT_EQ("#777777 on #FFFFFF: 4.48:1 AA large", ContrastLine({Grey(0x77), kWhite}));
-    EXPECT_EQ("#FFFFFF on #000000: 21.00:1 AAA", ContrastLine({kWhite, kBlack}));
-    EXPECT_EQ("#959595 on #FFFFFF: 2.99:1 fail", ContrastLine({Grey(0x95), kWhite}));
+    EXPECT_EQ(u"#767676 on #FFFFFF: 4.54:1 AA", ContrastLine({Grey(0x76), kWhite}));
+    EXPECT_EQ(u"#777777 on #FFFFFF: 4.48:1 AA large", ContrastLine({Grey(0x77), kWhite}));
+    EXPECT_EQ(u"#FFFFFF on #000000: 21.00:1 AAA", ContrastLine({kWhite, kBlack}));
+    EXPECT_EQ(u"#959595 on #FFFFFF: 2.99:1 fail", ContrastLine({Grey(0x95), kWhite}));
 }
 
 TEST(ContrastCopyLine, IsEmptyUntilBothColorsAreTaken)
 {
-    EXPECT_EQ("", ContrastLine({}));
-    EXPECT_EQ("", ContrastLine({.text = kBlack, .background = std::nullopt}));
-    EXPECT_EQ("", ContrastLine({.text = std::nullopt, .background = kWhite}));
+    EXPECT_EQ(u"", ContrastLine({}));
+    EXPECT_EQ(u"", ContrastLine({.text = kBlack, .background = std::nullopt}));
+    EXPECT_EQ(u"", ContrastLine({.text = std::nullopt, .background = kWhite}));
 }
 
 }  // namespace

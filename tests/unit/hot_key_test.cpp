@@ -39,10 +39,10 @@ class HotKeyParse : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(HotKeyParse, ReadsTheCombinationAndWritesItsOwnForm)
 {
     const ParseCase& c = GetParam();
-    const std::optional<HotKey> read = ParseHotKey(c.text);
+    const std::optional<HotKey> read = ParseHotKey(Utf16(c.text));
     ASSERT_EQ(read, c.hotKey) << '"' << c.text << '"';
     if (read) {
-        EXPECT_EQ(c.written, HotKeyText(*read));
+        EXPECT_EQ(Utf16(c.written), HotKeyText(*read));
     }
 }
 
@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LeadingZero", "Ctrl+F01", std::nullopt, ""},
         ParseCase{"Punctuation", "Ctrl+;", std::nullopt, ""},
         ParseCase{"NotAscii", "Ctrl+\xC3\x84", std::nullopt, ""},
+        // A full-width letter or space is no name, though it looks like one.
+        ParseCase{"FullWidthLetter", "Ctrl+\xEF\xBC\xAD", std::nullopt, ""},
+        ParseCase{"IdeographicSpace", "Ctrl+\xE3\x80\x80M", std::nullopt, ""},
         ParseCase{"ModifierKeyAsKey", "Ctrl+VK_10", std::nullopt, ""},
         ParseCase{"LeftShiftAsKey", "Ctrl+VK_A0", std::nullopt, ""},
         ParseCase{"WinKeyAsKey", "Ctrl+VK_5B", std::nullopt, ""},
@@ -133,7 +136,7 @@ class HotKeyWrite : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(HotKeyWrite, GivesTheTextOrNoneForNoKey)
 {
-    EXPECT_EQ(GetParam().text, HotKeyText(GetParam().hotKey));
+    EXPECT_EQ(Utf16(GetParam().text), HotKeyText(GetParam().hotKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,11 +158,11 @@ TEST(HotKeyRoundTrip, EveryTextIsReadAsTheKeyItCameFrom)
     for (uint32_t key = 0; key <= 0xFF; ++key) {
         for (uint32_t modifiers = 0; modifiers <= kAll; ++modifiers) {
             const HotKey hotKey{modifiers, key};
-            const std::string text = HotKeyText(hotKey);
+            const std::u16string text = HotKeyText(hotKey);
             if (text.empty())
                 continue;
             ++written;
-            EXPECT_EQ(ParseHotKey(text), hotKey) << text;
+            EXPECT_EQ(ParseHotKey(text), hotKey) << Utf8(text);
         }
     }
     // None for the codes 0 to 6 (no key, mouse buttons), 255 and the eleven modifier keys.

@@ -52,67 +52,6 @@ std::u16string Widen(std::string_view ansi)
     return wide;
 }
 
-std::string Narrow(std::u16string_view wide)
-{
-    std::string ansi;
-    for (const char16_t c : wide)
-        ansi.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-    return ansi;
-}
-
-// Well-formed sequences become their code point (two units beyond the basic
-// plane); every byte of a broken one becomes U+FFFD.
-std::u16string DecodeUtf8(std::string_view bytes)
-{
-    std::u16string text;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
-        const unsigned char lead = byte(i);
-        size_t length = 0;
-        char32_t code = 0;
-        char32_t least = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-            least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-            least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-            least = 0x10000;
-        }
-        bool wellFormed = length > 0 && i + length <= bytes.size();
-        for (size_t k = 1; wellFormed && k < length; ++k) {
-            if ((byte(i + k) & 0xC0) != 0x80)
-                wellFormed = false;
-            else
-                code = (code << 6) | (byte(i + k) & 0x3F);
-        }
-        if (wellFormed && (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
-            wellFormed = false;
-        if (!wellFormed) {
-            text.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            text.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return text;
-}
-
 // An odd last byte is dropped.
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
@@ -190,6 +129,57 @@ uint32_t ReadInteger(std::u16string_view text)
 
 }  // namespace
 
+std::u16string DecodeUtf8(std::string_view bytes)
+{
+    std::u16string text;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+        const unsigned char lead = byte(i);
+        size_t length = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+            least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+            least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+            least = 0x10000;
+        }
+        bool wellFormed = length > 0 && i + length <= bytes.size();
+        for (size_t k = 1; wellFormed && k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80)
+                wellFormed = false;
+            else
+                code = (code << 6) | (byte(i + k) & 0x3F);
+        }
+        if (wellFormed && (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)))
+            wellFormed = false;
+        if (!wellFormed) {
+            text.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            text.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(static_cast<char16_t>(code));
+        }
+        i += length;
+    }
+    return text;
+}
+
 IniFileProfile::IniFileProfile(std::string_view bytes)
 {
     const std::u16string text = Decode(bytes);
@@ -258,22 +248,22 @@ int32_t IniFileProfile::getInt(const char* section, const char* key, int32_t def
     return static_cast<int32_t>(ReadInteger(copy));
 }
 
-std::string IniFileProfile::getString(const char* section, const char* key)
+std::u16string IniFileProfile::getString(const char* section, const char* key)
 {
     const Key* found = Find(section, key);
     if (!found || !found->value)
         return {};
-    return Narrow(CopyEntry(*found->value, kTextBuffer));
+    return CopyEntry(*found->value, kTextBuffer);
 }
 
 bool IniFileProfile::writeInt(const char* section, const char* key, int32_t value)
 {
-    return writeString(section, key, std::to_string(value).c_str());
+    return writeString(section, key, Widen(std::to_string(value)));
 }
 
-bool IniFileProfile::writeString(const char* section, const char* key, const char* text)
+bool IniFileProfile::writeString(const char* section, const char* key, std::u16string_view text)
 {
-    std::u16string value = Widen(text);
+    std::u16string value(text);
     value.erase(0, value.find_first_not_of(u" \t\n\v\f\r\x1A"));
     for (Section& s : m_sections) {
         if (!SameName(s.name, section))

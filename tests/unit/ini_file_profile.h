@@ -19,8 +19,9 @@
 //   "0o" or "0b" prefix (lower case only) for base 16, 8 or 2, then digits
 //   up to the first that is not one, wrapping round in 32 bits. An empty
 //   value gives the caller's default; a value without digits gives 0.
-// - A text reads as ANSI, with up to 65535 characters (the application's
-//   largest buffer).
+// - A text reads as the wide calls give it, with up to 65535 characters (the
+//   application's largest buffer): ANSI bytes each as a character of its own.
+//   A written text goes into the file as it is.
 // - A write replaces the value of the key found, or adds the key at the end
 //   of the first section of that name, or the section at the end of the file.
 //
@@ -41,9 +42,9 @@ public:
     explicit IniFileProfile(std::string_view bytes);
 
     int32_t getInt(const char* section, const char* key, int32_t defaultValue) override;
-    std::string getString(const char* section, const char* key) override;
+    std::u16string getString(const char* section, const char* key) override;
     bool writeInt(const char* section, const char* key, int32_t value) override;
-    bool writeString(const char* section, const char* key, const char* text) override;
+    bool writeString(const char* section, const char* key, std::u16string_view text) override;
 
 private:
     struct Key {
@@ -60,6 +61,10 @@ private:
     // The first holds the keys before any section header; its name is empty.
     std::vector<Section> m_sections;
 };
+
+// UTF-8 bytes as the profile reads them: well-formed sequences become their code
+// point (two units beyond the basic plane); every byte of a broken one becomes U+FFFD.
+std::u16string DecodeUtf8(std::string_view bytes);
 
 // The UTF-16 text of `text` with a byte-order mark, little-endian or
 // big-endian, as an editor saves it.

@@ -64,6 +64,22 @@ TEST(IniPathLong, KeepsPathsBeyondMaxPath)
     EXPECT_EQ(IniPathForModule(folder + L"ruler.e"), folder + L"ruler.ini");
 }
 
+// The copy a save builds is beside the file, and no copy of the program takes it
+// for its settings file, nor for its executable.
+TEST(SaveCopy, IsBesideTheFileUnderANameNoProgramReadsAsSettings)
+{
+    EXPECT_EQ(SaveCopyPath(L"C:\\Tools\\Pxtape.ini"), L"C:\\Tools\\Pxtape.ini.tmp");
+    EXPECT_EQ(SaveCopyPath(L""), L"");
+    for (const wchar_t* module : {L"C:\\Tools\\Pxtape.exe", L"C:\\Tools\\Pxtape.ini.tmp",
+                                  L"C:\\Tools\\Pxtape.ini", L"C:\\Tools\\Pxtape"}) {
+        const std::wstring ini = IniPathForModule(module);
+        const std::wstring copy = SaveCopyPath(ini);
+        EXPECT_NE(copy, module);
+        EXPECT_NE(IniPathForModule(copy), copy);
+        EXPECT_EQ(copy.substr(0, copy.find_last_of(L'\\')), ini.substr(0, ini.find_last_of(L'\\')));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The form the profile functions are given
 
@@ -137,5 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
                  L""},
         FormCase{"DeviceHasNoLongForm", L"\\\\.\\" + kLongDrivePath, L"", true, L""}),
     CaseName());
+
+// The file functions take any length, in the long form beyond MAX_PATH.
+TEST(FileForm, IsThePathUpToMaxPathAndTheLongFormBeyond)
+{
+    EXPECT_EQ(FilePathForm(DrivePathOfLength(kMaxProfilePath)), DrivePathOfLength(kMaxProfilePath));
+    EXPECT_EQ(FilePathForm(kLongDrivePath), L"\\\\?\\" + kLongDrivePath);
+    EXPECT_EQ(FilePathForm(kLongUncPath), L"\\\\?\\UNC\\" + kLongUncPath.substr(2));
+    const std::wstring relative = std::wstring(300, L'r') + L"\\Pxtape.ini";
+    EXPECT_EQ(FilePathForm(relative), relative);
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -297,6 +298,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {.topMost = 1, .zoomEnabled = 1},
                   1.0,
                   {}},
+        // The template of the copy as the file holds it: Japanese from a UTF-16 file, and
+        // the byte 0xD7 ("×" in the Western code page) of an ANSI one.
+        NastyFile{"JapaneseTemplateInUtf16",
+                  Utf16File(u"[MainDlg]\r\nCopyFormat=幅 {dx} × 高さ {dy}\r\n", false),
+                  {.copyFormat = u"幅 {dx} × 高さ {dy}"},
+                  1.0,
+                  {}},
+        NastyFile{"AnsiTemplate",
+                  "[MainDlg]\r\nCopyFormat={dx} \xD7 {dy}\r\n",
+                  {.copyFormat = u"{dx} \u00D7 {dy}"},
+                  1.0,
+                  {}},
         NastyFile{"Utf16WithAnOddLastByte",
                   Utf16File(u"[ZoomDlg]\r\nDlgX=5\r\n", false) + "\x35",
                   {.zoomX = 5},
@@ -322,7 +335,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {.dlgX = 100, .dlgY = 100},
                   1.0,
                   {{100, 100}}},
-        NastyFile{"ZoomPlaceZeroAndNegative", "[ZoomDlg]\nDlgX=0\nDlgY=-2147483648\n", {}, 1.0, {}},
+        NastyFile{"ZoomPlaceZeroAndNegative",
+                  "[ZoomDlg]\nDlgX=0\nDlgY=-2147483648\n",
+                  {.zoomX = 0, .zoomY = std::numeric_limits<int32_t>::min()},
+                  1.0,
+                  {}},
         NastyFile{"MegabyteOfOtherKeysFirst",
                   [] {
                       std::string bytes = "[Other]\r\n";

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/window_place.h"
+#include "tests/original_keys.h"
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -32,44 +34,45 @@ public:
         enum Kind { Int, Text } kind;
         std::string section;
         std::string key;
-        std::string value;
+        std::u16string value;
 
         friend bool operator==(const Write&, const Write&) = default;
         friend void PrintTo(const Write& w, std::ostream* os)
         {
             *os << (w.kind == Int ? "int " : "text ") << "[" << w.section << "] " << w.key << "="
-                << w.value;
+                << Utf8(w.value);
         }
     };
 
-    void Set(const std::string& section, const std::string& key, const std::string& value)
+    // The text `value` (UTF-8) under that key.
+    void Set(const std::string& section, const std::string& key, std::string_view value)
     {
-        m_values[{section, key}] = value;
+        m_values[{section, key}] = Utf16(value);
     }
 
     int32_t getInt(const char* section, const char* key, int32_t defaultValue) override
     {
         reads.emplace_back(section, key);
-        const std::optional<std::string> text = Find(section, key);
+        const std::optional<std::u16string> text = Find(section, key);
         if (!text)
             return defaultValue;
-        return static_cast<int32_t>(std::strtol(text->c_str(), nullptr, 10));
+        return static_cast<int32_t>(std::strtol(Utf8(*text).c_str(), nullptr, 10));
     }
 
-    std::string getString(const char* section, const char* key) override
+    std::u16string getString(const char* section, const char* key) override
     {
         reads.emplace_back(section, key);
-        return Find(section, key).value_or("");
+        return Find(section, key).value_or(u"");
     }
 
     bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        return Record({Write::Int, section, key, std::to_string(value)});
+        return Record({Write::Int, section, key, Utf16(std::to_string(value))});
     }
 
-    bool writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, std::u16string_view text) override
     {
-        return Record({Write::Text, section, key, text});
+        return Record({Write::Text, section, key, std::u16string(text)});
     }
 
     // The write of that key, if there was one.
@@ -94,11 +97,11 @@ private:
         writes.push_back(w);
         if (refused && refused->first == w.section && refused->second == w.key)
             return false;
-        Set(w.section, w.key, w.value);
+        m_values[{w.section, w.key}] = w.value;
         return true;
     }
 
-    std::optional<std::string> Find(const std::string& section, const std::string& key) const
+    std::optional<std::u16string> Find(const std::string& section, const std::string& key) const
     {
         const auto it = m_values.find({section, key});
         if (it == m_values.end())
@@ -106,7 +109,7 @@ private:
         return it->second;
     }
 
-    std::map<std::pair<std::string, std::string>, std::string> m_values;
+    std::map<std::pair<std::string, std::string>, std::u16string> m_values;
 };
 
 // The main dialog as the settings see it: the window the save takes its place
@@ -133,12 +136,13 @@ struct FakeDialog {
 
 FakeProfile::Write IntWrite(const char* section, const char* key, int32_t value)
 {
-    return {FakeProfile::Write::Int, section, key, std::to_string(value)};
+    return {FakeProfile::Write::Int, section, key, Utf16(std::to_string(value))};
 }
 
+// `text` in UTF-8.
 FakeProfile::Write TextWrite(const char* section, const char* key, const char* text)
 {
-    return {FakeProfile::Write::Text, section, key, text};
+    return {FakeProfile::Write::Text, section, key, Utf16(text)};
 }
 
 struct Stored {
@@ -221,9 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
             {{"ZoomDlg", "Width", "5000"}, {"ZoomDlg", "Height", "50"}, {"ZoomDlg", "Zoom", "1"}},
             Settings{.zoomWidth = 5000, .zoomHeight = 50, .zoomRatio = 1},
             {}},
-        LoadCase{"ZoomPositionZeroAndNegative",
+        // Left of or above the primary monitor: Settings::zoomPlace decides.
+        LoadCase{"ZoomPositionZeroAndNegativeTaken",
                  {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "-3"}},
-                 Settings{},
+                 Settings{.zoomX = 0, .zoomY = -3},
                  {}},
         LoadCase{"ZoomPositionTaken",
                  {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "1"}},
@@ -252,17 +257,22 @@ INSTANTIATE_TEST_SUITE_P(
             "AllMonitorsMinusThreeIsOn", {{"PseudoDesktop", "AllMonitors", "-3"}}, Settings{}, {}},
         LoadCase{"CopyFormatTaken",
                  {{"MainDlg", "CopyFormat", "{dist} px"}},
-                 Settings{.copyFormat = "{dist} px"},
+                 Settings{.copyFormat = u"{dist} px"},
                  {}},
         LoadCase{"CopyFormatEmptyIsTheDefault", {{"MainDlg", "CopyFormat", ""}}, Settings{}, {}},
+        // UTF-16 from the file to the clipboard: nothing on the way narrows it.
+        LoadCase{"CopyFormatJapaneseTaken",
+                 {{"MainDlg", "CopyFormat", "幅 {dx} × 高さ {dy} \U0001F4CF"}},
+                 Settings{.copyFormat = u"幅 {dx} × 高さ {dy} \U0001F4CF"},
+                 {}},
         LoadCase{"HotkeyTaken",
                  {{"MainDlg", "Hotkey", "Ctrl+Shift+M"}},
-                 Settings{.hotKey = "Ctrl+Shift+M"},
+                 Settings{.hotKey = u"Ctrl+Shift+M"},
                  {}},
         // Registered as none, and written back as it was.
         LoadCase{"HotkeyUnreadableKeptAsRead",
                  {{"MainDlg", "Hotkey", "Ctrl+Banana"}},
-                 Settings{.hotKey = "Ctrl+Banana"},
+                 Settings{.hotKey = u"Ctrl+Banana"},
                  {}},
         LoadCase{"TrayOn", {{"MainDlg", "Tray", "1"}}, Settings{.tray = 1}, {}},
         LoadCase{"TrayMinusTwoIsOn", {{"MainDlg", "Tray", "-2"}}, Settings{.tray = 1}, {}},
@@ -335,6 +345,91 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"MainDlg", "DlgX", "1850"}, {"MainDlg", "DlgY", "-10"}},
                  Settings{.dlgX = 1850, .dlgY = -10},
                  {{1850, -10}}}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// The zoom window's place, loaded and checked against the monitors
+
+// The zoom window of the default sizes (51 x 41, five times) in its frame.
+constexpr Size kZoomWindow{263, 233};
+constexpr int32_t kZoomCaption = 20;
+
+struct ZoomPlaceCase {
+    const char* name;
+    std::vector<Stored> entries;
+    std::vector<Rect> workAreas;
+    Point opensAt;
+};
+
+void PrintTo(const ZoomPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ZoomPlace : public SettingsTest, public ::testing::WithParamInterface<ZoomPlaceCase> {};
+
+TEST_P(ZoomPlace, IsTheStoredOneWhereTheTitleBarCanBeReached)
+{
+    Store(GetParam().entries);
+    Load();
+    EXPECT_EQ(settings.zoomPlace(kZoomWindow, kZoomCaption, GetParam().workAreas),
+              GetParam().opensAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ZoomPlace,
+    ::testing::Values(ZoomPlaceCase{"NothingStored", {}, kOneMonitor, {10, 10}},
+                      ZoomPlaceCase{"OnThePrimary",
+                                    {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "200"}},
+                                    kOneMonitor,
+                                    {300, 200}},
+                      ZoomPlaceCase{"AtTheOrigin",
+                                    {{"ZoomDlg", "DlgX", "0"}, {"ZoomDlg", "DlgY", "0"}},
+                                    kOneMonitor,
+                                    {0, 0}},
+                      ZoomPlaceCase{"OnAMonitorLeftOfThePrimary",
+                                    {{"ZoomDlg", "DlgX", "-900"}, {"ZoomDlg", "DlgY", "-40"}},
+                                    kMonitorOnTheLeft,
+                                    {-900, -40}},
+                      ZoomPlaceCase{"OnAMonitorAboveThePrimary",
+                                    {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "-700"}},
+                                    kMonitorAbove,
+                                    {300, -700}},
+                      ZoomPlaceCase{"OnTheSecondMonitorOnTheRight",
+                                    {{"ZoomDlg", "DlgX", "1500"}, {"ZoomDlg", "DlgY", "200"}},
+                                    kSideBySide,
+                                    {1500, 200}},
+                      ZoomPlaceCase{"OnlyTheLeftMonitorsAxisStored",
+                                    {{"ZoomDlg", "DlgX", "-900"}},
+                                    kMonitorOnTheLeft,
+                                    {-900, 10}},
+                      // The monitor is gone, or the number was never a place.
+                      ZoomPlaceCase{"LeftOfThePrimaryWithNoMonitorThere",
+                                    {{"ZoomDlg", "DlgX", "-900"}, {"ZoomDlg", "DlgY", "200"}},
+                                    kOneMonitor,
+                                    {10, 10}},
+                      ZoomPlaceCase{"AboveThePrimaryWithNoMonitorThere",
+                                    {{"ZoomDlg", "DlgX", "300"}, {"ZoomDlg", "DlgY", "-700"}},
+                                    kMonitorOnTheLeft,
+                                    {10, 10}},
+                      ZoomPlaceCase{"BelowTheSmallerMonitor",
+                                    {{"ZoomDlg", "DlgX", "1500"}, {"ZoomDlg", "DlgY", "900"}},
+                                    kSideBySide,
+                                    {10, 10}},
+                      ZoomPlaceCase{
+                          "SmallestIntegers",
+                          {{"ZoomDlg", "DlgX", "-2147483648"}, {"ZoomDlg", "DlgY", "-2147483648"}},
+                          kMonitorOnTheLeft,
+                          {10, 10}},
+                      // Partly off the left edge, a grip of the title bar still on the monitor.
+                      ZoomPlaceCase{"PartlyOffTheLeftEdge",
+                                    {{"ZoomDlg", "DlgX", "-199"}, {"ZoomDlg", "DlgY", "300"}},
+                                    kOneMonitor,
+                                    {-199, 300}},
+                      ZoomPlaceCase{"OnePixelTooFarLeft",
+                                    {{"ZoomDlg", "DlgX", "-200"}, {"ZoomDlg", "DlgY", "300"}},
+                                    kOneMonitor,
+                                    {10, 10}}),
     CaseName());
 
 TEST_F(SettingsTest, LoadReadsEveryKeyInOrder)
@@ -423,7 +518,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"NotANumber", "nan", 1.0}, UnitCase{"Infinity", "inf", 1.0},
         UnitCase{"NegativeInfinity", "-infinity", 1.0},
         // The scan knows no hexadecimal: "0" followed by letters.
-        UnitCase{"Hexadecimal", "0x10", 0.0}, UnitCase{"LocaleComma", "2,54", 2.0}),
+        UnitCase{"Hexadecimal", "0x10", 0.0}, UnitCase{"LocaleComma", "2,54", 2.0},
+        // A character beyond ASCII ends the number as a letter does; none is a digit.
+        UnitCase{"JapaneseAfter", "2.5倍", 2.5}, UnitCase{"FullWidthDigits", "２.５", 1.0}),
     CaseName());
 
 TEST_F(SettingsTest, UnitOfAnInchShowsWithItsSinglePrecisionDigits)
@@ -488,22 +585,21 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInOrder)
     EXPECT_TRUE(dialog.moves.empty());
 }
 
-// The keys the program has always had: written at every save. Every other row of the
-// table is a key added since, written only once set.
-const std::vector<std::pair<std::string, std::string>> kOriginalKeys{
-    {"ZoomDlg", "DlgX"},     {"ZoomDlg", "DlgY"},          {"ZoomDlg", "Width"},
-    {"ZoomDlg", "Height"},   {"ZoomDlg", "Zoom"},          {"ZoomDlg", "GuideColor"},
-    {"ZoomDlg", "GuideXOR"}, {"PseudoDesktop", "PenSize"}, {"PseudoDesktop", "PenColor"},
-    {"MainDlg", "UserUnit"}, {"MainDlg", "TopMost"},       {"MainDlg", "ZoomDlg"},
-    {"MainDlg", "Shape"},    {"MainDlg", "WaitTime"},      {"MainDlg", "DlgX"},
-    {"MainDlg", "DlgY"},
-};
+// The keys the program has always had (kOriginalKeys), {section, key}: written at every
+// save. Every other row of the table is a key added since, written only once set.
+std::vector<std::pair<std::string, std::string>> OriginalKeys()
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& key : kOriginalKeys)
+        keys.emplace_back(key[0], key[1]);
+    return keys;
+}
 
 bool IsOriginal(const SettingRow& row)
 {
-    return std::ranges::find(kOriginalKeys,
-                             std::make_pair(std::string(row.section), std::string(row.key))) !=
-           kOriginalKeys.end();
+    return std::ranges::any_of(kOriginalKeys, [&](const auto& key) {
+        return std::string_view(key[0]) == row.section && std::string_view(key[1]) == row.key;
+    });
 }
 
 // `settings` with the row's value changed from its default.
@@ -513,8 +609,8 @@ void ChangeFromDefault(Settings& settings, const SettingRow& row)
         [&](auto field) {
             auto& value = settings.*field;
             using Value = std::remove_reference_t<decltype(value)>;
-            if constexpr (std::is_same_v<Value, std::string>)
-                value += "x";
+            if constexpr (std::is_same_v<Value, std::u16string>)
+                value += u"x";
             else if constexpr (std::is_same_v<Value, ShapeKind>)
                 value = value == ShapeKind::Rect ? ShapeKind::Circle : ShapeKind::Rect;
             else if constexpr (std::is_same_v<Value, double>)
@@ -538,7 +634,7 @@ std::vector<std::pair<std::string, std::string>> WrittenKeys(const FakeProfile& 
 TEST_F(SettingsTest, SaveAtTheDefaultsWritesTheOriginalKeysAlone)
 {
     Save(1.0);
-    EXPECT_EQ(WrittenKeys(profile), kOriginalKeys);
+    EXPECT_EQ(WrittenKeys(profile), OriginalKeys());
 }
 
 // Every row beyond the original set: not written at its default while the file does not
@@ -699,7 +795,7 @@ TEST_F(SettingsTest, SaveFormatsTheLargestUnitInFull)
     Save(std::numeric_limits<double>::max());
     const std::optional<FakeProfile::Write> unit = profile.WriteOf("MainDlg", "UserUnit");
     ASSERT_TRUE(unit);
-    const std::string& text = unit->value;
+    const std::string text = Utf8(unit->value);
     EXPECT_EQ(text.size(), 309u + 7u);
     EXPECT_EQ(text.substr(0, 6), "179769");
     EXPECT_EQ(text.substr(text.size() - 7), ".000000");
@@ -736,7 +832,7 @@ TEST_P(SettingsClamp, AreUsableWhileTheSaveWritesBackWhatWasRead)
     for (const Stored& e : c.entries) {
         const std::optional<FakeProfile::Write> written = profile.WriteOf(e.section, e.key);
         ASSERT_TRUE(written) << e.key;
-        EXPECT_EQ(written->value, e.value);
+        EXPECT_EQ(Utf8(written->value), e.value);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -737,6 +738,24 @@ TEST(ShapeTrackerCancel, DropsTheShapeAndBringsBackTheValuesAndTheLastShape)
     EXPECT_FALSE(tracker.cancel());
 }
 
+TEST_F(ShapeTrackerTest, APolyLineKnowsTheVertexBeforeItsLastWhileInProgress)
+{
+    shape = ShapeKind::PolyLine;
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore());
+    tracker.leftDown({0, 0}, shape);
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore()) << "one segment, the band";
+    tracker.leftDown({10, 0}, shape);
+    EXPECT_EQ((Point{0, 0}), tracker.vertexBefore());
+    tracker.leftDown({10, 10}, shape);
+    EXPECT_EQ((Point{10, 0}), tracker.vertexBefore());
+    tracker.rightDown({0, 10}, shape);
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore()) << "finished";
+
+    shape = ShapeKind::Line;
+    tracker.leftDown({0, 0}, shape);
+    EXPECT_EQ(std::nullopt, tracker.vertexBefore()) << "a line";
+}
+
 TEST(ShapeTrackerCancel, OfTheFirstShapeLeavesNone)
 {
     std::vector<Call> log;
@@ -836,6 +855,24 @@ TEST_F(SpacingToolTest, TheCrossFollowsThePointerAndMeasuresAsARectangleOfItsSiz
     spacing.mouseMove({16, 7}, shape);
     EXPECT_EQ(log, Joined({GapCross({15, 5}), GapCross({16, 7}), {RefreshCall()}}));
     EXPECT_FALSE(spacing.isDragging());
+}
+
+TEST_F(SpacingToolTest, ARepaintDrawsTheCrossAgainWhileItIsShown)
+{
+    shape = ShapeKind::Spacing;
+    EXPECT_FALSE(spacing.bandShown());
+    spacing.leftDown({15, 5}, shape);
+    EXPECT_TRUE(spacing.bandShown()) << "frozen";
+    ClearLogs();
+    spacing.redraw(shape);
+    EXPECT_EQ(log, GapCross({15, 5}));
+
+    shape = ShapeKind::Line;
+    spacing.mouseMove({15, 5}, shape);
+    EXPECT_FALSE(spacing.bandShown()) << "taken away by another shape";
+    ClearLogs();
+    spacing.redraw(shape);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(SpacingToolTest, ACrossAtTheEdgeOfTheGapIsThePixelsBeyondIt)

@@ -4,14 +4,17 @@
 #include <ios>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "measure/geometry.h"
 #include "measure/zoom_geometry.h"
 #include "settings/settings.h"
+#include "tests/unit/ini_file_profile.h"
 
 // Names a parameterised case after the `name` member of its row.
 struct CaseName {
@@ -21,6 +24,47 @@ struct CaseName {
         return row.param.name;
     }
 };
+
+// The UTF-8 of the tests' literals as the core's UTF-16 text, read as the settings file
+// reads it, and back, for failure messages. Well-formed text only.
+inline std::u16string Utf16(std::string_view utf8)
+{
+    return DecodeUtf8(utf8);
+}
+
+inline std::string Utf8(std::u16string_view utf16)
+{
+    std::string text;
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t code = utf16[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < utf16.size())
+            code = 0x10000 + ((code - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+        if (code < 0x80) {
+            text.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            text.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return text;
+}
+
+// Monitor layouts as the system reports them, the primary first: alone, with a second
+// monitor on the right (smaller, tops aligned), on the left (larger, reaching higher) and
+// above.
+inline const std::vector<Rect> kOneMonitor{{0, 0, 1280, 1024}};
+inline const std::vector<Rect> kSideBySide{{0, 0, 1280, 1024}, {1280, 0, 2304, 768}};
+inline const std::vector<Rect> kMonitorOnTheLeft{{0, 0, 1280, 1024}, {-1920, -56, 0, 1024}};
+inline const std::vector<Rect> kMonitorAbove{{0, 0, 1280, 1024}, {128, -768, 1152, 0}};
 
 // How GoogleTest shows the core's value types in failure messages. Found by
 // argument-dependent lookup, so they live in the types' own (global)
@@ -69,6 +113,8 @@ inline void PrintTo(const Settings& settings, std::ostream* os)
                 using Field = decltype(field);
                 if constexpr (std::is_same_v<Field, ShapeKind Settings::*>) {
                     *os << static_cast<int>(settings.*field);
+                } else if constexpr (std::is_same_v<Field, std::u16string Settings::*>) {
+                    *os << Utf8(settings.*field);
                 } else if constexpr (std::is_same_v<Field, double Settings::*>) {
                     // Every digit: two units may differ in the last one.
                     const std::streamsize precision = os->precision(17);

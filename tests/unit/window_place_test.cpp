@@ -18,9 +18,6 @@ constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
 constexpr Size kDialog{260, 200};
 constexpr int32_t kCaption = 26;
 
-const std::vector<Rect> kOneMonitor{{0, 0, 1280, 1024}};
-const std::vector<Rect> kSideBySide{{0, 0, 1280, 1024}, {1280, 0, 2304, 768}};
-const std::vector<Rect> kMonitorOnTheLeft{{0, 0, 1280, 1024}, {-1920, -56, 0, 1024}};
 const std::vector<Rect> kGapBetween{{0, 0, 1280, 1024}, {1400, 0, 2424, 768}};
 const std::vector<Rect> kTaskbarAtTheBottom{{0, 0, 1280, 984}};
 
@@ -67,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kCaption,
                   kMonitorOnTheLeft,
                   true},
+        ReachCase{"AboveOnAMonitorThere", {300, -500}, kDialog, kCaption, kMonitorAbove, true},
+        ReachCase{
+            "AboveBesideTheMonitorThere", {1200, -500}, kDialog, kCaption, kMonitorAbove, false},
         ReachCase{"OnASecondMonitor", {1500, 200}, kDialog, kCaption, kSideBySide, true},
         ReachCase{"OnAMonitorThatIsGone", {1500, 200}, kDialog, kCaption, kOneMonitor, false},
         ReachCase{"BelowTheShorterMonitor", {1500, 800}, kDialog, kCaption, kSideBySide, false},

@@ -1,7 +1,9 @@
 #include "ui/main/hot_key.h"
 
+#include "framework/text_rules.h"
 #include "framework/win_app.h"
 #include "res/resource.h"
+#include "ui/core_text.h"
 
 static_assert(kHotKeyAlt == MOD_ALT && kHotKeyCtrl == MOD_CONTROL && kHotKeyShift == MOD_SHIFT &&
               kHotKeyWin == MOD_WIN);
@@ -19,20 +21,16 @@ bool KeyDown(UINT virtualKey)
 }
 
 // "Ctrl+Shift+M is already used by another program. ..."
-void ReportTaken(HWND owner, const std::string& keyText)
+void ReportTaken(HWND owner, std::u16string_view keyText)
 {
-    std::wstring text = LoadResourceStringW(IDS_HOTKEY_TAKEN);
-    const std::wstring name(keyText.begin(), keyText.end());
-    for (size_t at = text.find(L"%1"); at != std::wstring::npos; at = text.find(L"%1", at)) {
-        text.replace(at, 2, name);
-        at += name.size();
-    }
-    ::MessageBoxW(owner, text.c_str(), WidenAnsi(GetAppName()).c_str(), MB_OK | MB_ICONWARNING);
+    const std::wstring text =
+        ReplacePlaceholders(LoadResourceString(IDS_HOTKEY_TAKEN), ToWide(keyText), L"");
+    ::MessageBoxW(owner, text.c_str(), GetAppName(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
 
-void GlobalHotKey::Register(HWND window, const std::string& text)
+void GlobalHotKey::Register(HWND window, std::u16string_view text)
 {
     const std::optional<HotKey> wanted = ParseHotKey(text);
     // Registering a combination again that the window holds already would fail.
@@ -49,7 +47,7 @@ void GlobalHotKey::Register(HWND window, const std::string& text)
         m_reported.clear();
         return;
     }
-    const std::string name = HotKeyText(*wanted);
+    const std::u16string name = HotKeyText(*wanted);
     if (name == m_reported)
         return;
     m_reported = name;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "settings/hot_key.h"
 
@@ -25,7 +26,7 @@ public:
     // one registered before; an empty or unreadable text registers none. A
     // combination that another program holds is told in a message owned by
     // `window`, once until another one is asked for, and none is registered.
-    void Register(HWND window, const std::string& text);
+    void Register(HWND window, std::u16string_view text);
     // Gives the registration up; the window must still be there.
     void Unregister();
 
@@ -39,6 +40,6 @@ private:
     HWND m_window = nullptr;
     std::optional<HotKey> m_registered;
     // The text of the last combination reported taken.
-    std::string m_reported;
+    std::u16string m_reported;
     bool m_held = false;
 };

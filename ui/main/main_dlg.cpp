@@ -1,10 +1,7 @@
 #include "ui/main/main_dlg.h"
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/data_exchange.h"
@@ -15,14 +12,9 @@
 #include "res/resource.h"
 #include "settings/window_place.h"
 #include "ui/about/about_dlg.h"
-#include "measure/color_info.h"
-#include "measure/readout.h"
-#include "ui/main/measurement_clipboard.h"
 #include "ui/main/settings_adapters.h"
 #include "ui/monitors.h"
 #include "ui/overlay/pseudo_desktop_wnd.h"
-#include "ui/setup/setup_dlg.h"
-#include "ui/user_locale.h"
 
 namespace {
 
@@ -33,17 +25,11 @@ constexpr UINT kSystemCommandMask = 0xFFF0;
 // dialog shows, so a message about it has the dialog behind it.
 constexpr UINT kRegisterHotKeyMessage = WM_APP + 16;
 
-bool IsLeadByte(unsigned char byte)
-{
-    return ::IsDBCSLeadByte(byte) != FALSE;
-}
-
-// Wide throughout: the file's path may hold characters of no ANSI code page.
 void ReportUnsavedSettings(HWND owner, const std::wstring& file)
 {
-    const std::string pattern = ToUtf8(LoadResourceStringW(IDS_SETTINGS_NOT_SAVED));
-    const std::wstring text = FromUtf8(ReplacePlaceholders(pattern, ToUtf8(file), {}));
-    ::MessageBoxW(owner, text.c_str(), WidenAnsi(GetAppName()).c_str(), MB_OK | MB_ICONWARNING);
+    const std::wstring text =
+        ReplacePlaceholders(LoadResourceString(IDS_SETTINGS_NOT_SAVED), file, {});
+    ::MessageBoxW(owner, text.c_str(), GetAppName(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -71,7 +57,7 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnUpdateCommand<ID_DRAW_POLYLINE, &CMainDlg::OnUpdateDrawPolyLine>(),
     OnCommand<ID_MEASURE_SPACING, &CMainDlg::OnMeasureSpacing>(),
     OnUpdateCommand<ID_MEASURE_SPACING, &CMainDlg::OnUpdateMeasureSpacing>(),
-    OnNotify<TTN_NEEDTEXTA, &CMainDlg::OnToolTipNeedText>(),
+    OnNotify<TTN_NEEDTEXTW, &CMainDlg::OnToolTipNeedText>(),
     OnMessage<WM_NCHITTEST, &CMainDlg::OnNcHitTest>(),
     OnMessage<WM_INITMENU, &CMainDlg::OnInitMenu>(),
     OnMessage<WM_DISPLAYCHANGE, &CMainDlg::OnDisplayChange>(),
@@ -94,7 +80,11 @@ CMainDlg::CMainDlg(Settings& settings, CWnd* parent)
     : CDialog(IDD_MAIN, parent),
       m_settings(settings),
       m_measurement(settings.shape, m_view),
-      m_hIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
+      m_hIcon(::LoadIconW(GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      // The icon's own small image, not the large one shrunk by the system.
+      m_hSmallIcon(static_cast<HICON>(::LoadImageW(
+          GetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+          ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), LR_SHARED)))
 {
 }
 
@@ -107,15 +97,16 @@ BOOL CMainDlg::OnInitDialog()
 
     AddSystemMenuItems();
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
 
     // Made where the template's hidden frame marks its place, before the dialog goes to its
     // stored place: the room the toolbar needs may make the dialog larger.
     if (!m_toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                          AFX_IDW_TOOLBAR, ToolBarFrame()))
+                          AFX_IDW_TOOLBAR, m_toolBarRoom.ToolBarFrame()))
         return FALSE;
     if (!m_toolBar.LoadToolBar(IDR_TOOLBAR, GetDpi()))
         return FALSE;
-    FitToolBar(LayoutClientSize());
+    m_toolBarRoom.FitToolBar(LayoutClientSize());
 
     if (const CWinApp* app = GetApp()) {
         AppProfileStore profile(*app);
@@ -128,71 +119,13 @@ BOOL CMainDlg::OnInitDialog()
     if (m_settings.topMost)
         ApplyTopMost();
 
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(IDI_IDLE)));
+    ShowStartIcon(IDI_IDLE);
 
-    EnableToolTips(true);
     if (m_settings.tray)
         m_notifyIcon.Show(m_hWnd);
     ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
+    m_sessionEnd.Create();
     return TRUE;
-}
-
-RECT CMainDlg::ToolBarFrame() const
-{
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    m_toolbarPos.GetWindowPlacement(&placement);
-    return placement.rcNormalPosition;
-}
-
-void CMainDlg::FitToolBar(SIZE layoutClient)
-{
-    const RECT frame = ToolBarFrame();
-    const SIZE buttons = m_toolBar.GetButtonsSize();
-    m_toolBar.SetWindowPos(nullptr, frame.left, frame.top, buttons.cx, buttons.cy,
-                           SWP_NOZORDER | SWP_NOACTIVATE);
-    const SIZE growth{std::max(0L, frame.left + buttons.cx - frame.right),
-                      std::max(0L, frame.top + buttons.cy - frame.bottom)};
-    MoveExitBy(growth);
-    m_toolBarGrowth = growth;
-
-    RECT client{};
-    GetClientRect(&client);
-    const LONG moreWidth = std::max(0L, layoutClient.cx + growth.cx - client.right);
-    const LONG moreHeight = std::max(0L, layoutClient.cy + growth.cy - client.bottom);
-    if (moreWidth > 0 || moreHeight > 0) {
-        RECT window{};
-        GetWindowRect(&window);
-        SetWindowPos(nullptr, 0, 0, window.right - window.left + moreWidth,
-                     window.bottom - window.top + moreHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
-void CMainDlg::UndoToolBarGrowth()
-{
-    const SIZE growth = m_toolBarGrowth;
-    if (growth.cx == 0 && growth.cy == 0)
-        return;
-    MoveExitBy(SIZE{-growth.cx, -growth.cy});
-    m_toolBarGrowth = SIZE{};
-    RECT window{};
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.right - window.left - growth.cx,
-                 window.bottom - window.top - growth.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CMainDlg::MoveExitBy(SIZE offset)
-{
-    const HWND exit = GetDlgItem(IDOK);
-    if (!exit || (offset.cx == 0 && offset.cy == 0))
-        return;
-    RECT place{};
-    ::GetWindowRect(exit, &place);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
-    ::SetWindowPos(exit, nullptr, place.left + offset.cx, place.top + offset.cy, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDlg::MoveToStoredPlace()
@@ -235,19 +168,19 @@ void CMainDlg::AddSystemMenuItems()
     const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!systemMenu)
         return;
-    const std::string copy = LoadResourceString(IDS_COPY_MEASUREMENT);
+    const std::wstring copy = LoadResourceString(IDS_COPY_MEASUREMENT);
     if (!copy.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_COPY_MEASUREMENT, copy.c_str());
     }
-    const std::string setup = LoadResourceString(IDS_SETUP);
+    const std::wstring setup = LoadResourceString(IDS_SETUP);
     if (!setup.empty()) {
-        ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_SETUP, setup.c_str());
     }
-    const std::string about = LoadResourceString(IDS_ABOUTBOX);
+    const std::wstring about = LoadResourceString(IDS_ABOUTBOX);
     if (!about.empty())
-        ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
+        ::AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, about.c_str());
     ::DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
     ::DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
 }
@@ -272,20 +205,38 @@ bool CMainDlg::DestroyWindow()
     // among the settings saved below.
     if (m_pPseudoDesktop)
         m_pPseudoDesktop->Close();
-    if (m_hWnd) {
-        if (const CWinApp* app = GetApp()) {
-            AppProfileStore profile(*app);
-            m_settings.userUnit = m_measurement.userUnit;
-            // A minimized window's rectangle is the icon's parking place, not
-            // where the dialog should come back. Told once when the file is not
-            // written; the program still ends as usual.
-            const std::optional<Rect> window =
-                IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
-            if (!m_settings.save(profile, window))
-                ReportUnsavedSettings(m_hWnd, app->ProfileName());
-        }
+    // Told once when the file is not written; the program still ends as usual.
+    if (m_hWnd && !SaveSettings()) {
+        if (const CWinApp* app = GetApp())
+            ReportUnsavedSettings(m_hWnd, app->ProfileName());
     }
     return CDialog::DestroyWindow();
+}
+
+bool CMainDlg::SaveSettings()
+{
+    CWinApp* app = GetApp();
+    if (!app)
+        return true;
+    AppProfileStore profile(*app);
+    m_settings.userUnit = m_measurement.userUnit;
+    // A minimized window's rectangle is the icon's parking place, not where
+    // the dialog should come back.
+    const std::optional<Rect> window =
+        IsIconic() ? std::nullopt : std::optional<Rect>(WindowEdges(*this));
+    return app->SaveProfile([&] { return m_settings.save(profile, window); });
+}
+
+void CMainDlg::OnSessionEnding()
+{
+    // The process ends once this returns, so a failed save is not told: not
+    // now, with no time for a message box, and not at the next start either,
+    // as the one file the program writes is the one that could not be
+    // written. The next exit tells if the trouble lasts.
+    if (m_pPseudoDesktop)
+        m_pPseudoDesktop->Close();
+    if (m_hWnd)
+        SaveSettings();
 }
 
 bool CMainDlg::ContinueModal()
@@ -369,11 +320,11 @@ void CMainDlg::OnDpiChanged(UINT dpi, const RECT* suggested)
 {
     // The layout scaled from is the template's: the room made for the toolbar is made anew
     // for its buttons at the new scale.
-    UndoToolBarGrowth();
+    m_toolBarRoom.UndoToolBarGrowth();
     CDialog::OnDpiChanged(dpi, suggested);
     // The toolbar's images at the new scale; its frame has been scaled with the other controls.
     if (m_toolBar.ReloadForDpi(GetDpi())) {
-        FitToolBar(LayoutClientSize());
+        m_toolBarRoom.FitToolBar(LayoutClientSize());
         m_toolBar.UpdateButtons(*this);
     }
 }
@@ -392,20 +343,15 @@ void CMainDlg::OnDisplayChange(UINT, int, int)
         KeepReachable();
 }
 
-bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTA* request, LRESULT*)
+bool CMainDlg::OnToolTipNeedText(UINT_PTR, TOOLTIPTEXTW* request, LRESULT*)
 {
-    // The dialog's own controls ask by window handle: they have no tips.
-    if (request->uFlags & TTF_IDISHWND)
-        return false;
-    // A toolbar button asks by its command, whose string is its tip.
+    // A toolbar button asks by its command, whose string is its tip. Named by
+    // its resource, the tooltip loads it whole, however long it is.
     const UINT_PTR id = request->hdr.idFrom;
-    const std::string text =
-        id <= 0xFFFF ? LoadResourceString(static_cast<UINT>(id)) : std::string();
-    if (text.empty())
+    if (id > 0xFFFF || LoadResourceString(static_cast<UINT>(id)).empty())
         return false;
-    const size_t length = FittingLength(text, sizeof request->szText - 1, IsLeadByte);
-    std::memcpy(request->szText, text.data(), length);
-    request->szText[length] = '\0';
+    request->hinst = GetResourceHandle();
+    request->lpszText = MAKEINTRESOURCEW(id);
     return true;
 }
 
@@ -440,312 +386,4 @@ void CMainDlg::OnUserUnitSet()
     // A text that cannot be read has been reported; the unit then keeps its value.
     UpdateData(true);
     m_measurement.applyTypedUnit();
-}
-
-// ---------------------------------------------------------------------------
-// Toolbar commands: each changes a value, which the toolbar shows at its
-// next refresh through the state handler.
-
-void CMainDlg::OnDrawLine()
-{
-    m_settings.shape = ShapeKind::Line;
-}
-
-void CMainDlg::OnUpdateDrawLine(CCmdUI* cmdUI)
-{
-    UpdateShapeButton(cmdUI, ShapeKind::Line);
-}
-
-void CMainDlg::OnDrawRect()
-{
-    m_settings.shape = ShapeKind::Rect;
-}
-
-void CMainDlg::OnUpdateDrawRect(CCmdUI* cmdUI)
-{
-    UpdateShapeButton(cmdUI, ShapeKind::Rect);
-}
-
-void CMainDlg::OnDrawCircle()
-{
-    m_settings.shape = ShapeKind::Circle;
-}
-
-void CMainDlg::OnUpdateDrawCircle(CCmdUI* cmdUI)
-{
-    UpdateShapeButton(cmdUI, ShapeKind::Circle);
-}
-
-void CMainDlg::OnDrawPolyLine()
-{
-    m_settings.shape = ShapeKind::PolyLine;
-}
-
-void CMainDlg::OnUpdateDrawPolyLine(CCmdUI* cmdUI)
-{
-    UpdateShapeButton(cmdUI, ShapeKind::PolyLine);
-}
-
-void CMainDlg::OnMeasureSpacing()
-{
-    m_settings.shape = ShapeKind::Spacing;
-}
-
-void CMainDlg::OnUpdateMeasureSpacing(CCmdUI* cmdUI)
-{
-    UpdateShapeButton(cmdUI, ShapeKind::Spacing);
-}
-
-void CMainDlg::UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape)
-{
-    cmdUI->SetCheck(m_settings.shape == shape ? 1 : 0);
-    cmdUI->Enable(!m_pPseudoDesktop || !m_pPseudoDesktop->IsDragging());
-}
-
-void CMainDlg::OnTopMost()
-{
-    m_settings.topMost = m_settings.topMost ? 0 : 1;
-    // During measurement mode the dialog lies on the overlay; the flag is
-    // applied when the mode ends.
-    if (!m_pPseudoDesktop)
-        ApplyTopMost();
-}
-
-void CMainDlg::OnUpdateTopMost(CCmdUI* cmdUI)
-{
-    cmdUI->SetCheck(m_settings.topMost);
-}
-
-void CMainDlg::OnUseZoom()
-{
-    m_settings.zoomEnabled = m_settings.zoomEnabled ? 0 : 1;
-    // While idle the flag is read when the next overlay opens.
-    if (m_pPseudoDesktop)
-        m_pPseudoDesktop->UpdateZoomWindow();
-}
-
-void CMainDlg::OnUpdateUseZoom(CCmdUI* cmdUI)
-{
-    cmdUI->SetCheck(m_settings.zoomEnabled);
-}
-
-void CMainDlg::ApplyTopMost()
-{
-    SetWindowPos(m_settings.topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
-}
-
-// ---------------------------------------------------------------------------
-// The Setup dialog
-
-void CMainDlg::DoSetup()
-{
-    CSetupDlg setup(m_settings);
-    if (setup.DoModal() != IDOK)
-        return;
-
-    m_settings = setup.Edited();
-    // The zoom image has a middle pixel for the guide cross.
-    const auto odd = [](int32_t size) { return size % 2 == 0 ? size + 1 : size; };
-    m_settings.zoomWidth = odd(m_settings.zoomWidth);
-    m_settings.zoomHeight = odd(m_settings.zoomHeight);
-    m_hotKey.Register(m_hWnd, m_settings.hotKey);
-    ApplyTray();
-}
-
-// ---------------------------------------------------------------------------
-// The hot key and the notification area
-
-void CMainDlg::OnHotKey(int id, UINT, UINT)
-{
-    if (!m_hotKey.TakePress(id) || BringModalForward())
-        return;
-    // As the start button: it starts measurement mode, or ends it.
-    if (!m_pPseudoDesktop)
-        RestoreDialog();
-    OnStart();
-}
-
-void CMainDlg::OnTimer(UINT_PTR id)
-{
-    m_hotKey.OnTimer(id);
-}
-
-LRESULT CMainDlg::OnRegisterHotKey(WPARAM, LPARAM)
-{
-    m_hotKey.Register(m_hWnd, m_settings.hotKey);
-    return 0;
-}
-
-LRESULT CMainDlg::OnNotifyIcon(WPARAM wParam, LPARAM lParam)
-{
-    const NotifyIcon::Event event = m_notifyIcon.Decode(wParam, lParam);
-    if (event.action == NotifyIcon::Action::None || BringModalForward())
-        return 0;
-    if (event.action == NotifyIcon::Action::Select)
-        OnNotifyMeasure();
-    else
-        m_notifyIcon.ShowMenu(event.screen, m_pPseudoDesktop != nullptr);
-    return 0;
-}
-
-LRESULT CMainDlg::OnTaskbarCreated(WPARAM, LPARAM)
-{
-    m_notifyIcon.OnTaskbarCreated();
-    return 0;
-}
-
-void CMainDlg::OnNotifyMeasure()
-{
-    if (m_pPseudoDesktop || BringModalForward())
-        return;
-    RestoreDialog();
-    OnStart();
-}
-
-void CMainDlg::OnNotifyShow()
-{
-    RestoreDialog();
-    ::SetForegroundWindow(::GetAncestor(m_hWnd, GA_ROOT));
-}
-
-void CMainDlg::OnNotifySetup()
-{
-    if (!m_pPseudoDesktop && !BringModalForward())
-        DoSetup();
-}
-
-void CMainDlg::OnNotifyExit()
-{
-    // As the Exit button, but for the fields' check: the dialog may be hidden,
-    // and what they hold is not saved anyway.
-    EndDialog(IDOK);
-}
-
-void CMainDlg::OnCancel()
-{
-    if (m_notifyIcon.IsShown())
-        HideInNotificationArea();
-    else
-        CDialog::OnCancel();
-}
-
-void CMainDlg::OnDestroy()
-{
-    m_notifyIcon.Remove();
-    m_hotKey.Unregister();
-    Default();
-}
-
-void CMainDlg::ApplyTray()
-{
-    if (m_settings.tray) {
-        m_notifyIcon.Show(m_hWnd);
-        return;
-    }
-    m_notifyIcon.Remove();
-    if (!IsWindowVisible())
-        RestoreDialog();
-}
-
-void CMainDlg::HideInNotificationArea()
-{
-    // The dialog lies on the overlay during measurement mode.
-    if (m_pPseudoDesktop)
-        m_pPseudoDesktop->Close();
-    ShowWindow(SW_HIDE);
-}
-
-void CMainDlg::RestoreDialog()
-{
-    if (IsIconic())
-        ShowWindow(SW_RESTORE);
-    else if (!IsWindowVisible())
-        ShowWindow(SW_SHOW);
-}
-
-bool CMainDlg::BringModalForward()
-{
-    if (::IsWindowEnabled(m_hWnd))
-        return false;
-    const HWND popup = ::GetLastActivePopup(m_hWnd);
-    if (popup && popup != m_hWnd)
-        ::SetForegroundWindow(popup);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
-// Copying the measurement
-
-void CMainDlg::CopyMeasurement()
-{
-    const Measurement& m = m_measurement;
-    const CopyValues values{.dx = m.pixelDx,
-                            .dy = m.pixelDy,
-                            .dist = m.pixelDist,
-                            .userDx = m.userDx,
-                            .userDy = m.userDy,
-                            .userDist = m.userDist,
-                            .userUnit = m.userUnit,
-                            .angle = AngleDegrees({0, 0}, {m.pixelDx, m.pixelDy})};
-    const std::string decimalPoint = UserDecimalPoint();
-    std::string text = ExpandCopyTemplate(m_settings.copyFormat, values, decimalPoint);
-    if (m_pPseudoDesktop)
-        text = WithAddedLine(std::move(text), ContrastLine(m_pPseudoDesktop->TakenColorsNow()));
-    const std::vector<uint8_t> picture =
-        m_pPseudoDesktop ? m_pPseudoDesktop->MeasurementPicture(m.userUnit, decimalPoint)
-                         : std::vector<uint8_t>();
-    // Nothing is lost in silence: a copy the clipboard refused is heard.
-    if (!PutOnClipboard(m_hWnd, text, picture))
-        ::MessageBeep(MB_ICONWARNING);
-}
-
-// ---------------------------------------------------------------------------
-// Measurement mode
-
-void CMainDlg::EnterMeasureMode()
-{
-    ShowWindow(SW_HIDE);
-    // Lets the windows under this dialog repaint before the screen is captured.
-    ::Sleep(static_cast<DWORD>(m_settings.clampedWaitTime()));
-    m_pPseudoDesktop = CPseudoDesktopWnd::Open(*this);
-    if (m_pPseudoDesktop) {
-        ShowStartIcon(IDI_MEASURING);
-        // The dialog keeps its place on the screen, on top of the frozen picture.
-        SetParentKeepingPlace(*m_pPseudoDesktop);
-    }
-    ShowWindow(SW_SHOW);
-}
-
-void CMainDlg::OnOverlayClosing()
-{
-    m_pPseudoDesktop = nullptr;
-    SetParentKeepingPlace(::GetDesktopWindow());
-    // The mode may end because a monitor has gone, the one the dialog was on.
-    KeepReachable();
-    ShowStartIcon(IDI_IDLE);
-    ApplyTopMost();
-}
-
-void CMainDlg::OnZoomClosedByUser()
-{
-    m_settings.zoomEnabled = 0;
-    UpdateData(false);
-}
-
-void CMainDlg::StoreZoomPlace(Point topLeft)
-{
-    m_settings.zoomX = topLeft.x;
-    m_settings.zoomY = topLeft.y;
-}
-
-void CMainDlg::CopyText(const std::string& text)
-{
-    if (!PutOnClipboard(m_hWnd, text, {}))
-        ::MessageBeep(MB_ICONWARNING);
-}
-
-void CMainDlg::ShowStartIcon(UINT iconId)
-{
-    m_startButton.SetIcon(::LoadIconA(GetResourceHandle(), MAKEINTRESOURCEA(iconId)));
 }

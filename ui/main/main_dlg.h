@@ -3,6 +3,11 @@
 // user's unit, the unit calibration, the start button of measurement mode
 // and the toolbar of shape, top-most and zoom commands. It runs modally for
 // the whole life of the program.
+//
+// Its jobs have places of their own: the room its toolbar takes (ToolBarRoom),
+// the toolbar's commands and the Setup dialog (main_dlg_commands.cpp), the hot
+// key and the notification area (main_dlg_tray.cpp), and measurement mode with
+// the copy of the measurement (main_dlg_measure.cpp).
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,11 +16,13 @@
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/session_end.h"
 #include "measure/measurement.h"
 #include "settings/settings.h"
 #include "ui/main/dialog_toolbar.h"
 #include "ui/main/hot_key.h"
 #include "ui/main/notify_icon.h"
+#include "ui/main/toolbar_room.h"
 #include "ui/overlay/overlay_host.h"
 
 class CCmdUI;
@@ -53,7 +60,7 @@ private:
         CMainDlg& m_dialog;
     };
 
-    // OverlayHost
+    // ---- OverlayHost (main_dlg_measure.cpp) --------------------------------
     const Settings& GetSettings() const override { return m_settings; }
     Measurement& GetMeasurement() override { return m_measurement; }
     // Returns this dialog to the desktop with its top-most state, on a
@@ -63,7 +70,7 @@ private:
     // next refresh.
     void OnZoomClosedByUser() override;
     void StoreZoomPlace(Point topLeft) override;
-    void CopyText(const std::string& text) override;
+    void CopyText(std::u16string_view text) override;
 
     // ---- Message handlers, in the order of the message map -----------------
     void OnSysCommand(UINT command, POINT screenPoint);
@@ -88,7 +95,7 @@ private:
     void OnUpdateDrawPolyLine(CCmdUI* cmdUI);
     void OnMeasureSpacing();
     void OnUpdateMeasureSpacing(CCmdUI* cmdUI);
-    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTA* request, LRESULT* result);
+    bool OnToolTipNeedText(UINT_PTR id, TOOLTIPTEXTW* request, LRESULT* result);
     LRESULT OnNcHitTest(POINT screenPoint);
     void OnInitMenu(HMENU menu);
     void OnDisplayChange(UINT bitsPerPixel, int width, int height);
@@ -104,10 +111,13 @@ private:
     void OnNotifyExit();
     void OnDestroy();
 
-    // With the notification icon shown, the close box, Alt+F4 and Escape hide
-    // the dialog there; otherwise they end the program.
-    void OnCancel() override;
-
+    // ---- Life of the dialog ------------------------------------------------
+    // Writes the settings into the file in one step; false when the file stays
+    // as it was.
+    bool SaveSettings();
+    // At the end of the Windows session: measurement mode ends and the
+    // settings are saved as at a normal exit, without a word.
+    void OnSessionEnding();
     // Shows the measurement's values in the fields.
     void ShowValues();
     void ReportInvalidUnit();
@@ -121,7 +131,19 @@ private:
     // from its parent's client area, which the overlay's may not start at
     // screen (0, 0).
     void SetParentKeepingPlace(HWND parent);
+    void AddSystemMenuItems();
+
+    // ---- Toolbar commands and Setup (main_dlg_commands.cpp) ----------------
     void DoSetup();
+    void ApplyTopMost();
+    // The shape buttons act as one group of radio buttons, locked while a
+    // shape is in progress on the overlay.
+    void UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape);
+
+    // ---- The hot key and the notification area (main_dlg_tray.cpp) ---------
+    // With the notification icon shown, the close box, Alt+F4 and Escape hide
+    // the dialog there; otherwise they end the program.
+    void OnCancel() override;
     // The icon in the notification area as the settings say; a dialog hidden
     // there comes back when the icon goes.
     void ApplyTray();
@@ -132,27 +154,14 @@ private:
     // True when a dialog of the program's own (Setup, About, a message) holds
     // the input; it is brought forward instead of the main dialog's work.
     bool BringModalForward();
+
+    // ---- Measurement mode and copies (main_dlg_measure.cpp) ----------------
     // The values as text from the copy template and, during measurement mode,
-    // the picture of the shape, onto the clipboard.
+    // the picture of the shape, onto the clipboard; with shapes pinned, those
+    // of every pinned shape.
     void CopyMeasurement();
-    void AddSystemMenuItems();
-    // The toolbar's place, which the template marks with a hidden frame.
-    RECT ToolBarFrame() const;
-    // Puts the toolbar at the top-left corner of the template's hidden frame, as large as
-    // its buttons. Where they need more than the frame, Exit (below the frame and
-    // right-aligned with it) moves right and down by as much, so it stays below the
-    // toolbar and right-aligned with it, and the client area, which the template's layout
-    // makes `layoutClient` large, grows by as much. No other control moves.
-    void FitToolBar(SIZE layoutClient);
-    // Takes that room back: the layout of the template's controls alone.
-    void UndoToolBarGrowth();
-    void MoveExitBy(SIZE offset);
-    void ApplyTopMost();
     void EnterMeasureMode();
     void ShowStartIcon(UINT iconId);
-    // The shape buttons act as one group of radio buttons, locked while a
-    // shape is in progress on the overlay.
-    void UpdateShapeButton(CCmdUI* cmdUI, ShapeKind shape);
 
     Settings& m_settings;
     CStatic m_toolbarPos;
@@ -160,13 +169,17 @@ private:
     FieldsView m_view{*this};
     Measurement m_measurement;
     CDialogToolBar m_toolBar;
-    // How far FitToolBar moved Exit and grew the client area beyond the template's layout.
-    SIZE m_toolBarGrowth{};
+    ToolBarRoom m_toolBarRoom{*this, m_toolbarPos, m_toolBar};
     // The overlay while measurement mode is on; it deletes itself.
     CPseudoDesktopWnd* m_pPseudoDesktop = nullptr;
+    // The program's icon in the system's two sizes, shared: never destroyed.
     HICON m_hIcon;
+    HICON m_hSmallIcon;
     GlobalHotKey m_hotKey;
     NotifyIcon m_notifyIcon;
+    // The main dialog is a child of the overlay during measurement mode, and
+    // Windows tells only top-level windows that the session ends.
+    CSessionEndWnd m_sessionEnd{[this] { OnSessionEnding(); }};
 
     static const MessageEntry kMessageEntries[];
 };

@@ -1,9 +1,6 @@
 #include "ui/main/measurement_clipboard.h"
 
 #include <cstring>
-#include <string>
-
-#include "framework/win_app.h"
 
 namespace {
 
@@ -51,13 +48,12 @@ bool OpenClipboardSoon(HWND owner)
 
 }  // namespace
 
-bool PutOnClipboard(HWND owner, std::string_view text, const std::vector<uint8_t>& packedDib)
+bool PutOnClipboard(HWND owner, const std::wstring& text, const std::vector<uint8_t>& packedDib)
 {
     if (!OpenClipboardSoon(owner))
         return false;
     ::EmptyClipboard();
-    const std::wstring wide = FromUtf8(text);
-    bool put = SetData(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    bool put = SetData(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
     if (!packedDib.empty())
         put = SetData(CF_DIB, packedDib.data(), packedDib.size()) && put;
     ::CloseClipboard();

@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <vector>
 
-// Replaces what the clipboard holds with `text` (UTF-8, as CF_UNICODETEXT) and,
+// Replaces what the clipboard holds with `text` (as CF_UNICODETEXT) and,
 // unless it is empty, `packedDib` (a BITMAPINFOHEADER and its pixels, as
 // CF_DIB). False when the clipboard could not be opened or took nothing.
-bool PutOnClipboard(HWND owner, std::string_view text, const std::vector<uint8_t>& packedDib);
+bool PutOnClipboard(HWND owner, const std::wstring& text, const std::vector<uint8_t>& packedDib);

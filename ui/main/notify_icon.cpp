@@ -61,7 +61,7 @@ bool NotifyIcon::Add()
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = m_icon;
-    const std::wstring tip = LoadResourceStringW(IDS_NOTIFY_TIP);
+    const std::wstring tip = LoadResourceString(IDS_NOTIFY_TIP);
     std::wcsncpy(data.szTip, tip.c_str(), std::size(data.szTip) - 1);
     if (!CallShell(NIM_ADD, data))
         return false;

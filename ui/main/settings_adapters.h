@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 #include "settings/settings.h"
+#include "ui/core_text.h"
 #include "ui/win_geometry.h"
 
 class AppProfileStore final : public ProfileStore {
@@ -18,19 +20,20 @@ public:
 
     int32_t getInt(const char* section, const char* key, int32_t defaultValue) override
     {
-        return m_app.GetProfileInt(section, key, defaultValue);
+        return m_app.GetProfileInt(WideName(section).c_str(), WideName(key).c_str(), defaultValue);
     }
-    std::string getString(const char* section, const char* key) override
+    std::u16string getString(const char* section, const char* key) override
     {
-        return m_app.GetProfileString(section, key);
+        return FromWide(m_app.GetProfileString(WideName(section).c_str(), WideName(key).c_str()));
     }
     bool writeInt(const char* section, const char* key, int32_t value) override
     {
-        return m_app.WriteProfileInt(section, key, value);
+        return m_app.WriteProfileInt(WideName(section).c_str(), WideName(key).c_str(), value);
     }
-    bool writeString(const char* section, const char* key, const char* text) override
+    bool writeString(const char* section, const char* key, std::u16string_view text) override
     {
-        return m_app.WriteProfileString(section, key, text);
+        return m_app.WriteProfileString(WideName(section).c_str(), WideName(key).c_str(),
+                                        ToWide(text).c_str());
     }
 
 private:

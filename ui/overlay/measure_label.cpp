@@ -2,9 +2,10 @@
 
 #include <utility>
 
+#include "framework/dpi.h"
 #include "framework/gdi.h"
-#include "framework/win_app.h"
 #include "measure/readout.h"
+#include "ui/core_text.h"
 #include "ui/win_geometry.h"
 
 namespace {
@@ -15,17 +16,15 @@ constexpr int kPaddingY = 2;
 
 }  // namespace
 
-CMeasureLabel::CMeasureLabel(const CWnd& overlay)
-    : m_overlay(overlay),
-      m_measuring(nullptr),
-      m_measuringFont(m_measuring, ::GetStockObject(DEFAULT_GUI_FONT))
-{
-}
+CMeasureLabel::CMeasureLabel(const CWnd& overlay) : m_overlay(overlay), m_measuring(nullptr) {}
 
-bool CMeasureLabel::Place(const std::string& text, Point client, Point origin)
+bool CMeasureLabel::Place(std::u16string_view text, Point client, Point origin)
 {
-    std::wstring wide = FromUtf8(text);
-    const bool newText = wide != m_text;
+    const Point pointer{client.x + origin.x, client.y + origin.y};
+    const Rect monitor = MonitorAround(pointer);
+    std::wstring wide = ToWide(text);
+    const bool fontChanged = std::exchange(m_fontChanged, false);
+    const bool newText = fontChanged || wide != m_text;
     if (newText) {
         SetText(std::move(wide));
         SIZE extent{};
@@ -34,8 +33,7 @@ bool CMeasureLabel::Place(const std::string& text, Point client, Point origin)
         const int frame = 2 * ::GetSystemMetrics(SM_CXBORDER);
         m_size = SIZE{extent.cx + 2 * kPaddingX + frame, extent.cy + 2 * kPaddingY + frame};
     }
-    const Point pointer{client.x + origin.x, client.y + origin.y};
-    const Rect place = LabelPlace(pointer, Size{m_size.cx, m_size.cy}, MonitorAround(pointer));
+    const Rect place = LabelPlace(pointer, Size{m_size.cx, m_size.cy}, monitor, m_clearance);
     const RECT area{place.left - origin.x, place.top - origin.y, place.right - origin.x,
                     place.bottom - origin.y};
     if (!newText && m_area && ::EqualRect(&*m_area, &area))
@@ -91,7 +89,7 @@ void CMeasureLabel::Paint(HDC dc) const
     ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOWFRAME));
     ::InflateRect(&box, -::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER));
     // Guards, not SaveDC: RestoreDC selects the font once more.
-    const SelectionGuard font(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    const SelectionGuard font(dc, m_font);
     const BkModeGuard transparent(dc, TRANSPARENT);
     const TextColorGuard color(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::DrawTextW(dc, m_text.c_str(), static_cast<int>(m_text.size()), &box,
@@ -108,11 +106,22 @@ Rect CMeasureLabel::MonitorAround(Point pointer)
 {
     // Monitors do not overlap, and measurement mode ends when they change: the
     // monitor asked last is still the one for any point on it.
-    if (!::PtInRect(&m_monitor, ToPOINT(pointer))) {
+    if (!m_font || !::PtInRect(&m_monitor, ToPOINT(pointer))) {
+        const HMONITOR handle = ::MonitorFromPoint(ToPOINT(pointer), MONITOR_DEFAULTTONEAREST);
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
-        ::GetMonitorInfoW(::MonitorFromPoint(ToPOINT(pointer), MONITOR_DEFAULTTONEAREST), &monitor);
+        ::GetMonitorInfoW(handle, &monitor);
         m_monitor = monitor.rcMonitor;
+        const UINT dpi = GetMonitorDpi(handle);
+        if (!m_font || dpi != m_fontDpi) {
+            // The font goes out of the device context before it is deleted.
+            m_measuringFont.reset();
+            m_font = CFont(MessageFontForDpi(dpi));
+            m_measuringFont.emplace(m_measuring, m_font);
+            m_fontDpi = dpi;
+            m_clearance = ClearanceAt(static_cast<int32_t>(dpi), CursorHeightForDpi(dpi));
+            m_fontChanged = true;
+        }
     }
     return ToRect(m_monitor);
 }

@@ -2,7 +2,7 @@
 // What the overlay of measurement mode needs of the window that opens it:
 // the main dialog implements it, and the overlay knows it by nothing else.
 
-#include <string>
+#include <string_view>
 
 #include "measure/geometry.h"
 #include "measure/measurement.h"
@@ -23,9 +23,9 @@ public:
     // Where the zoom window's top-left corner was when it went; the next one
     // opens there.
     virtual void StoreZoomPlace(Point topLeft) = 0;
-    // Puts `text` (UTF-8) on the clipboard as the program's copies go there;
-    // the user hears when it could not be put there.
-    virtual void CopyText(const std::string& text) = 0;
+    // Puts `text` on the clipboard as the program's copies go there; the user
+    // hears when it could not be put there.
+    virtual void CopyText(std::u16string_view text) = 0;
 
 protected:
     ~OverlayHost() = default;

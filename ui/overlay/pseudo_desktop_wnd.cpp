@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include "framework/win_app.h"
 #include "measure/readout.h"
+#include "ui/core_text.h"
 #include "ui/monitors.h"
-#include "ui/overlay/shape_picture.h"
 #include "ui/user_locale.h"
 #include "ui/win_geometry.h"
 
@@ -49,7 +48,9 @@ CPseudoDesktopWnd::CPseudoDesktopWnd(OverlayHost& host)
       m_tracker(m_canvas, host.GetMeasurement(), m_capture.Edges()),
       m_label(*this),
       m_colorKeys(host),
-      m_decimalPoint(UserDecimalPoint())
+      m_decimalPoint(UserDecimalPoint()),
+      m_board(m_capture, *m_pPen, host.GetSettings().clampedPenSize(),
+              static_cast<COLORREF>(host.GetSettings().penColor), m_decimalPoint)
 {
 }
 
@@ -68,7 +69,7 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
     return overlay.release();
 }
 
-bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
+bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTW& create)
 {
     const std::vector<Monitor> monitors = AttachedMonitors();
     m_covered = OverlayArea(monitors, m_host.GetSettings().allMonitors != 0);
@@ -86,11 +87,12 @@ bool CPseudoDesktopWnd::PreCreateWindow(CREATESTRUCTA& create)
     create.cy = covered.height();
     create.style = static_cast<LONG>((static_cast<DWORD>(create.style) & ~kCaptionBits) | WS_POPUP |
                                      WS_VISIBLE);
-    create.dwExStyle |= WS_EX_TOPMOST;
+    // A tool window: no taskbar button and no Alt+Tab entry for the frozen picture.
+    create.dwExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     return CWnd::PreCreateWindow(create);
 }
 
-int CPseudoDesktopWnd::OnCreate(CREATESTRUCTA*)
+int CPseudoDesktopWnd::OnCreate(CREATESTRUCTW*)
 {
     if (Default() == -1)
         return -1;
@@ -152,18 +154,20 @@ void CPseudoDesktopWnd::Close()
         return;
     m_host.OnOverlayClosing();
     m_zoom.Close();
+    CloseDialogs();
     DestroyWindow();
 }
 
 void CPseudoDesktopWnd::PostNcDestroy()
 {
     CWnd::PostNcDestroy();
-    if (m_deleteWithWindow)
+    if (m_deleteWithWindow && m_modalDepth == 0)
         delete this;
 }
 
 // ---------------------------------------------------------------------------
-// Painting: the picture, the band in progress on it, the label over both
+// Painting: the picture with the pinned shapes, the band in progress on it,
+// the label over both
 
 void CPseudoDesktopWnd::OnPaint()
 {
@@ -177,10 +181,10 @@ void CPseudoDesktopWnd::OnPaint()
 
 void CPseudoDesktopWnd::PaintPicture(HDC dc, const RECT& area)
 {
-    m_capture.Paint(dc, area);
+    m_board.Paint(dc, area);
     // The band goes back where it was painted over, so that the next move
     // erases it where it is drawn.
-    if (m_tracker.isDragging()) {
+    if (m_tracker.bandShown()) {
         const SavedDCState state(dc);
         m_label.ExcludeFrom(dc);
         const OverlayCanvas::Drawing drawing(m_canvas, dc);
@@ -204,9 +208,13 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
     if (!m_tracker.isDragging() || !m_host.GetSettings().label)
         return HideLabel();
     const std::optional<RECT> before = m_label.Area();
-    const std::string text =
-        LabelText(m_tracker.shapeKind(), m_tracker.segmentStart(), m_tracker.segmentEnd(),
-                  m_host.GetMeasurement().userUnit, m_decimalPoint);
+    const double unit = m_host.GetMeasurement().userUnit;
+    const Point from = m_tracker.segmentStart();
+    const Point to = m_tracker.segmentEnd();
+    const std::optional<Point> vertex = m_tracker.vertexBefore();
+    const std::u16string text =
+        vertex ? PolyLineLabelText(*vertex, from, to, unit, m_decimalPoint)
+               : LabelText(m_tracker.shapeKind(), from, to, unit, m_decimalPoint);
     if (m_label.Place(text, ToPoint(point), Origin())) {
         const CClientDCWithoutChildren dc(m_hWnd);
         RepaintLabel(dc, before);
@@ -258,7 +266,8 @@ Point CPseudoDesktopWnd::PointerPoint(UINT keyFlags, POINT point) const
 
 UINT CPseudoDesktopWnd::KeyFlagsNow()
 {
-    return ::GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0;
+    return (::GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
+           (::GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0);
 }
 
 void CPseudoDesktopWnd::OnLButtonDown(UINT keyFlags, POINT point)
@@ -275,6 +284,7 @@ void CPseudoDesktopWnd::PressAt(UINT keyFlags, POINT point)
     const ShapeKind shape = CurrentShape();
     const Point p = PointerPoint(keyFlags, point);
     WithShapePen([&] { m_tracker.leftDown(p, shape); });
+    PinIfAsked(keyFlags);
     UpdateLabel(ToPOINT(p));
 }
 
@@ -301,10 +311,12 @@ void CPseudoDesktopWnd::TrackPointer(UINT keyFlags, POINT point)
 void CPseudoDesktopWnd::OnRButtonDown(UINT keyFlags, POINT point)
 {
     const Point p = PointerPoint(keyFlags, point);
-    if (WithShapePen([&] { return m_tracker.rightDown(p, CurrentShape()); }))
+    if (WithShapePen([&] { return m_tracker.rightDown(p, CurrentShape()); })) {
         Close();
-    else
-        UpdateLabel(point);
+        return;
+    }
+    PinIfAsked(keyFlags);
+    UpdateLabel(point);
 }
 
 void CPseudoDesktopWnd::OnLButtonDblClk(UINT keyFlags, POINT point)
@@ -312,6 +324,7 @@ void CPseudoDesktopWnd::OnLButtonDblClk(UINT keyFlags, POINT point)
     const ShapeKind shape = CurrentShape();
     const Point p = PointerPoint(keyFlags, point);
     WithShapePen([&] { m_tracker.leftDoubleClick(p, shape); });
+    PinIfAsked(keyFlags);
     UpdateLabel(ToPOINT(p));
     Default();
 }
@@ -341,7 +354,7 @@ void CPseudoDesktopWnd::OnKeyDown(UINT virtualKey, UINT, UINT)
     default:
         if (CColorKeys::IsColorKey(virtualKey))
             PressColorKey(virtualKey);
-        else
+        else if (!PressBoardKey(virtualKey))
             Default();
         break;
     }
@@ -391,20 +404,4 @@ POINT CPseudoDesktopWnd::PointerPosition() const
     ::GetCursorPos(&point);
     ScreenToClient(&point);
     return point;
-}
-
-// ---------------------------------------------------------------------------
-// The copied picture
-
-std::vector<uint8_t> CPseudoDesktopWnd::MeasurementPicture(double userUnit,
-                                                           std::string_view decimalPoint) const
-{
-    if (!m_tracker.hasShape())
-        return {};
-    const ShapeKind shape = m_tracker.shapeKind();
-    const std::wstring label = FromUtf8(
-        LabelText(shape, m_tracker.segmentStart(), m_tracker.segmentEnd(), userUnit, decimalPoint));
-    return PictureOfShape(
-        m_hWnd, m_capture.GetSafeHdc(),
-        {shape, m_tracker.shapePoints(), *m_pPen, m_host.GetSettings().clampedPenSize(), label});
 }

@@ -8,9 +8,10 @@
 //
 // The window routes its messages; each job is an object of its own: the frozen
 // picture and its edges (CScreenCapture), the shape tracker on its XOR canvas,
-// the label beside the pointer (CMeasureLabel), the zoom window (CZoomFeed) and
-// the copied picture (PictureOfShape). Its painting lays them over each other:
-// the picture, the band in progress, the label.
+// the label beside the pointer (CMeasureLabel), the zoom window (CZoomFeed), the
+// copied picture (PictureOfShape) and the board of pinned shapes (CBoardLayer,
+// its files in board_files.h). Its painting lays them over each other: the
+// picture with the pinned shapes, the band in progress, the label.
 //
 // Its client coordinates are the capture's: a client point is the screen
 // point less the covered area's top-left corner, which left of or above the
@@ -30,6 +31,7 @@
 #include "measure/color_info.h"
 #include "measure/monitor_layout.h"
 #include "measure/shape_tracker.h"
+#include "ui/overlay/board_layer.h"
 #include "ui/overlay/color_keys.h"
 #include "ui/overlay/measure_label.h"
 #include "ui/overlay/overlay_canvas.h"
@@ -51,9 +53,15 @@ public:
 
     bool IsDragging() const { return m_tracker.isDragging(); }
 
-    // The picture a copy of the measurement takes (PictureOfShape) of the shape
-    // in progress or the last one; empty before the first shape.
-    std::vector<uint8_t> MeasurementPicture(double userUnit, std::string_view decimalPoint) const;
+    // The picture a copy of the measurement takes: with shapes pinned, the
+    // frozen picture around all of them; else that of the shape in progress or
+    // the last one (PictureOfShape). Empty before the first shape.
+    std::vector<uint8_t> MeasurementPicture(double userUnit,
+                                            std::u16string_view decimalPoint) const;
+    // The text a copy takes while shapes are pinned: a line for each after the
+    // copy template `format`; none while none is.
+    std::optional<std::u16string> PinnedShapesText(std::u16string_view format,
+                                                   std::u16string_view decimalPoint) const;
 
     // The colours taken with the keys 1 and 2 during this measurement mode.
     const TakenColors& TakenColorsNow() const { return m_colorKeys.Taken(); }
@@ -63,7 +71,7 @@ public:
     void Close();
 
 protected:
-    bool PreCreateWindow(CREATESTRUCTA& create) override;
+    bool PreCreateWindow(CREATESTRUCTW& create) override;
     void PostNcDestroy() override;
 
     const MessageMap& GetMessageMap() const override { return kMessageMap; }
@@ -74,7 +82,7 @@ private:
     void OnLButtonDown(UINT keyFlags, POINT point);
     void OnMouseMove(UINT keyFlags, POINT point);
     void OnRButtonDown(UINT keyFlags, POINT point);
-    int OnCreate(CREATESTRUCTA* create);
+    int OnCreate(CREATESTRUCTW* create);
     void OnPaint();
     void OnActivateApp(bool active, DWORD otherThreadId);
     void OnLButtonDblClk(UINT keyFlags, POINT point);
@@ -121,6 +129,22 @@ private:
     // known, where asking the window system would cost every pointer move a trip.
     Point Origin() const { return {m_covered.rect.left, m_covered.rect.top}; }
 
+    // ---- The board of pinned shapes (pseudo_desktop_board.cpp) ---------------
+    // Pins the shape the last event finished, when Shift was held for it; the
+    // user hears when the board is full.
+    void PinIfAsked(UINT keyFlags);
+    // Ctrl+Z, Delete and Ctrl+S; false for any other key.
+    bool PressBoardKey(UINT virtualKey);
+    // Asks where, then writes the picture and the CSV file there.
+    void SaveBoard();
+    // Runs `modal`, which has a message loop of its own, in which measurement
+    // mode may end. False when the overlay has gone meanwhile: this object is
+    // then gone too.
+    template <class Modal>
+    bool RunModal(Modal modal);
+    // Destroys the dialogs RunModal runs, should the mode end while they are open.
+    void CloseDialogs();
+
     // ---- Colours -------------------------------------------------------------
     // The colour of the capture's pixel at a client point; none off the
     // picture or without one.
@@ -141,7 +165,10 @@ private:
     CMeasureLabel m_label;
     CColorKeys m_colorKeys;
     // As the user's locale writes it, for the label.
-    std::string m_decimalPoint;
+    std::u16string m_decimalPoint;
+    CBoardLayer m_board;
+    // Dialogs running from this window: its object outlives its window until they end.
+    int m_modalDepth = 0;
     // Until Open has a window for it, the object belongs to Open.
     bool m_deleteWithWindow = false;
     bool m_closing = false;

@@ -70,7 +70,7 @@ std::optional<HotKey> FromControlValue(WORD value)
 
 }  // namespace
 
-void DDX_HotKey(CDataExchange& dx, int id, std::string& text)
+void DDX_HotKey(CDataExchange& dx, int id, std::u16string& text)
 {
     const HWND control = dx.PrepareControl(id);
     if (!control)
@@ -88,5 +88,5 @@ void DDX_HotKey(CDataExchange& dx, int id, std::string& text)
     const std::optional<HotKey> typed = FromControlValue(value);
     if (typed == shown)
         return;
-    text = typed ? HotKeyText(*typed) : std::string();
+    text = typed ? HotKeyText(*typed) : std::u16string();
 }

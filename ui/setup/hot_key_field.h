@@ -12,4 +12,4 @@ class CDataExchange;
 // otherwise start measuring. Saving writes the control's combination as text,
 // empty for none, unless it is still the one shown: so a text the control
 // cannot show (one with Win, or one the program cannot read) stays as it was.
-void DDX_HotKey(CDataExchange& dx, int id, std::string& text);
+void DDX_HotKey(CDataExchange& dx, int id, std::u16string& text);

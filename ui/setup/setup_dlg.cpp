@@ -133,7 +133,7 @@ void CSetupDlg::ShowHelp(UINT helpTextId, CColorButton* chooseColorOf)
     } else {
         // The exchange stopped at the failing field: the members of the
         // fields after it are stale, and showing them would undo the typing.
-        ::SetDlgItemTextA(m_hWnd, IDC_HELP_TEXT, m_helpText.c_str());
+        ::SetDlgItemTextW(m_hWnd, IDC_HELP_TEXT, m_helpText.c_str());
     }
     m_inHandler = false;
 }

@@ -53,11 +53,11 @@ private:
     Settings m_settings;
     CColorButton m_penColorButton;
     CColorButton m_guideColorButton;
-    std::string m_helpText;
+    std::wstring m_helpText;
 
     // The failure the user was last shown, while its field still fails.
     HWND m_reportedControl = nullptr;
-    std::string m_reportedText;
+    std::wstring m_reportedText;
     bool m_lastFailureShown = false;
     bool m_quietRepeats = false;
     bool m_inHandler = false;

@@ -6,6 +6,7 @@
 #include "framework/text_rules.h"
 #include "framework/win_app.h"
 #include "res/resource.h"
+#include "ui/core_text.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ CColorStrip::CColorStrip(HWND zoom, Size imageSize)
     : m_zoom(zoom),
       m_image(imageSize),
       m_client(imageSize),
-      m_textPattern(LoadResourceStringW(IDS_CONTRAST_TEXT)),
-      m_largeTextPattern(LoadResourceStringW(IDS_CONTRAST_LARGE_TEXT)),
-      m_nonTextPattern(LoadResourceStringW(IDS_CONTRAST_NON_TEXT)),
-      m_pass(LoadResourceStringW(IDS_CONTRAST_PASS)),
-      m_fail(LoadResourceStringW(IDS_CONTRAST_FAIL))
+      m_textPattern(LoadResourceString(IDS_CONTRAST_TEXT)),
+      m_largeTextPattern(LoadResourceString(IDS_CONTRAST_LARGE_TEXT)),
+      m_nonTextPattern(LoadResourceString(IDS_CONTRAST_NON_TEXT)),
+      m_pass(LoadResourceString(IDS_CONTRAST_PASS)),
+      m_fail(LoadResourceString(IDS_CONTRAST_FAIL))
 {
     m_pointer.control = MakeControl(IDC_STRIP_SWATCH, kSwatchStyle);
     m_hex.control = MakeControl(IDC_STRIP_HEX, kTextStyle);
@@ -139,8 +140,8 @@ void CColorStrip::Layout()
 void CColorStrip::Show(std::optional<Rgb> pointer, const TakenColors& taken)
 {
     SetColor(m_pointer, pointer);
-    SetText(m_hex, pointer ? FromUtf8(HexText(*pointer)) : std::wstring());
-    SetText(m_rgb, pointer ? FromUtf8(RgbText(*pointer)) : std::wstring());
+    SetText(m_hex, pointer ? ToWide(HexText(*pointer)) : std::wstring());
+    SetText(m_rgb, pointer ? ToWide(RgbText(*pointer)) : std::wstring());
     SetColor(m_text, taken.text);
     SetColor(m_background, taken.background);
     if (!taken.complete()) {
@@ -150,7 +151,7 @@ void CColorStrip::Show(std::optional<Rgb> pointer, const TakenColors& taken)
     }
     const double ratio = ContrastRatio(*taken.text, *taken.background);
     const ContrastChecks checks = CheckContrast(ratio);
-    SetText(m_ratio, FromUtf8(RatioText(ratio)));
+    SetText(m_ratio, ToWide(RatioText(ratio)));
     SetText(m_textChecks, ChecksLine(m_textPattern, checks.aaText, checks.aaaText));
     SetText(m_largeTextChecks,
             ChecksLine(m_largeTextPattern, checks.aaLargeText, checks.aaaLargeText));
@@ -186,6 +187,6 @@ void CColorStrip::SetText(Text& text, const std::wstring& shown)
 
 std::wstring CColorStrip::ChecksLine(const std::wstring& pattern, bool first, bool second) const
 {
-    const auto word = [&](bool passed) { return ToUtf8(passed ? m_pass : m_fail); };
-    return FromUtf8(ReplacePlaceholders(ToUtf8(pattern), word(first), word(second)));
+    const auto word = [&](bool passed) -> const std::wstring& { return passed ? m_pass : m_fail; };
+    return ReplacePlaceholders(pattern, word(first), word(second));
 }

@@ -44,8 +44,7 @@ bool CZoomDlg::Open(CWnd& owner)
     const Size size = SizeOf(ZoomGeometry::windowRect(0, 0, m_size.width, m_size.height,
                                                       m_size.ratio, frameWidth, frameHeight));
     const std::vector<Rect> workAreas = MonitorWorkAreas();
-    const Point topLeft = ReachablePlace({m_settings.zoomX, m_settings.zoomY}, kZoomDefaultPlace,
-                                         size, CaptionHeight(m_hWnd), workAreas);
+    const Point topLeft = m_settings.zoomPlace(size, CaptionHeight(m_hWnd), workAreas);
     const Rect place = ZoomGeometry::windowRect(topLeft.x, topLeft.y, m_size.width, m_size.height,
                                                 m_size.ratio, frameWidth, frameHeight);
     MoveWindow(place.left, place.top, place.width(), place.height(), true);
@@ -133,7 +132,7 @@ void CZoomDlg::OnCancel()
 {
     // The owner destroys the window and the object with it: nothing here
     // after the call.
-    ::SendMessageA(Owner(), m_closeMessage, 0, 0);
+    ::SendMessageW(Owner(), m_closeMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -143,7 +142,7 @@ void CZoomDlg::ShowCapture(HDC capture, POINT cursor)
 {
     BITMAP captureSize{};
     if (!m_pImageDC ||
-        !::GetObjectA(::GetCurrentObject(capture, OBJ_BITMAP), sizeof captureSize, &captureSize))
+        !::GetObjectW(::GetCurrentObject(capture, OBJ_BITMAP), sizeof captureSize, &captureSize))
         return;
     const Rect captureArea{0, 0, captureSize.bmWidth, captureSize.bmHeight};
     const ZoomCopy copy =
@@ -218,5 +217,5 @@ void CZoomDlg::ForwardToOwner(UINT message, UINT keyFlags, POINT point) const
     ClientToScreen(&point);
     ::ScreenToClient(owner, &point);
     const LPARAM packed = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-    ::SendMessageA(owner, message, keyFlags, packed);
+    ::SendMessageW(owner, message, keyFlags, packed);
 }

@@ -81,6 +81,7 @@ std::optional<ClipboardPicture> ClipboardDib()
         const size_t stride = ((static_cast<size_t>(header.biWidth) * bits + 31) / 32) * 4;
         const BYTE* pixels = bytes + header.biSize;
         picture->pixels.resize(static_cast<size_t>(picture->width * picture->height));
+        picture->alphas.resize(picture->pixels.size(), 0xFF);
         for (LONG y = 0; y < picture->height; ++y) {
             const BYTE* row =
                 pixels + stride * static_cast<size_t>(bottomUp ? picture->height - 1 - y : y);
@@ -88,6 +89,8 @@ std::optional<ClipboardPicture> ClipboardDib()
                 const BYTE* p = row + static_cast<size_t>(x) * (bits / 8);
                 picture->pixels[static_cast<size_t>(y * picture->width + x)] =
                     RGB(p[2], p[1], p[0]);
+                if (bits == 32)
+                    picture->alphas[static_cast<size_t>(y * picture->width + x)] = p[3];
             }
         }
     }

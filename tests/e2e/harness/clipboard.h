@@ -18,13 +18,10 @@ void EmptyTheClipboard();
 // The clipboard's text (CF_UNICODETEXT) as UTF-8; nothing when it holds none.
 std::optional<std::string> ClipboardText();
 
-// A CF_DIB picture, read back as colours in GDI's 0x00BBGGRR, rows from the top.
-struct ClipboardPicture {
-    LONG width = 0;
-    LONG height = 0;
-    std::vector<Colour> pixels;
-
-    Colour At(LONG x, LONG y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+// A CF_DIB picture, and the alpha of each pixel as a program that honours it reads it
+// (255 for 24 bits per pixel).
+struct ClipboardPicture : ReadPicture {
+    std::vector<BYTE> alphas;
 };
 
 // The clipboard's CF_DIB picture, when it holds one of 24 or 32 bits per pixel.

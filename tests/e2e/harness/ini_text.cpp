@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "harness/text.h"
+
 namespace e2e {
 
 namespace {
@@ -42,6 +44,28 @@ bool WriteFileText(const std::filesystem::path& file, std::string_view text)
     std::ofstream out(file, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out);
+}
+
+std::string Utf16File(std::string_view utf8)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t c : FromUtf8(utf8)) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+}
+
+std::optional<std::string> TextOfUtf16File(std::string_view bytes)
+{
+    if (!bytes.starts_with("\xFF\xFE"))
+        return std::nullopt;
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                            static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+    return ToUtf8(text);
 }
 
 std::vector<std::string> IniLines(std::string_view text)

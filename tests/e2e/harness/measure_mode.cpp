@@ -64,46 +64,19 @@ HWND MeasureModeTest::ZoomWindow()
 
 std::vector<RECT> MeasureModeTest::FindLabels(const ScreenShot& shot)
 {
-    const Colour frame = GetSysColor(COLOR_WINDOWFRAME), face = GetSysColor(COLOR_3DFACE);
     std::vector<RECT> others{DialogRect()};
     if (const HWND zoom = ZoomWindow(); zoom && IsWindowVisible(zoom))
         others.push_back(WindowRect(zoom));
-    const RECT area = shot.Area();
-    const auto is = [&](LONG x, LONG y, Colour colour) {
-        return shot.Contains(x, y) && shot.At(x, y) == colour;
-    };
-    // A top left corner: a frame run as long as no glyph's stroke, the frame going
-    // down from it, and the box's colour inside. No two neighbours of the test
-    // picture are both of the frame's colour.
-    constexpr LONG kRun = 8;
-    std::vector<RECT> boxes;
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        for (LONG x = area.left; x < area.right; ++x) {
-            if (!is(x, y, frame) || !is(x, y + 1, frame) || !is(x + 1, y + 1, face))
-                continue;
-            const auto inside = [&](const RECT& box) { return Inside(box, x, y); };
-            if (std::any_of(others.begin(), others.end(), inside) ||
-                std::any_of(boxes.begin(), boxes.end(), inside)) {
-                continue;
-            }
-            LONG right = x;
-            while (is(right + 1, y, frame))
-                ++right;
-            LONG bottom = y;
-            while (is(x, bottom + 1, frame))
-                ++bottom;
-            if (right - x + 1 < kRun)
-                continue;
-            bool closed = true;
-            for (LONG i = x; i <= right && closed; ++i)
-                closed = is(i, bottom, frame);
-            for (LONG j = y; j <= bottom && closed; ++j)
-                closed = is(right, j, frame);
-            if (closed)
-                boxes.push_back(RECT{x, y, right + 1, bottom + 1});
-        }
-    }
-    return boxes;
+    // No two neighbours of the test picture are both of the frame's colour; a glyph's
+    // stroke inside a label is not a label of its own.
+    return FindFramedBoxes(shot, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_3DFACE),
+                           [&](LONG x, LONG y, const std::vector<RECT>& found) {
+                               const auto inside = [&](const RECT& box) {
+                                   return Inside(box, x, y);
+                               };
+                               return std::any_of(others.begin(), others.end(), inside) ||
+                                      std::any_of(found.begin(), found.end(), inside);
+                           });
 }
 
 std::optional<RECT> MeasureModeTest::FindLabel(const ScreenShot& shot)
@@ -123,42 +96,18 @@ bool MeasureModeTest::LabelSays(const ScreenShot& shot, const RECT& label, const
 {
     const std::wstring wide = FromUtf8(text);
     const LONG width = label.right - label.left, height = label.bottom - label.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    const BITMAPINFO info = TopDownInfo(width, height);
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    const LOGFONTW font = MessageFontAt(MonitorDpiAt(Center(label)));
+    const SIZE extent = TextExtent(wide, font);
     const LONG borderX = GetSystemMetrics(SM_CXBORDER), borderY = GetSystemMetrics(SM_CYBORDER);
-    bool same =
-        extent.cx + 2 * 4 + 2 * borderX == width && extent.cy + 2 * 2 + 2 * borderY == height;
-    if (same) {
-        RECT box{0, 0, width, height};
-        FillRect(dc, &box, GetSysColorBrush(COLOR_3DFACE));
-        FrameRect(dc, &box, GetSysColorBrush(COLOR_WINDOWFRAME));
-        InflateRect(&box, -borderX, -borderY);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        GdiFlush();
-        const auto* drawn = static_cast<const uint32_t*>(bits);
-        for (LONG y = 0; y < height && same; ++y) {
-            for (LONG x = 0; x < width && same; ++x) {
-                same = shot.Contains(label.left + x, label.top + y) &&
-                       shot.At(label.left + x, label.top + y) == FromDib(drawn[y * width + x]);
-            }
-        }
-    }
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return same;
+    if (extent.cx + 2 * 4 + 2 * borderX != width || extent.cy + 2 * 2 + 2 * borderY != height)
+        return false;
+    Canvas expected(width, height);
+    RECT box{0, 0, width, height};
+    expected.Fill(box, GetSysColor(COLOR_3DFACE));
+    expected.Frame(box, GetSysColor(COLOR_WINDOWFRAME));
+    InflateRect(&box, -borderX, -borderY);
+    expected.CentredText(wide, box, font, GetSysColor(COLOR_WINDOWTEXT));
+    return expected.ShownAt(shot, {label.left, label.top});
 }
 
 std::optional<RECT> MeasureModeTest::WaitForLabel(const std::string& text)
@@ -209,12 +158,12 @@ void MeasureModeTest::ClickStartToLeave()
 
 bool MeasureModeTest::WaitForXFocus()
 {
-    return WaitFor([&] {
-        HWND overlay = Overlay();
-        HWND zoom = ZoomWindow();
-        return (overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
-               (zoom && IsOnXScreen(zoom) && HasXFocus(zoom));
-    });
+    HWND overlay = Overlay();
+    HWND zoom = ZoomWindow();
+    if ((overlay && IsOnXScreen(overlay) && HasXFocus(overlay)) ||
+        (zoom && IsOnXScreen(zoom) && HasXFocus(zoom)))
+        return true;
+    return overlay && WaitFor([&] { return IsOnXScreen(overlay); }) && XActivate(overlay);
 }
 
 void MeasureModeTest::XKey(const std::wstring& xdotoolKey)
@@ -226,11 +175,16 @@ void MeasureModeTest::XKey(const std::wstring& xdotoolKey)
     RunXdotool(L"key " + xdotoolKey);
 }
 
-void MeasureModeTest::DrawRectangle(POINT from, POINT to)
+void MeasureModeTest::StartShape(POINT from, POINT to)
 {
     ASSERT_TRUE(Click(from));
     ASSERT_TRUE(MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}));
     ASSERT_TRUE(MoveTo(to));
+}
+
+void MeasureModeTest::DrawRectangle(POINT from, POINT to)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShape(from, to));
     ASSERT_TRUE(Click(to));
 }
 

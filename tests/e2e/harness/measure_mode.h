@@ -23,6 +23,12 @@ inline constexpr POINT kDialogPlace{760, 560};
 inline constexpr Colour kDefaultPenColour = 0x7FBFFF;
 inline constexpr LONG kDefaultPenSize = 3;
 
+// The zoom window's image unless a test sets another: 51 x 41 pixels of the picture, each
+// shown 5 x 5, so 255 x 205 client pixels.
+inline constexpr LONG kDefaultZoomWidth = 51;
+inline constexpr LONG kDefaultZoomHeight = 41;
+inline constexpr LONG kDefaultZoomRatio = 5;
+
 // The INI text that puts the main dialog at kDialogPlace, followed by `more`.
 std::string MeasureIni(const std::string& more = {});
 
@@ -51,7 +57,8 @@ protected:
     // The label's rectangle on the screen now; empty when it does not show.
     RECT LabelRect();
     // True when `label` in `shot` shows `text` (UTF-8) as the program paints a label:
-    // centred in the default GUI font, with 4 and 2 pixels of air inside its frame.
+    // centred in the message font at its monitor's DPI, with 4 and 2 pixels of air inside
+    // its frame.
     static bool LabelSays(const ScreenShot& shot, const RECT& label, const std::string& text);
     // Waits until the screen shows the label saying `text`; its rectangle, if it does.
     std::optional<RECT> WaitForLabel(const std::string& text);
@@ -60,8 +67,9 @@ protected:
     // True while the main dialog lies on the overlay.
     bool OnOverlay();
     // Waits until the X input focus is on the overlay or the zoom window, where a key
-    // pressed through X must go: the window manager gives the focus to a window that
-    // has just come up a moment later, and a key sent before lands elsewhere.
+    // pressed through X must go, and asks the window manager for it (XActivate) when
+    // neither has it: openbox focuses no window that skips the taskbar, as the overlay
+    // does, before the user asks for it, and a key sent before lands elsewhere.
     bool WaitForXFocus();
     // Keys through X (xdotool key, e.g. L"ctrl+shift+c"), as the user types them: the
     // overlay holds the pointer grab, and keys go where X has the focus. They are sent
@@ -71,6 +79,9 @@ protected:
     // dialog a visible top-level window again.
     bool WaitForIdle();
 
+    // The first click at `from`, then the pointer through the middle to `to`: the shape in
+    // progress from one to the other.
+    void StartShape(POINT from, POINT to);
     // A rectangle from `from` to `to` with two clicks and a move between them.
     void DrawRectangle(POINT from, POINT to);
     // Waits until the pixel fields show a rectangle of that size ("%.15g" for the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "harness/ini_text.h"
 #include "harness/text.h"
@@ -27,20 +28,6 @@ std::filesystem::path& SourceExe()
 
 // Wine's loader, by which a Unix shell starts a Windows program.
 constexpr char kWineLoader[] = "/usr/lib/wine/wine64";
-
-// The Unix path of a Windows one (Wine's own conversion); empty when there is none.
-std::string UnixPath(const std::filesystem::path& path)
-{
-    using ToUnix = char*(CDECL*)(const wchar_t*);
-    const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    char* unixPath = toUnix ? toUnix(path.c_str()) : nullptr;
-    if (!unixPath)
-        return {};
-    std::string result = unixPath;
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
-}
 
 // Single-quoted for the shell.
 std::string ShellQuoted(const std::string& text)
@@ -103,7 +90,23 @@ std::wstring EnvironmentWith(const std::vector<std::wstring>& settings)
     return environment + L'\0';
 }
 
+// Where a program started from a Unix shell leaves its Unix process id.
+constexpr wchar_t kUnixPidFile[] = L"unix-pid";
+
 }  // namespace
+
+std::string UnixPath(const std::filesystem::path& path)
+{
+    using ToUnix = char*(CDECL*)(const wchar_t*);
+    const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(path.c_str()) : nullptr;
+    if (!unixPath)
+        return {};
+    std::string result = unixPath;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
 
 void PxtapeApp::SetSourceExecutable(std::filesystem::path exe)
 {
@@ -262,10 +265,14 @@ void PxtapeApp::StartFromUnixShell()
         return found;
     };
     const std::vector<HWND> before = dialogs();
-    const std::string script = "cd " + ShellQuoted(folder) + " && exec " + kWineLoader + " ./" +
-                               ToUtf8(m_options.exeName) + " >/dev/null 2>&1";
-    if (!RunUnixShell(script))
-        throw HarnessError("cannot start a Unix shell");
+    // The shell's process id is the program's: it becomes Wine's loader, which
+    // becomes the program.
+    const std::string pidFile = UnixPath(m_root / kUnixPidFile);
+    const std::string command = "cd " + ShellQuoted(folder) +
+                                " && exec sh -c 'echo $$ >\"$0\" && exec " + kWineLoader + " ./" +
+                                ToUtf8(m_options.exeName) + "' " + ShellQuoted(pidFile) +
+                                " >/dev/null 2>&1 </dev/null &";
+    RunUnixCommand(command);
     m_mainDialog = WaitForValue(
         [&]() -> HWND {
             for (HWND window : dialogs()) {
@@ -285,6 +292,15 @@ void PxtapeApp::StartFromUnixShell()
                     m_process.dwProcessId);
     if (!m_process.hProcess)
         throw HarnessError("cannot open the started program's process");
+}
+
+std::optional<int> PxtapeApp::UnixProcessId() const
+{
+    const std::optional<std::string> text = ReadFileText(m_root / kUnixPidFile);
+    if (!m_options.fromUnixShell || !text)
+        return std::nullopt;
+    const int pid = std::atoi(text->c_str());
+    return pid > 0 ? std::optional<int>(pid) : std::nullopt;
 }
 
 bool PxtapeApp::IsRunning() const

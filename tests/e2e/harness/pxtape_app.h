@@ -52,6 +52,9 @@ struct LaunchOptions {
     std::vector<std::wstring> environment = {};
 };
 
+// The Unix path of a Windows one (Wine's own conversion); empty when there is none.
+std::string UnixPath(const std::filesystem::path& path);
+
 class PxtapeApp {
 public:
     static void SetSourceExecutable(std::filesystem::path exe);
@@ -69,6 +72,9 @@ public:
 
     HWND MainDialog() const { return m_mainDialog; }
     DWORD ProcessId() const { return m_process.dwProcessId; }
+    // The process's id on the Unix side, for Unix tools (strace, kill); only for a
+    // program started from a Unix shell.
+    std::optional<int> UnixProcessId() const;
 
     const std::filesystem::path& ExeFolder() const { return m_exeFolder; }
     const std::filesystem::path& WorkingDirectory() const { return m_workingDirectory; }

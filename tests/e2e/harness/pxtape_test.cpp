@@ -20,6 +20,11 @@ void PxtapeTest::SetUp()
     ASSERT_EQ(ExpectedLanguage(), language)
         << "these tests need a " << LanguageName(ExpectedLanguage())
         << " UI language; run them through ctest, which sets the locale";
+    if (ExpectedCodePage() != 0) {
+        ASSERT_EQ(ExpectedCodePage(), GetACP())
+            << "these tests need a Japanese UI language over code page " << ExpectedCodePage()
+            << " (LANG=ja_JP.UTF-8 LC_CTYPE=C.UTF-8); run them through ctest";
+    }
 }
 
 void PxtapeTest::Launch(LaunchOptions options)

@@ -27,6 +27,8 @@ protected:
 
     // The UI language the program must run under; the ctest entry sets the locale.
     virtual WORD ExpectedLanguage() const { return LANG_ENGLISH; }
+    // The code page for programs that are not Unicode it must run under; 0 for any.
+    virtual UINT ExpectedCodePage() const { return 0; }
 
     // Starts Pxtape and waits for its main dialog (throws HarnessError if it does not come).
     void Launch(LaunchOptions options = {});
@@ -81,6 +83,17 @@ struct CaseName {
 class JapanesePxtapeTest : public PxtapeTest {
 protected:
     WORD ExpectedLanguage() const override { return LANG_JAPANESE; }
+};
+
+// Under a Japanese UI language with a Western code page for programs that are not
+// Unicode, as on an English Windows whose display language is Japanese (ctest:
+// LANG=ja_JP.UTF-8 with LC_CTYPE=C.UTF-8): a Japanese text that passes through that code
+// page comes out as question marks.
+inline constexpr UINT kWesternCodePage = 1252;
+
+class SplitLocalePxtapeTest : public JapanesePxtapeTest {
+protected:
+    UINT ExpectedCodePage() const override { return kWesternCodePage; }
 };
 
 }  // namespace e2e

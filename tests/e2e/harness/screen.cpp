@@ -1,8 +1,10 @@
 #include "harness/screen.h"
 
 #include <atomic>
+#include <string>
 #include <thread>
 
+#include "harness/pxtape_app.h"
 #include "harness/wait.h"
 #include "harness/window_readers.h"
 
@@ -12,13 +14,13 @@ namespace {
 
 constexpr wchar_t kPatternClass[] = L"PxtapeE2ePattern";
 
+}  // namespace
+
 uint32_t ToDib(Colour colour)
 {
     return (static_cast<uint32_t>(GetRValue(colour)) << 16) |
            (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
-
-}  // namespace
 
 Colour FromDib(uint32_t pixel)
 {
@@ -62,6 +64,159 @@ long DifferentPixels(const ScreenShot& a, const ScreenShot& b)
                 a.At(first.left + x, first.top + y) != b.At(second.left + x, second.top + y);
     }
     return different;
+}
+
+namespace {
+
+UINT ScreenDpi()
+{
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+}  // namespace
+
+std::vector<RECT> FindFramedBoxes(const ScreenShot& shot, Colour frame, Colour fill,
+                                  const CornerFilter& skip)
+{
+    const RECT area = shot.Area();
+    const auto is = [&](LONG x, LONG y, Colour colour) {
+        return shot.Contains(x, y) && shot.At(x, y) == colour;
+    };
+    constexpr LONG kRun = 8;
+    std::vector<RECT> boxes;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        for (LONG x = area.left; x < area.right; ++x) {
+            if (!is(x, y, frame) || !is(x, y + 1, frame) || !is(x + 1, y + 1, fill) ||
+                skip(x, y, boxes))
+                continue;
+            LONG right = x;
+            while (is(right + 1, y, frame))
+                ++right;
+            LONG bottom = y;
+            while (is(x, bottom + 1, frame))
+                ++bottom;
+            if (right - x + 1 < kRun)
+                continue;
+            bool closed = true;
+            for (LONG i = x; i <= right && closed; ++i)
+                closed = is(i, bottom, frame);
+            for (LONG j = y; j <= bottom && closed; ++j)
+                closed = is(right, j, frame);
+            if (closed)
+                boxes.push_back(RECT{x, y, right + 1, bottom + 1});
+        }
+    }
+    return boxes;
+}
+
+Canvas::Canvas(LONG width, LONG height) : m_width(width), m_height(height)
+{
+    const BITMAPINFO info = TopDownInfo(width, height);
+    void* bits = nullptr;
+    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_bitmap || !bits)
+        throw HarnessError("no bitmap of " + std::to_string(width) + " x " +
+                           std::to_string(height) + " to draw on");
+    m_bits = static_cast<uint32_t*>(bits);
+    m_dc = CreateCompatibleDC(nullptr);
+    m_oldBitmap = SelectObject(m_dc, m_bitmap);
+}
+
+Canvas::~Canvas()
+{
+    SelectObject(m_dc, m_oldBitmap);
+    DeleteDC(m_dc);
+    DeleteObject(m_bitmap);
+}
+
+void Canvas::Fill(const RECT& box, Colour colour)
+{
+    const HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(m_dc, &box, brush);
+    DeleteObject(brush);
+    GdiFlush();
+}
+
+void Canvas::Frame(const RECT& box, Colour colour)
+{
+    const HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(m_dc, &box, brush);
+    DeleteObject(brush);
+    GdiFlush();
+}
+
+void Canvas::CentredText(const std::wstring& text, const RECT& box, const LOGFONTW& font,
+                         Colour ink)
+{
+    const HFONT handle = CreateFontIndirectW(&font);
+    const HGDIOBJ oldFont = SelectObject(m_dc, handle);
+    SetBkMode(m_dc, TRANSPARENT);
+    SetTextColor(m_dc, ink);
+    RECT inside = box;
+    DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &inside,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    GdiFlush();
+    SelectObject(m_dc, oldFont);
+    DeleteObject(handle);
+}
+
+bool Canvas::ShownAt(const ScreenShot& shot, POINT corner) const
+{
+    for (LONG y = 0; y < m_height; ++y) {
+        for (LONG x = 0; x < m_width; ++x) {
+            if (!shot.Contains(corner.x + x, corner.y + y) ||
+                shot.At(corner.x + x, corner.y + y) != At(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+SIZE TextExtent(const std::wstring& text, const LOGFONTW& font)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HFONT handle = CreateFontIndirectW(&font);
+    const HGDIOBJ oldFont = SelectObject(dc, handle);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, oldFont);
+    DeleteObject(handle);
+    DeleteDC(dc);
+    return extent;
+}
+
+UINT MonitorDpiAt(POINT point)
+{
+    using GetDpiForMonitorFunction = HRESULT WINAPI(HMONITOR, int, UINT*, UINT*);
+    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const auto getDpi =
+        shcore ? reinterpret_cast<GetDpiForMonitorFunction*>(
+                     reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")))
+               : nullptr;
+    UINT dpiX = 0, dpiY = 0;
+    if (getDpi &&
+        SUCCEEDED(getDpi(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), 0, &dpiX, &dpiY)) &&
+        dpiY > 0)
+        return dpiY;
+    return ScreenDpi();
+}
+
+LOGFONTW MessageFontAt(UINT dpi)
+{
+    using ForDpiFunction = BOOL WINAPI(UINT, UINT, void*, UINT, UINT);
+    const auto forDpi = reinterpret_cast<ForDpiFunction*>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+        return metrics.lfMessageFont;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW font = metrics.lfMessageFont;
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), static_cast<int>(ScreenDpi()));
+    return font;
 }
 
 RECT ScreenRect()

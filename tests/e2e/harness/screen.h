@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,8 +21,19 @@ BITMAPINFO TopDownInfo(LONG width, LONG height);
 // Colours as GDI gives them: 0x00BBGGRR.
 using Colour = COLORREF;
 
-// The colour of a pixel of a 32-bit DIB, which holds 0x00RRGGBB.
+// The colour of a pixel of a 32-bit DIB, which holds 0x00RRGGBB, and the pixel of a colour.
 Colour FromDib(uint32_t pixel);
+uint32_t ToDib(Colour colour);
+
+// A picture read back from elsewhere than the screen (a file, the clipboard): its colours
+// in GDI's 0x00BBGGRR, rows from the top.
+struct ReadPicture {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<Colour> pixels;
+
+    Colour At(LONG x, LONG y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
 
 // The colour of the test picture at a screen point; neighbours always differ in every
 // channel's low bits, so a smoothed or shifted copy shows.
@@ -69,6 +82,54 @@ RECT PictureRect();
 
 // The same for one monitor's rectangle: all of it but its bottom row.
 RECT PictureRect(const RECT& monitor);
+
+// The boxes `shot` shows framed in `frame` and filled with `fill`, found by their top left
+// corners: a frame run going right as long as no stroke of a glyph, the frame going down
+// from it, `fill` inside, and the frame closed along the right and the bottom. `skip`
+// passes over a corner, given the boxes found before it.
+using CornerFilter = std::function<bool(LONG x, LONG y, const std::vector<RECT>& found)>;
+std::vector<RECT> FindFramedBoxes(const ScreenShot& shot, Colour frame, Colour fill,
+                                  const CornerFilter& skip);
+
+// A picture the driver draws itself with GDI as the program draws on the screen: a 32-bit
+// top-down DIB in a memory DC, its pixels read as the shots read the screen's.
+class Canvas {
+public:
+    Canvas(LONG width, LONG height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC Dc() const { return m_dc; }
+    LONG Width() const { return m_width; }
+    LONG Height() const { return m_height; }
+    Colour At(LONG x, LONG y) const { return FromDib(m_bits[y * m_width + x]); }
+    void Set(LONG x, LONG y, Colour colour) { m_bits[y * m_width + x] = ToDib(colour); }
+
+    void Fill(const RECT& box, Colour colour);
+    void Frame(const RECT& box, Colour colour);
+    // `text` centred in `box` on one line, in `font` and `ink`, on what is there.
+    void CentredText(const std::wstring& text, const RECT& box, const LOGFONTW& font, Colour ink);
+    // True when `shot` shows every pixel of the canvas with its top left at `corner`.
+    bool ShownAt(const ScreenShot& shot, POINT corner) const;
+
+private:
+    LONG m_width;
+    LONG m_height;
+    HBITMAP m_bitmap = nullptr;
+    uint32_t* m_bits = nullptr;
+    HDC m_dc = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
+};
+
+// The size of `text` on one line in `font`.
+SIZE TextExtent(const std::wstring& text, const LOGFONTW& font);
+
+// The DPI of the monitor `point` is on (GetDpiForMonitor, else the screen's), and the
+// message font of the system's non-client metrics at a DPI (SystemParametersInfoForDpi,
+// else the screen DPI's scaled): the font the label beside the pointer is drawn in.
+UINT MonitorDpiAt(POINT point);
+LOGFONTW MessageFontAt(UINT dpi);
 
 // A borderless window of the driver over PictureRect (or another area of the screen),
 // below the windows it is shown under, that shows PatternAt or another picture, each

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "harness/ini_text.h"
 #include "harness/layout.h"
+#include "harness/window_readers.h"
 
 namespace e2e {
 
@@ -67,6 +70,34 @@ std::optional<POINT> SavedCorner(const std::string& ini, const char* section)
     if (!x || !y)
         return std::nullopt;
     return POINT{std::stol(*x), std::stol(*y)};
+}
+
+std::string StoredCornerIni(const char* section, const std::string& x, const std::string& y)
+{
+    return std::string("[") + section + "]\r\nDlgX=" + x + "\r\nDlgY=" + y + "\r\n";
+}
+
+std::string StoredCornerIni(const char* section, POINT corner)
+{
+    return StoredCornerIni(section, std::to_string(corner.x), std::to_string(corner.y));
+}
+
+void ExpectReachableTitleBar(HWND window, const char* what, RECT& bar)
+{
+    ASSERT_TRUE(WaitUntilSteady(window)) << what << " keeps moving";
+    bar = TitleBar(window);
+    EXPECT_EQ("", GripProblem(bar));
+}
+
+void ExpectSavedAt(const std::string& ini, const char* section, const RECT& bar)
+{
+    const std::optional<POINT> saved = SavedCorner(ini, section);
+    ASSERT_TRUE(saved) << "no place saved in [" << section << "]";
+    const RECT savedBar{saved->x, saved->y, saved->x + (bar.right - bar.left),
+                        saved->y + (bar.bottom - bar.top)};
+    EXPECT_EQ("", GripProblem(savedBar));
+    EXPECT_EQ(bar.left, saved->x);
+    EXPECT_EQ(bar.top, saved->y);
 }
 
 }  // namespace e2e

@@ -178,6 +178,20 @@ bool Viewable(const std::string& info)
     return info.find("Map State: IsViewable") != std::string::npos;
 }
 
+// The X server's root window starts at the virtual screen's top left corner, which lies
+// left of or above (0, 0) when a monitor lies left of or above the primary one.
+POINT RootPoint(POINT screen)
+{
+    return {screen.x - GetSystemMetrics(SM_XVIRTUALSCREEN),
+            screen.y - GetSystemMetrics(SM_YVIRTUALSCREEN)};
+}
+
+POINT ScreenPoint(POINT root)
+{
+    return {root.x + GetSystemMetrics(SM_XVIRTUALSCREEN),
+            root.y + GetSystemMetrics(SM_YVIRTUALSCREEN)};
+}
+
 }  // namespace
 
 bool UnderWine()
@@ -258,7 +272,8 @@ HeldKey::~HeldKey()
 
 bool XMoveMouseTo(POINT screen)
 {
-    RunXdotool(L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y));
+    const POINT root = RootPoint(screen);
+    RunXdotool(L"mousemove " + std::to_wstring(root.x) + L" " + std::to_wstring(root.y));
     return WaitFor([&] {
         POINT now{};
         return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
@@ -316,6 +331,26 @@ bool XActivate(HWND window)
     return WaitFor(activated);
 }
 
+std::optional<std::string> XWindowProperty(HWND window, const std::string& name,
+                                           const std::string& format)
+{
+    if (!UnderWine())
+        return std::nullopt;
+    const auto result = RunUnix(FromUtf8("/usr/bin/xprop -id " + std::to_string(XWindowOf(window)) +
+                                         " -notype -f " + name + " " + format + " '=$0+' " + name));
+    if (!result || result->status != 0)
+        return std::nullopt;
+    // "NAME=value, value" when it is there, "NAME:  not found." when not.
+    const std::string& output = result->output;
+    const size_t equals = output.find('=');
+    if (!output.starts_with(name + "=") || equals == std::string::npos)
+        return std::nullopt;
+    std::string values = output.substr(equals + 1);
+    while (!values.empty() && (values.back() == '\n' || values.back() == '\r'))
+        values.pop_back();
+    return values;
+}
+
 bool XMinimize(HWND window)
 {
     if (UnderWine())
@@ -348,10 +383,12 @@ void XClickCloseBox(HWND window)
         side = std::strtol(at + 1, &end, 10);
         at = std::strchr(end, ',');
     }
-    const long left = InfoNumber(*info, "Absolute upper-left X:").value_or(0);
-    const long top = InfoNumber(*info, "Absolute upper-left Y:").value_or(0);
+    // The client's corner on the screen that the screen shot and the click count on.
+    const POINT client = ScreenPoint({InfoNumber(*info, "Absolute upper-left X:").value_or(0),
+                                      InfoNumber(*info, "Absolute upper-left Y:").value_or(0)});
     const long width = InfoNumber(*info, "Width:").value_or(0);
-    const RECT title{left - sides[0], top - sides[2], left + width + sides[1], top};
+    const RECT title{client.x - sides[0], client.y - sides[2], client.x + width + sides[1],
+                     client.y};
     if (title.bottom - title.top < 4)
         throw HarnessError("the window manager draws no title bar over " + DescribeWindow(window));
     // The glyphs of the buttons are drawn light on the active title's dark colour.
@@ -413,8 +450,9 @@ bool IsPlacedAsXHasIt(HWND window)
     AdjustWindowRectEx(&frame, style & (WS_CAPTION | WS_THICKFRAME), FALSE,
                        exStyle & WS_EX_DLGMODALFRAME);
     const RECT outer = WindowRect(window);
-    return InfoNumber(*info, "Absolute upper-left X:") == outer.left - frame.left &&
-           InfoNumber(*info, "Absolute upper-left Y:") == outer.top - frame.top;
+    const POINT root = RootPoint({outer.left - frame.left, outer.top - frame.top});
+    return InfoNumber(*info, "Absolute upper-left X:") == root.x &&
+           InfoNumber(*info, "Absolute upper-left Y:") == root.y;
 }
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace e2e {
@@ -67,6 +68,12 @@ bool HasXFocus(HWND window);
 // windowactivate) unless it has the X focus already, and waits until X's focus and
 // Wine's activation are both on it. True away from Wine once it is in the foreground.
 bool XActivate(HWND window);
+
+// The property `name` of the X window of the top-level window `window`, as xprop prints
+// it in `format` (xprop's -f format: "32a" for atoms, "32c" for cardinals), its values
+// joined by ", "; nothing away from Wine, or when the window has no such property.
+std::optional<std::string> XWindowProperty(HWND window, const std::string& name,
+                                           const std::string& format);
 
 // Asks the window manager to minimize the top-level window `window`, as its minimize
 // button does, and waits until the window is minimized. Away from Wine the window gets
