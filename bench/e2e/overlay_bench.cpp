@@ -16,7 +16,7 @@
 //     turned off (the bare overlay has none), and against the bare overlay whose fields are
 //     those of a dialog with the Common Controls 6 manifest, as Pixtape's are. Moves come
 //     two ways:
-//       - one at a time through the system's input (SendInput), along the path of a hand
+//       - one at a time as a mouse gives them (Pointer), along the path of a hand
 //         (steps of a pixel or three, so that not every field changes), the next once the
 //         program has shown the move: its fields painted, its thread back in its message
 //         loop. The median move, and the CPU time of the program's thread per move. This
@@ -56,6 +56,7 @@
 #include "harness/text.h"
 #include "harness/wait.h"
 #include "harness/window_readers.h"
+#include "harness/x_server.h"
 #include "resource.h"
 
 namespace {
@@ -170,9 +171,13 @@ std::vector<POINT> HandPath(POINT anchor, int moves)
     return path;
 }
 
-// Moves of the pointer through the system's input, as a mouse gives them: the system finds
-// the window under the pointer (WM_NCHITTEST), lets it set the cursor (WM_SETCURSOR) and
-// queues the move.
+// Moves of the pointer as a mouse gives them: the system finds the window under the pointer
+// (WM_NCHITTEST), lets it set the cursor (WM_SETCURSOR) and queues the move. Under Wine they
+// come through the X server (XTest, from one xdotool that reads them from a pipe), as a
+// mouse's do there: a move given to SendInput is warped on the X screen by this process,
+// and X reports the warp back to the program under the pointer, whose X events can lag
+// behind the next move; Wine then puts the pointer back where the warp was, and the
+// program sees a move the hand never made. Elsewhere they go to SendInput.
 class Pointer {
 public:
     Pointer()
@@ -181,11 +186,58 @@ public:
           m_width(GetSystemMetrics(SM_CXVIRTUALSCREEN)),
           m_height(GetSystemMetrics(SM_CYVIRTUALSCREEN))
     {
+        if (!e2e::UnderWine())
+            return;
+        char name[80];
+        std::snprintf(name, sizeof name, "/tmp/pxtape-bench-pointer-%lu-%llu",
+                      GetCurrentProcessId(), static_cast<unsigned long long>(GetTickCount64()));
+        m_unixFolder = name;
+        // Wine maps the root of the Unix file system to drive Z:.
+        m_folder = L"Z:" + std::filesystem::path(m_unixFolder).make_preferred().wstring();
+        std::filesystem::create_directories(m_folder);
+        e2e::RunUnixCommand("mkfifo " + m_unixFolder + "/moves");
+        // The pipe opened for reading and writing, so that its open waits for no writer and
+        // ours, through Wine's server, finds a reader at once.
+        if (!e2e::RunUnixShell("cd " + m_unixFolder +
+                               " && exec 3<>moves && echo $$ >pid && : >ready && "
+                               "exec /usr/bin/xdotool - <&3 >/dev/null 2>&1"))
+            throw e2e::HarnessError("cannot start xdotool");
+        if (!e2e::WaitFor([&] { return std::filesystem::exists(m_folder / L"ready"); }))
+            throw e2e::HarnessError("xdotool did not open its pipe");
+        m_pipe = CreateFileW((m_folder / L"moves").c_str(), GENERIC_WRITE, 0, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+        if (m_pipe == INVALID_HANDLE_VALUE)
+            throw e2e::HarnessError("cannot open xdotool's pipe");
     }
+    ~Pointer()
+    {
+        if (m_unixFolder.empty())
+            return;
+        if (m_pipe != INVALID_HANDLE_VALUE)
+            CloseHandle(m_pipe);
+        try {
+            e2e::RunUnixCommand("kill $(cat " + m_unixFolder + "/pid); rm -rf " + m_unixFolder);
+        } catch (const e2e::HarnessError&) {
+        }
+    }
+    Pointer(const Pointer&) = delete;
+    Pointer& operator=(const Pointer&) = delete;
+
     // Under Wine each question about the screen's size is several requests to its server:
     // asked once, not on every move.
     void MoveTo(POINT screen) const
     {
+        if (m_pipe != INVALID_HANDLE_VALUE) {
+            // The X server's root window starts at the virtual screen's top left corner.
+            const std::string line = "mousemove " + std::to_string(screen.x - m_left) + " " +
+                                     std::to_string(screen.y - m_top) + "\n";
+            DWORD written = 0;
+            if (!WriteFile(m_pipe, line.data(), static_cast<DWORD>(line.size()), &written,
+                           nullptr) ||
+                written != line.size())
+                throw e2e::HarnessError("cannot write to xdotool's pipe");
+            return;
+        }
         INPUT input{};
         input.type = INPUT_MOUSE;
         input.mi.dx = Normalised(screen.x, m_left, m_width);
@@ -203,6 +255,9 @@ private:
     }
 
     LONG m_left, m_top, m_width, m_height;
+    std::string m_unixFolder;
+    std::filesystem::path m_folder;
+    HANDLE m_pipe = INVALID_HANDLE_VALUE;
 };
 
 // The CPU time the thread of `window` has used so far, in seconds (under Wine, as Linux
@@ -246,8 +301,8 @@ struct PacedMoves {
     double threadTime;
 };
 
-// Mouse moves given one at a time, as a hand gives them: each move goes through the
-// system's input, and the next one comes once the program has shown it, its fields painted
+// Mouse moves given one at a time, as a hand gives them: each move comes as a mouse's
+// does (Pointer), and the next one comes once the program has shown it, its fields painted
 // and its thread back in its message loop (the user sees each move; no paint waits for a
 // quiet moment).
 PacedMoves TimePacedMoves(HWND fields, HWND overlay, HWND zoom, int moves)
@@ -277,20 +332,15 @@ PacedMoves TimePacedMoves(HWND fields, HWND overlay, HWND zoom, int moves)
     for (const POINT& point : HandPath(anchor, moves)) {
         const double start = Now();
         pointerInput.MoveTo(POINT{point.x + onScreen.left, point.y + onScreen.top});
-        // Where the system has put the pointer, in the overlay's client area.
-        POINT pointer{};
-        GetCursorPos(&pointer);
-        pointer.x -= onScreen.left;
-        pointer.y -= onScreen.top;
-        const std::string dx = std::to_string(pointer.x - anchor.x);
-        const std::string dy = std::to_string(pointer.y - anchor.y);
+        const std::string dx = std::to_string(point.x - anchor.x);
+        const std::string dy = std::to_string(point.y - anchor.y);
         const double deadline = start + 10;
         while (e2e::WindowText(fieldX) != dx || e2e::WindowText(fieldY) != dy) {
             if (Now() > deadline)
                 throw e2e::HarnessError("the program did not show the move to (" +
-                                        std::to_string(pointer.x) + ", " +
-                                        std::to_string(pointer.y) + "): the fields show " +
-                                        e2e::WindowText(fieldX) + ", " + e2e::WindowText(fieldY));
+                                        std::to_string(point.x) + ", " + std::to_string(point.y) +
+                                        "): the fields show " + e2e::WindowText(fieldX) + ", " +
+                                        e2e::WindowText(fieldY));
         }
         // Each answer comes from the thread's message loop, after one message: once no
         // window waits for its paint, one more answer comes after the last paint.
@@ -298,7 +348,7 @@ PacedMoves TimePacedMoves(HWND fields, HWND overlay, HWND zoom, int moves)
             SendMessageW(overlay, WM_NULL, 0, 0);
         } while (paintPending() && Now() < deadline);
         times.push_back(Now() - start);
-        last = pointer;
+        last = point;
     }
     // The press that finishes the rectangle.
     PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(last.x, last.y));
