@@ -23,6 +23,8 @@
 //         is the wait a user feels on every move;
 //       - a burst of posted moves, timed until the press after the last one shows in the
 //         fields: no paint comes between them, and every field changes on every move;
+//     and both ways with the label over 100 pinned shapes, against the same program's
+//     moves over none in the same rounds;
 //   - entering measurement mode against the bare entry, which does the same steps (hide
 //     the dialog, one copy of the screen into a DIB section, a full-screen window over it,
 //     the dialog put on it), with a dialog of the main dialog's controls and with one of
@@ -803,13 +805,16 @@ struct Readings {
 };
 
 // One round of one side: the entry; with `moves`, a burst of posted moves and moves given
-// one at a time; with `workingSet`, the working set in measurement mode after them.
+// one at a time, over `pinned` shapes pinned first; with `workingSet`, the working set in
+// measurement mode after them.
 void MeasureRound(Subject& subject, int moves, int round, Readings& readings,
-                  bool workingSet = false)
+                  bool workingSet = false, int pinned = 0)
 {
     const double start = Now();
     HWND overlay = subject.Enter();
     readings.enter.push_back(Now() - start);
+    if (pinned > 0)
+        PinLines(subject.Fields(), overlay, pinned);
     if (moves > 0) {
         readings.perMove.push_back(TimeMoves(subject.Fields(), overlay, moves, round));
         const PacedMoves paced = TimePacedMoves(subject.Fields(), overlay, subject.Zoom(), moves);
@@ -820,6 +825,8 @@ void MeasureRound(Subject& subject, int moves, int round, Readings& readings,
         subject.UseOverlay(overlay);
         readings.workingSet.push_back(WorkingSet(subject.ProcessId()));
     }
+    if (pinned > 0)
+        ClearPinned(overlay);
     subject.Leave(overlay);
 }
 
@@ -891,10 +898,10 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
         }
     }
 
-    // Pixtape with the label, with the zoom window too, without the label; the bare
-    // overlay without and with the zoom window, and with its fields in a dialog as
-    // Pixtape's are; the bare entry.
-    Readings pixtape, pixtapeZoom, pixtapeNoLabel, bare, bareZoom, bareFields;
+    // Pixtape with the label, with the zoom window too, without the label, and with the
+    // label over 100 pinned shapes; the bare overlay without and with the zoom window, and
+    // with its fields in a dialog as Pixtape's are; the bare entry.
+    Readings pixtape, pixtapeZoom, pixtapeNoLabel, pixtapeBoard, bare, bareZoom, bareFields;
     std::vector<double> bareEntryTimes, smallEntryTimes;
     // Beside the bare overlay's entry, the capture alone and the read of its pixels.
     std::vector<double> bareCapture, bareRead;
@@ -909,7 +916,17 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
         BareEntry bareEntryRun(bareEntry, L""), smallEntryRun(bareEntry, L"--small");
         for (int round = 0; round < rounds; ++round) {
             const auto pixtapeSide = [&] {
+                // The same program over the pinned shapes, before the moves over none
+                // every other round.
+                const auto overBoard = [&] {
+                    if (moves > 0)
+                        MeasureRound(pixtapeRun, moves, round, pixtapeBoard, false, 100);
+                };
+                if (round % 2)
+                    overBoard();
                 MeasureRound(pixtapeRun, moves, round, pixtape, parts == Parts::All);
+                if (round % 2 == 0)
+                    overBoard();
                 if (moves > 0) {
                     MeasureRound(pixtapeZoomRun, moves, round, pixtapeZoom);
                     MeasureRound(pixtapeNoLabelRun, moves, round, pixtapeNoLabel);
@@ -963,6 +980,14 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
         ReportRatio("  no label", pixtapeNoLabel.perMove, bare.perMove);
         ReportRatio("  with the label, the bare fields in a dialog", pixtape.perMove,
                     bareFields.perMove);
+        std::printf("%-50s %9s %9s %7s\n", "one move over 100 pinned shapes", "pinned", "none",
+                    "ratio");
+        ReportRatio("  one at a time, each shown", pixtapeBoard.perPacedMove, pixtape.perPacedMove);
+        ReportRatio("  CPU time of the program's thread", pixtapeBoard.pacedThreadTime,
+                    pixtape.pacedThreadTime);
+        ReportRatio("  a burst of posted moves", pixtapeBoard.perMove, pixtape.perMove);
+        ReportRatio("  one at a time, against the bare overlay", pixtapeBoard.perPacedMove,
+                    bare.perPacedMove);
     }
     if (parts != Parts::Start) {
         ReportRatio(severalMonitors ? "entering measurement mode, virtual screen"
