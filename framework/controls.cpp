@@ -1,5 +1,7 @@
 #include "framework/controls.h"
 
+#include <iterator>
+
 #include "framework/gdi.h"
 
 namespace {
@@ -34,7 +36,7 @@ SIZE BitmapSize(HBITMAP bitmap)
 CButton::~CButton()
 {
     // A button that outlives its object must not draw from a destroyed list.
-    if ((m_image || !m_iconImages.empty()) && ::IsWindow(m_hWnd)) {
+    if ((m_image || m_iconImages[0].list) && ::IsWindow(m_hWnd)) {
         BUTTON_IMAGELIST none{};
         SendMessage(BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none));
     }
@@ -45,7 +47,7 @@ void CButton::SetIcon(HICON icon)
     if (!icon)
         return;
     for (const IconImage& shown : m_iconImages) {
-        if (shown.icon == icon) {
+        if (shown.icon == icon && shown.list) {
             ShowImage(shown.list);
             return;
         }
@@ -57,9 +59,12 @@ void CButton::SetIcon(HICON icon)
     if (size.cx <= 0 || size.cy <= 0 || !list.Create(size.cx, size.cy, ILC_COLOR24 | ILC_MASK) ||
         ::ImageList_ReplaceIcon(list, -1, icon) < 0)
         return;
-    const HIMAGELIST image = list;
-    m_iconImages.push_back({icon, std::move(list)});
-    ShowImage(image);
+    // The button draws from the new list before the one it replaces goes.
+    ShowImage(list);
+    IconImage& slot = m_iconImages[m_nextIconImage];
+    m_nextIconImage = (m_nextIconImage + 1) % std::size(m_iconImages);
+    slot.icon = icon;
+    slot.list = std::move(list);
 }
 
 void CButton::SetBitmap(HBITMAP bitmap)

@@ -8,7 +8,6 @@
 #include <commctrl.h>
 
 #include <utility>
-#include <vector>
 
 #include "framework/wnd.h"
 
@@ -56,10 +55,10 @@ private:
 // BM_SETIMAGE and frees only the last one, with the button: a button whose
 // image changes would grow by an icon or a bitmap every time. So the button
 // draws from image lists of its own: one for bitmaps, which holds one image,
-// overwritten in place on every change, and one for each icon shown, made the
-// first time (drawing an icon into a list takes milliseconds under Wine, and
-// the start button swaps its two icons on every entry into measurement mode).
-// The lists go with the object, after the window.
+// overwritten in place on every change, and one for each of the last two icons
+// shown, made the first time (drawing an icon into a list takes milliseconds
+// under Wine, and the start button swaps its two icons on every entry into
+// measurement mode). The lists go with the object, after the window.
 class CButton : public CWnd {
 public:
     CButton() = default;
@@ -81,12 +80,14 @@ private:
     CImageList m_image;
     SIZE m_imageSize{};
     UINT m_imageFlags = 0;
-    // Each icon shown so far, with the list that holds its image.
+    // The last two icons shown, with the lists that hold their images; a third
+    // takes the place of the one made first.
     struct IconImage {
-        HICON icon;
+        HICON icon = nullptr;
         CImageList list;
     };
-    std::vector<IconImage> m_iconImages;
+    IconImage m_iconImages[2];
+    size_t m_nextIconImage = 0;
 };
 
 class CStatic : public CWnd {};
