@@ -1,5 +1,7 @@
 #include "framework/controls.h"
 
+#include <iterator>
+
 #include "framework/gdi.h"
 
 namespace {
@@ -34,7 +36,7 @@ SIZE BitmapSize(HBITMAP bitmap)
 CButton::~CButton()
 {
     // A button that outlives its object must not draw from a destroyed list.
-    if (m_image && ::IsWindow(m_hWnd)) {
+    if ((m_image || m_iconImages[0].list) && ::IsWindow(m_hWnd)) {
         BUTTON_IMAGELIST none{};
         SendMessage(BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&none));
     }
@@ -42,12 +44,27 @@ CButton::~CButton()
 
 void CButton::SetIcon(HICON icon)
 {
+    if (!icon)
+        return;
+    for (const IconImage& shown : m_iconImages) {
+        if (shown.icon == icon && shown.list) {
+            ShowImage(shown.list);
+            return;
+        }
+    }
+    const SIZE size = IconSize(icon);
+    CImageList list;
     // 24-bit colour and a mask: the 16-colour icons keep their transparent
     // pixels, and no alpha channel is guessed from bits that have none.
-    if (!icon || !PrepareImage(IconSize(icon), ILC_COLOR24 | ILC_MASK))
+    if (size.cx <= 0 || size.cy <= 0 || !list.Create(size.cx, size.cy, ILC_COLOR24 | ILC_MASK) ||
+        ::ImageList_ReplaceIcon(list, -1, icon) < 0)
         return;
-    ::ImageList_ReplaceIcon(m_image, ::ImageList_GetImageCount(m_image) > 0 ? 0 : -1, icon);
-    ShowImage();
+    // The button draws from the new list before the one it replaces goes.
+    ShowImage(list);
+    IconImage& slot = m_iconImages[m_nextIconImage];
+    m_nextIconImage = (m_nextIconImage + 1) % std::size(m_iconImages);
+    slot.icon = icon;
+    slot.list = std::move(list);
 }
 
 void CButton::SetBitmap(HBITMAP bitmap)
@@ -58,7 +75,7 @@ void CButton::SetBitmap(HBITMAP bitmap)
         ::ImageList_Replace(m_image, 0, bitmap, nullptr);
     else
         ::ImageList_Add(m_image, bitmap, nullptr);
-    ShowImage();
+    ShowImage(m_image);
 }
 
 bool CButton::PrepareImage(SIZE size, UINT flags)
@@ -77,11 +94,11 @@ bool CButton::PrepareImage(SIZE size, UINT flags)
     return true;
 }
 
-void CButton::ShowImage()
+void CButton::ShowImage(HIMAGELIST list)
 {
     // The image only, where BS_ICON and BS_BITMAP put theirs: in the middle.
     BUTTON_IMAGELIST image{};
-    image.himl = m_image;
+    image.himl = list;
     image.uAlign = BUTTON_IMAGELIST_ALIGN_CENTER;
     SendMessage(BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image));
     InvalidateRect(nullptr, false);

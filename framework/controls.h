@@ -54,14 +54,18 @@ private:
 // Common Controls 6 under Wine keeps a copy of every image given with
 // BM_SETIMAGE and frees only the last one, with the button: a button whose
 // image changes would grow by an icon or a bitmap every time. So the button
-// draws from an image list of its own, which holds one image, overwritten in
-// place on every change; the list goes with the object, after the window.
+// draws from image lists of its own: one for bitmaps, which holds one image,
+// overwritten in place on every change, and one for each of the last two icons
+// shown, made the first time (drawing an icon into a list takes milliseconds
+// under Wine, and the start button swaps its two icons on every entry into
+// measurement mode). The lists go with the object, after the window.
 class CButton : public CWnd {
 public:
     CButton() = default;
     ~CButton() override;
 
-    // Shows `icon`, which stays the caller's.
+    // Shows `icon`, which stays the caller's and must live as long as the
+    // button (a shared icon from LoadIcon does).
     void SetIcon(HICON icon);
     // Shows the picture `bitmap` holds now, which stays the caller's: after
     // changing it, show it again.
@@ -70,12 +74,20 @@ public:
 private:
     // Gives the button an empty list of that image size unless it has one.
     bool PrepareImage(SIZE size, UINT flags);
-    // Hands the list to the button (again) and repaints it.
-    void ShowImage();
+    // Hands `list` to the button (again) and repaints it.
+    void ShowImage(HIMAGELIST list);
 
     CImageList m_image;
     SIZE m_imageSize{};
     UINT m_imageFlags = 0;
+    // The last two icons shown, with the lists that hold their images; a third
+    // takes the place of the one made first.
+    struct IconImage {
+        HICON icon = nullptr;
+        CImageList list;
+    };
+    IconImage m_iconImages[2];
+    size_t m_nextIconImage = 0;
 };
 
 class CStatic : public CWnd {};

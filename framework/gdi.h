@@ -247,7 +247,7 @@ private:
 
 // Sets a mode of the device context and sets the previous one back at scope
 // end: the raster operation (RasterOpGuard), the stretching mode
-// (StretchModeGuard).
+// (StretchModeGuard), the background mode (BkModeGuard).
 template <int(WINAPI* Set)(HDC, int)>
 class ModeGuard {
 public:
@@ -267,6 +267,25 @@ private:
 
 using RasterOpGuard = ModeGuard<::SetROP2>;
 using StretchModeGuard = ModeGuard<::SetStretchBltMode>;
+using BkModeGuard = ModeGuard<::SetBkMode>;
+
+// Sets the text colour of the device context and sets the previous one back at
+// scope end.
+class TextColorGuard {
+public:
+    TextColorGuard(HDC dc, COLORREF color) : m_dc(dc), m_previous(::SetTextColor(dc, color)) {}
+    ~TextColorGuard()
+    {
+        if (m_previous != CLR_INVALID)
+            ::SetTextColor(m_dc, m_previous);
+    }
+    TextColorGuard(const TextColorGuard&) = delete;
+    TextColorGuard& operator=(const TextColorGuard&) = delete;
+
+private:
+    HDC m_dc;
+    COLORREF m_previous;
+};
 
 // SaveDC now, RestoreDC at scope end: for a batch of selections and modes.
 class SavedDCState {

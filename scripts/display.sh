@@ -19,6 +19,8 @@
 #   --wine-fonts           the prefix gets Wine's own fonts (Debian's fonts-wine: Tahoma and
 #                          MS Sans Serif with Windows' metrics) in its Fonts folder; without
 #                          it the dialogs show stand-ins of the system's fonts
+#   --no-x-resources       (start only) no X resources on the root window, as on a desktop
+#                          whose session runs no xrdb (see set_resources)
 #
 # STATE is a file of shell assignments (DISPLAY, WINEPREFIX, pids) written by start.
 # The first display number tried is $PXTAPE_FIRST_DISPLAY (default 90), the screen
@@ -273,7 +275,9 @@ cmd_start() {
   fi
   # Named at once too, in case the trap never runs (a SIGKILL at a timeout).
   write_state "$state"
-  set_resources
+  if [[ -z $no_x_resources ]]; then
+    set_resources
+  fi
   export DISPLAY=$display
   # The prefix first, the window manager after it: a new prefix's first programs run
   # before it is told to take its monitors from Xinerama, and through XRandR they set
@@ -344,7 +348,7 @@ cmd_stop() {
   rm -f "$state"
 }
 
-monitors="" logpixels="" primary="" wine_fonts=""
+monitors="" logpixels="" primary="" wine_fonts="" no_x_resources=""
 # Reads the options after the positional arguments of start and prefix.
 read_options() {
   while [[ $# -gt 0 ]]; do
@@ -353,6 +357,7 @@ read_options() {
       --logpixels) logpixels=${2:?--logpixels N} && shift 2 ;;
       --primary) primary=${2:?--primary N} && shift 2 ;;
       --wine-fonts) wine_fonts=yes && shift ;;
+      --no-x-resources) no_x_resources=yes && shift ;;
       *)
         log "unknown option $1"
         exit 2

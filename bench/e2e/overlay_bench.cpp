@@ -12,9 +12,23 @@
 // of the medians:
 //   - one mouse move with a rectangle in progress, against the bare overlay that draws
 //     the same XOR rectangles and rewrites the same six fields, without and with a zoom
-//     window of the same size (51 x 41 x 5), and once more with the label beside the
-//     pointer turned off (the bare overlay has none);
-//   - entering measurement mode (capture included) against the bare overlay's entry;
+//     window of the same size (51 x 41 x 5), once more with the label beside the pointer
+//     turned off (the bare overlay has none), and against the bare overlay whose fields are
+//     those of a dialog with the Common Controls 6 manifest, as Pixtape's are. Moves come
+//     two ways:
+//       - one at a time as a mouse gives them (Pointer), along the path of a hand
+//         (steps of a pixel or three, so that not every field changes), the next once the
+//         program has shown the move: its fields painted, its thread back in its message
+//         loop. The median move, and the CPU time of the program's thread per move. This
+//         is the wait a user feels on every move;
+//       - a burst of posted moves, timed until the press after the last one shows in the
+//         fields: no paint comes between them, and every field changes on every move;
+//     and both ways with the label over 100 pinned shapes, against the same program's
+//     moves over none in the same rounds;
+//   - entering measurement mode against the bare entry, which does the same steps (hide
+//     the dialog, one copy of the screen into a DIB section, a full-screen window over it,
+//     the dialog put on it), with a dialog of the main dialog's controls and with one of
+//     two buttons, and against the bare overlay's capture and show;
 //   - the start up to a visible main dialog that answers, against the bare dialog with
 //     the same Common Controls 6 manifest (and, for scale, without it);
 //   - the working set in measurement mode, read from each process in the same rounds:
@@ -25,8 +39,8 @@
 // as Pixtape does (its --virtual-screen), and a bare BitBlt of the virtual screen in this
 // process is timed in the same rounds, for the share of the capture in the entry.
 // Usage: pxtape_bench.exe --pxtape=PATH --ratios [--moves=N] [--rounds=N] [--reference=DIR]
-//                         [--start-only]
-// With --start-only, only the start-up is compared.
+//                         [--start-only | --entry-only]
+// With --start-only only the start-up is compared, with --entry-only only the entry.
 //
 // The screen size is the display's: run it once per size (scripts/bench.sh does).
 #include <windows.h>
@@ -44,6 +58,7 @@
 #include "harness/text.h"
 #include "harness/wait.h"
 #include "harness/window_readers.h"
+#include "harness/x_server.h"
 #include "resource.h"
 
 namespace {
@@ -137,6 +152,210 @@ double TimeMoves(HWND dialog, HWND overlay, int moves, int round, WPARAM keys = 
     }
     const double seconds = Now() - start;
     return seconds / moves;
+}
+
+// The path of a hand drawing a rectangle: from the press at `anchor`, moves of one to three
+// pixels, which change one or both of the pointer's coordinates, out and back again.
+std::vector<POINT> HandPath(POINT anchor, int moves)
+{
+    static constexpr POINT kSteps[] = {{2, 1}, {1, 0}, {2, 1}, {1, 1},
+                                       {3, 1}, {1, 0}, {2, 2}, {0, 1}};
+    std::vector<POINT> path;
+    POINT point{anchor.x + 20, anchor.y + 15};
+    for (int i = 0; i < moves; ++i) {
+        // Out for 120 moves, back for 120: the rectangle grows and shrinks.
+        const int sign = (i / 120) % 2 == 0 ? 1 : -1;
+        const POINT step = kSteps[i % std::size(kSteps)];
+        point.x += sign * step.x;
+        point.y += sign * step.y;
+        path.push_back(point);
+    }
+    return path;
+}
+
+// Moves of the pointer as a mouse gives them: the system finds the window under the pointer
+// (WM_NCHITTEST), lets it set the cursor (WM_SETCURSOR) and queues the move. Under Wine they
+// come through the X server (XTest, from one xdotool that reads them from a pipe), as a
+// mouse's do there: a move given to SendInput is warped on the X screen by this process,
+// and X reports the warp back to the program under the pointer, whose X events can lag
+// behind the next move; Wine then puts the pointer back where the warp was, and the
+// program sees a move the hand never made. Elsewhere they go to SendInput.
+class Pointer {
+public:
+    Pointer()
+        : m_left(GetSystemMetrics(SM_XVIRTUALSCREEN)),
+          m_top(GetSystemMetrics(SM_YVIRTUALSCREEN)),
+          m_width(GetSystemMetrics(SM_CXVIRTUALSCREEN)),
+          m_height(GetSystemMetrics(SM_CYVIRTUALSCREEN))
+    {
+        if (!e2e::UnderWine())
+            return;
+        char name[80];
+        std::snprintf(name, sizeof name, "/tmp/pxtape-bench-pointer-%lu-%llu",
+                      GetCurrentProcessId(), static_cast<unsigned long long>(GetTickCount64()));
+        m_unixFolder = name;
+        // Wine maps the root of the Unix file system to drive Z:.
+        m_folder = L"Z:" + std::filesystem::path(m_unixFolder).make_preferred().wstring();
+        std::filesystem::create_directories(m_folder);
+        e2e::RunUnixCommand("mkfifo " + m_unixFolder + "/moves");
+        // The pipe opened for reading and writing, so that its open waits for no writer and
+        // ours, through Wine's server, finds a reader at once.
+        if (!e2e::RunUnixShell("cd " + m_unixFolder +
+                               " && exec 3<>moves && echo $$ >pid && : >ready && "
+                               "exec /usr/bin/xdotool - <&3 >/dev/null 2>&1"))
+            throw e2e::HarnessError("cannot start xdotool");
+        if (!e2e::WaitFor([&] { return std::filesystem::exists(m_folder / L"ready"); }))
+            throw e2e::HarnessError("xdotool did not open its pipe");
+        m_pipe = CreateFileW((m_folder / L"moves").c_str(), GENERIC_WRITE, 0, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+        if (m_pipe == INVALID_HANDLE_VALUE)
+            throw e2e::HarnessError("cannot open xdotool's pipe");
+    }
+    ~Pointer()
+    {
+        if (m_unixFolder.empty())
+            return;
+        if (m_pipe != INVALID_HANDLE_VALUE)
+            CloseHandle(m_pipe);
+        try {
+            e2e::RunUnixCommand("kill $(cat " + m_unixFolder + "/pid); rm -rf " + m_unixFolder);
+        } catch (const e2e::HarnessError&) {
+        }
+    }
+    Pointer(const Pointer&) = delete;
+    Pointer& operator=(const Pointer&) = delete;
+
+    // Under Wine each question about the screen's size is several requests to its server:
+    // asked once, not on every move.
+    void MoveTo(POINT screen) const
+    {
+        if (m_pipe != INVALID_HANDLE_VALUE) {
+            // The X server's root window starts at the virtual screen's top left corner.
+            const std::string line = "mousemove " + std::to_string(screen.x - m_left) + " " +
+                                     std::to_string(screen.y - m_top) + "\n";
+            DWORD written = 0;
+            if (!WriteFile(m_pipe, line.data(), static_cast<DWORD>(line.size()), &written,
+                           nullptr) ||
+                written != line.size())
+                throw e2e::HarnessError("cannot write to xdotool's pipe");
+            return;
+        }
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = Normalised(screen.x, m_left, m_width);
+        input.mi.dy = Normalised(screen.y, m_top, m_height);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+        SendInput(1, &input, sizeof input);
+    }
+
+private:
+    // Absolute coordinates run from 0 to 65535 over the virtual screen.
+    static LONG Normalised(LONG value, LONG origin, LONG extent)
+    {
+        return static_cast<LONG>(((static_cast<LONGLONG>(value - origin) * 65535) + extent / 2) /
+                                 (extent - 1));
+    }
+
+    LONG m_left, m_top, m_width, m_height;
+    std::string m_unixFolder;
+    std::filesystem::path m_folder;
+    HANDLE m_pipe = INVALID_HANDLE_VALUE;
+};
+
+// The CPU time the thread of `window` has used so far, in seconds (under Wine, as Linux
+// counts it: in steps of its clock tick).
+double ThreadTime(HWND window)
+{
+    const HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE,
+                                     GetWindowThreadProcessId(window, nullptr));
+    if (!thread)
+        return 0;
+    FILETIME created{}, ended{}, kernel{}, user{};
+    const BOOL read = GetThreadTimes(thread, &created, &ended, &kernel, &user);
+    CloseHandle(thread);
+    if (!read)
+        return 0;
+    const auto seconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime) *
+               1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// The windows that paint what a move changes, besides what the overlay draws at once: the
+// fields, and the zoom window while it is open.
+std::vector<HWND> PaintedByMoves(HWND fields, HWND zoom)
+{
+    std::vector<HWND> windows;
+    for (int id : {IDC_PIXEL_X, IDC_PIXEL_Y, IDC_PIXEL_DIST, IDC_USER_X, IDC_USER_Y, IDC_USER_DIST})
+        if (HWND field = GetDlgItem(fields, id))
+            windows.push_back(field);
+    if (zoom)
+        windows.push_back(zoom);
+    return windows;
+}
+
+struct PacedMoves {
+    // The median of the moves' times, in seconds.
+    double perMove;
+    // The CPU time of the program's thread per move, in seconds.
+    double threadTime;
+};
+
+// Mouse moves given one at a time, as a hand gives them: each move comes as a mouse's
+// does (Pointer), and the next one comes once the program has shown it, its fields painted
+// and its thread back in its message loop (the user sees each move; no paint waits for a
+// quiet moment).
+PacedMoves TimePacedMoves(HWND fields, HWND overlay, HWND zoom, int moves)
+{
+    RECT onScreen{};
+    GetWindowRect(overlay, &onScreen);
+    // Below the fields' window (Pixtape's main dialog, the bare overlay's panel) and the zoom
+    // window, so that every move reaches the overlay.
+    LONG below = e2e::WindowRect(fields).bottom;
+    if (zoom)
+        below = std::max(below, e2e::WindowRect(zoom).bottom);
+    const POINT anchor{200, below - onScreen.top + 20};
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(anchor.x, anchor.y));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(anchor.x, anchor.y));
+    const HWND fieldX = GetDlgItem(fields, IDC_PIXEL_X), fieldY = GetDlgItem(fields, IDC_PIXEL_Y);
+    const std::vector<HWND> painted = PaintedByMoves(fields, zoom);
+    const auto paintPending = [&] {
+        for (HWND window : painted)
+            if (GetUpdateRect(window, nullptr, FALSE))
+                return true;
+        return false;
+    };
+    const Pointer pointerInput;
+    std::vector<double> times;
+    POINT last{};
+    const double threadTimeBefore = ThreadTime(overlay);
+    for (const POINT& point : HandPath(anchor, moves)) {
+        const double start = Now();
+        pointerInput.MoveTo(POINT{point.x + onScreen.left, point.y + onScreen.top});
+        const std::string dx = std::to_string(point.x - anchor.x);
+        const std::string dy = std::to_string(point.y - anchor.y);
+        const double deadline = start + 10;
+        while (e2e::WindowText(fieldX) != dx || e2e::WindowText(fieldY) != dy) {
+            if (Now() > deadline)
+                throw e2e::HarnessError("the program did not show the move to (" +
+                                        std::to_string(point.x) + ", " + std::to_string(point.y) +
+                                        "): the fields show " + e2e::WindowText(fieldX) + ", " +
+                                        e2e::WindowText(fieldY));
+        }
+        // Each answer comes from the thread's message loop, after one message: once no
+        // window waits for its paint, one more answer comes after the last paint.
+        do {
+            SendMessageW(overlay, WM_NULL, 0, 0);
+        } while (paintPending() && Now() < deadline);
+        times.push_back(Now() - start);
+        last = point;
+    }
+    // The press that finishes the rectangle.
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(last.x, last.y));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(last.x, last.y));
+    return {Median(times), (ThreadTime(overlay) - threadTimeBefore) / moves};
 }
 
 // Pins `count` lines to the frozen picture as Shift held at their finishing presses
@@ -436,6 +655,8 @@ public:
     // The window whose children IDC_PIXEL_X and IDC_PIXEL_Y show the distance.
     virtual HWND Fields() const = 0;
     virtual DWORD ProcessId() const = 0;
+    // The zoom window, while the overlay has one.
+    virtual HWND Zoom() const { return nullptr; }
     // After the moves: what else the program does in measurement mode before its
     // working set is read.
     virtual void UseOverlay(HWND) {}
@@ -457,10 +678,13 @@ public:
             return nullptr;
         });
         // Opened once the overlay is on the screen; every move must feed it.
-        if (m_zoom)
-            Poll([&] { return e2e::FindTopLevel(m_run.app.ProcessId(), "#32770", "ZOOM"); });
+        if (m_zoom) {
+            m_zoomWindow =
+                Poll([&] { return e2e::FindTopLevel(m_run.app.ProcessId(), "#32770", "ZOOM"); });
+        }
         return overlay;
     }
+    HWND Zoom() const override { return m_zoomWindow; }
     void Leave(HWND overlay) override
     {
         PressStart(m_run.dialog);
@@ -481,13 +705,17 @@ public:
 private:
     Run m_run;
     bool m_zoom;
+    HWND m_zoomWindow = nullptr;
 };
 
 class AnchorSubject final : public Subject {
 public:
-    AnchorSubject(const std::filesystem::path& exe, bool zoom, bool virtualScreen)
+    AnchorSubject(const std::filesystem::path& exe, bool zoom, bool virtualScreen,
+                  bool dialogFields = false)
         : m_process(exe, std::wstring(zoom ? L"--rect --fields=6 --zoom" : L"--rect --fields=6") +
-                             (virtualScreen ? L" --virtual-screen" : L""))
+                             (virtualScreen ? L" --virtual-screen" : L"") +
+                             (dialogFields ? L" --dialog" : L"")),
+          m_zoom(zoom)
     {
         m_control = Poll([&]() -> HWND {
             for (HWND window : m_process.Windows())
@@ -499,20 +727,64 @@ public:
     HWND Enter() override
     {
         m_panel = reinterpret_cast<HWND>(SendMessageW(m_control, WM_ANCHOR_ENTER, 0, 0));
-        return Poll([&]() -> HWND {
+        const HWND overlay = Poll([&]() -> HWND {
             for (HWND window : e2e::VisibleTopLevelWindows(m_process.Id(), kAnchorOverlayClass))
                 return window;
             return nullptr;
         });
+        if (m_zoom) {
+            m_zoomWindow = Poll([&]() -> HWND {
+                for (HWND window : e2e::VisibleTopLevelWindows(m_process.Id(), "barezoom"))
+                    return window;
+                return nullptr;
+            });
+        }
+        return overlay;
     }
+    HWND Zoom() const override { return m_zoomWindow; }
     void Leave(HWND) override { SendMessageW(m_control, WM_ANCHOR_LEAVE, 0, 0); }
     HWND Fields() const override { return m_panel; }
     DWORD ProcessId() const override { return m_process.Id(); }
 
 private:
     Process m_process;
+    bool m_zoom;
     HWND m_control = nullptr;
     HWND m_panel = nullptr;
+    HWND m_zoomWindow = nullptr;
+};
+
+// The bare entry (reference/bare_entry.cpp): its start button enters and leaves as
+// Pixtape's does, with nothing else in measurement mode.
+class BareEntry {
+public:
+    BareEntry(const std::filesystem::path& exe, const std::wstring& arguments)
+        : m_process(exe, arguments)
+    {
+        m_dialog = Poll([&] { return e2e::FindTopLevel(m_process.Id(), "#32770", "BareEntry"); });
+    }
+    // Seconds from the press of the start button to the overlay on the screen.
+    double Enter()
+    {
+        const double start = Now();
+        PressStart(m_dialog);
+        m_overlay = Poll([&]() -> HWND {
+            for (HWND window : e2e::VisibleTopLevelWindows(m_process.Id(), "bareentry"))
+                return window;
+            return nullptr;
+        });
+        return Now() - start;
+    }
+    void Leave()
+    {
+        PressStart(m_dialog);
+        e2e::WaitFor([&] { return !IsWindow(m_overlay); });
+    }
+
+private:
+    Process m_process;
+    HWND m_dialog = nullptr;
+    HWND m_overlay = nullptr;
 };
 
 // Seconds from the start of the program to its visible dialog with that caption answering
@@ -527,41 +799,60 @@ double TimeStart(const std::filesystem::path& exe, const char* caption)
     return Now() - start;
 }
 
-struct Pair {
-    std::vector<double> pixtape, bare;
+// What one side shows in its rounds, in seconds (the working set in bytes).
+struct Readings {
+    std::vector<double> enter, perMove, perPacedMove, pacedThreadTime, workingSet;
 };
 
-// One round of one side: entry and moves, in seconds; with `workingSet`, the working
-// set in measurement mode after them, in bytes.
-void MeasureRound(Subject& subject, int moves, int round, std::vector<double>& enter,
-                  std::vector<double>& perMove, std::vector<double>* workingSet = nullptr)
+// One round of one side: the entry; with `moves`, a burst of posted moves and moves given
+// one at a time, over `pinned` shapes pinned first; with `workingSet`, the working set in
+// measurement mode after them.
+void MeasureRound(Subject& subject, int moves, int round, Readings& readings,
+                  bool workingSet = false, int pinned = 0)
 {
     const double start = Now();
     HWND overlay = subject.Enter();
-    enter.push_back(Now() - start);
-    perMove.push_back(TimeMoves(subject.Fields(), overlay, moves, round));
+    readings.enter.push_back(Now() - start);
+    if (pinned > 0)
+        PinLines(subject.Fields(), overlay, pinned);
+    if (moves > 0) {
+        readings.perMove.push_back(TimeMoves(subject.Fields(), overlay, moves, round));
+        const PacedMoves paced = TimePacedMoves(subject.Fields(), overlay, subject.Zoom(), moves);
+        readings.perPacedMove.push_back(paced.perMove);
+        readings.pacedThreadTime.push_back(paced.threadTime);
+    }
     if (workingSet) {
         subject.UseOverlay(overlay);
-        workingSet->push_back(WorkingSet(subject.ProcessId()));
+        readings.workingSet.push_back(WorkingSet(subject.ProcessId()));
     }
+    if (pinned > 0)
+        ClearPinned(overlay);
     subject.Leave(overlay);
 }
 
-void ReportRatio(const char* what, const Pair& pair)
+void ReportRatio(const char* what, const std::vector<double>& pixtape,
+                 const std::vector<double>& bare)
 {
-    const double pixtape = Median(pair.pixtape), bare = Median(pair.bare);
-    std::printf("%-46s %9.3f %9.3f %7.2f\n", what, pixtape * 1e3, bare * 1e3, pixtape / bare);
+    std::printf("%-50s %9.3f %9.3f %7.2f\n", what, Median(pixtape) * 1e3, Median(bare) * 1e3,
+                Median(pixtape) / Median(bare));
     std::fflush(stdout);
 }
 
-int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool startOnly)
+// What is compared: everything, the entry alone, or the start alone.
+enum class Parts { All, Entry, Start };
+
+int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts parts)
 {
     const std::filesystem::path anchor = reference / L"anchor_posted.exe";
+    const std::filesystem::path anchorV6 = reference / L"anchor_posted_v6.exe";
+    const std::filesystem::path bareEntry = reference / L"bare_entry.exe";
     const std::filesystem::path bareDialog = reference / L"bare_dlg.exe";
     const std::filesystem::path bareDialogV6 = reference / L"bare_dlg_v6.exe";
-    for (const auto& program : {anchor, bareDialog, bareDialogV6})
+    for (const auto& program : {anchor, anchorV6, bareEntry, bareDialog, bareDialogV6})
         if (!std::filesystem::is_regular_file(program))
             throw e2e::HarnessError("no " + e2e::ToUtf8(program.wstring()));
+    if (parts != Parts::All)
+        moves = 0;
 
     RECT desktop{};
     GetWindowRect(GetDesktopWindow(), &desktop);
@@ -585,18 +876,16 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
 
     // The start-up runs first, while nothing else of ours runs: each program from the same
     // folder, Pixtape with its settings file.
-    Pair start, startPlain;
-    {
+    std::vector<double> start, startV6, startPlain;
+    if (parts != Parts::Entry) {
         const std::wstring v6Name = L"bare_dlg_v6.exe", plainName = L"bare_dlg.exe";
         PxtapeApp app({.ini = Ini(0, ""),
                        .filesBesideExe = {{bareDialogV6, v6Name}, {bareDialog, plainName}}});
         for (int round = 0; round < rounds; ++round) {
-            const auto pixtape = [&] {
-                start.pixtape.push_back(TimeStart(app.ExePath(), "Pixtape"));
-            };
+            const auto pixtape = [&] { start.push_back(TimeStart(app.ExePath(), "Pixtape")); };
             const auto bare = [&] {
-                start.bare.push_back(TimeStart(app.ExeFolder() / v6Name, "BareDlg"));
-                startPlain.bare.push_back(TimeStart(app.ExeFolder() / plainName, "BareDlg"));
+                startV6.push_back(TimeStart(app.ExeFolder() / v6Name, "BareDlg"));
+                startPlain.push_back(TimeStart(app.ExeFolder() / plainName, "BareDlg"));
             };
             // Each side first every other round, so a drift of the machine hits both.
             if (round % 2 == 0) {
@@ -607,29 +896,52 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
                 pixtape();
             }
         }
-        startPlain.pixtape = start.pixtape;
     }
 
-    Pair enter, perMove, enterZoom, perMoveZoom, perMoveNoLabel, workingSet;
+    // Pixtape with the label, with the zoom window too, without the label, and with the
+    // label over 100 pinned shapes; the bare overlay without and with the zoom window, and
+    // with its fields in a dialog as Pixtape's are; the bare entry.
+    Readings pixtape, pixtapeZoom, pixtapeNoLabel, pixtapeBoard, bare, bareZoom, bareFields;
+    std::vector<double> bareEntryTimes, smallEntryTimes;
     // Beside the bare overlay's entry, the capture alone and the read of its pixels.
     std::vector<double> bareCapture, bareRead;
-    if (!startOnly) {
-        PixtapeSubject pixtape(false), pixtapeZoom(true);
+    if (parts != Parts::Start) {
+        PixtapeSubject pixtapeRun(false), pixtapeZoomRun(true);
         // The bare overlay draws no label beside the pointer: the same moves without it
         // show what it costs.
-        PixtapeSubject pixtapeNoLabel(false, false);
-        std::vector<double> enterNoLabel;
-        AnchorSubject bare(anchor, false, severalMonitors), bareZoom(anchor, true, severalMonitors);
+        PixtapeSubject pixtapeNoLabelRun(false, false);
+        AnchorSubject bareRun(anchor, false, severalMonitors),
+            bareZoomRun(anchor, true, severalMonitors),
+            bareFieldsRun(anchorV6, false, severalMonitors, true);
+        BareEntry bareEntryRun(bareEntry, L""), smallEntryRun(bareEntry, L"--small");
         for (int round = 0; round < rounds; ++round) {
             const auto pixtapeSide = [&] {
-                MeasureRound(pixtape, moves, round, enter.pixtape, perMove.pixtape,
-                             &workingSet.pixtape);
-                MeasureRound(pixtapeZoom, moves, round, enterZoom.pixtape, perMoveZoom.pixtape);
-                MeasureRound(pixtapeNoLabel, moves, round, enterNoLabel, perMoveNoLabel.pixtape);
+                // The same program over the pinned shapes, before the moves over none
+                // every other round.
+                const auto overBoard = [&] {
+                    if (moves > 0)
+                        MeasureRound(pixtapeRun, moves, round, pixtapeBoard, false, 100);
+                };
+                if (round % 2)
+                    overBoard();
+                MeasureRound(pixtapeRun, moves, round, pixtape, parts == Parts::All);
+                if (round % 2 == 0)
+                    overBoard();
+                if (moves > 0) {
+                    MeasureRound(pixtapeZoomRun, moves, round, pixtapeZoom);
+                    MeasureRound(pixtapeNoLabelRun, moves, round, pixtapeNoLabel);
+                }
             };
             const auto bareSide = [&] {
-                MeasureRound(bare, moves, round, enter.bare, perMove.bare, &workingSet.bare);
-                MeasureRound(bareZoom, moves, round, enterZoom.bare, perMoveZoom.bare);
+                MeasureRound(bareRun, moves, round, bare, parts == Parts::All);
+                if (moves > 0) {
+                    MeasureRound(bareZoomRun, moves, round, bareZoom);
+                    MeasureRound(bareFieldsRun, moves, round, bareFields);
+                }
+                bareEntryTimes.push_back(bareEntryRun.Enter());
+                bareEntryRun.Leave();
+                smallEntryTimes.push_back(smallEntryRun.Enter());
+                smallEntryRun.Leave();
                 if (severalMonitors) {
                     const CaptureTimes times = TimeVirtualScreenCapture();
                     bareCapture.push_back(times.capture);
@@ -646,40 +958,73 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, bool s
         }
     }
 
-    std::printf("%-46s %9s %9s %7s\n", "ms (medians)", "Pixtape", "bare", "ratio");
-    if (!startOnly) {
-        ReportRatio("one move, rectangle, six fields", perMove);
-        ReportRatio("one move, rectangle, six fields, zoom 51x41x5", perMoveZoom);
-        perMoveNoLabel.bare = perMove.bare;
-        ReportRatio("one move, rectangle, six fields, no label", perMoveNoLabel);
+    std::printf("%-50s %9s %9s %7s\n", "ms (medians)", "Pixtape", "bare", "ratio");
+    if (moves > 0) {
+        std::printf("one move of a rectangle, six fields: moves one at a time, each shown\n");
+        ReportRatio("  with the label", pixtape.perPacedMove, bare.perPacedMove);
+        ReportRatio("  with the label, zoom 51x41x5", pixtapeZoom.perPacedMove,
+                    bareZoom.perPacedMove);
+        ReportRatio("  no label", pixtapeNoLabel.perPacedMove, bare.perPacedMove);
+        ReportRatio("  with the label, the bare fields in a dialog", pixtape.perPacedMove,
+                    bareFields.perPacedMove);
+        std::printf("  CPU time of the program's thread per move\n");
+        ReportRatio("    with the label", pixtape.pacedThreadTime, bare.pacedThreadTime);
+        ReportRatio("    with the label, zoom 51x41x5", pixtapeZoom.pacedThreadTime,
+                    bareZoom.pacedThreadTime);
+        ReportRatio("    no label", pixtapeNoLabel.pacedThreadTime, bare.pacedThreadTime);
+        ReportRatio("    with the label, the bare fields in a dialog", pixtape.pacedThreadTime,
+                    bareFields.pacedThreadTime);
+        std::printf("one move of a rectangle, six fields: a burst of posted moves\n");
+        ReportRatio("  with the label", pixtape.perMove, bare.perMove);
+        ReportRatio("  with the label, zoom 51x41x5", pixtapeZoom.perMove, bareZoom.perMove);
+        ReportRatio("  no label", pixtapeNoLabel.perMove, bare.perMove);
+        ReportRatio("  with the label, the bare fields in a dialog", pixtape.perMove,
+                    bareFields.perMove);
+        std::printf("%-50s %9s %9s %7s\n", "one move over 100 pinned shapes", "pinned", "none",
+                    "ratio");
+        ReportRatio("  one at a time, each shown", pixtapeBoard.perPacedMove, pixtape.perPacedMove);
+        ReportRatio("  CPU time of the program's thread", pixtapeBoard.pacedThreadTime,
+                    pixtape.pacedThreadTime);
+        ReportRatio("  a burst of posted moves", pixtapeBoard.perMove, pixtape.perMove);
+        ReportRatio("  one at a time, against the bare overlay", pixtapeBoard.perPacedMove,
+                    bare.perPacedMove);
+    }
+    if (parts != Parts::Start) {
         ReportRatio(severalMonitors ? "entering measurement mode, virtual screen"
                                     : "entering measurement mode",
-                    enter);
+                    pixtape.enter, bareEntryTimes);
+        ReportRatio("  against the bare entry with a dialog of two buttons", pixtape.enter,
+                    smallEntryTimes);
+        ReportRatio("  against the bare overlay's capture and show", pixtape.enter, bare.enter);
         if (severalMonitors) {
             const double capture = Median(bareCapture);
-            std::printf("%-46s %9s %9.3f\n", "  of it a bare BitBlt of the virtual screen", "",
+            std::printf("%-50s %9s %9.3f\n", "  of it a bare BitBlt of the virtual screen", "",
                         capture * 1e3);
-            std::printf("%-46s %9.3f %9.3f %7.2f\n", "  entry, against the bare BitBlt alone",
-                        Median(enter.pixtape) * 1e3, capture * 1e3,
-                        Median(enter.pixtape) / capture);
-            std::printf("%-46s %9s %9.3f\n", "  a GetDIBits read of the bare capture, here", "",
+            std::printf("%-50s %9.3f %9.3f %7.2f\n", "  entry, against the bare BitBlt alone",
+                        Median(pixtape.enter) * 1e3, capture * 1e3,
+                        Median(pixtape.enter) / capture);
+            std::printf("%-50s %9s %9.3f\n", "  a GetDIBits read of the bare capture, here", "",
                         Median(bareRead) * 1e3);
         }
+    }
+    if (parts == Parts::All) {
         // Under Wine a process may keep the memory of an earlier round's screen-sized
         // buffers (a bare one too): the lowest reading is what measurement mode holds.
-        const auto reportSet = [](const char* what, double pixtape, double bare) {
-            std::printf("%-46s %9.1f %9.1f %+7.1f\n", what, pixtape / 1048576, bare / 1048576,
-                        (pixtape - bare) / 1048576);
+        const auto reportSet = [](const char* what, double pixtapeSet, double bareSet) {
+            std::printf("%-50s %9.1f %9.1f %+7.1f\n", what, pixtapeSet / 1048576, bareSet / 1048576,
+                        (pixtapeSet - bareSet) / 1048576);
         };
-        std::printf("%-46s %9s %9s %7s\n", "MB", "Pixtape", "bare", "more");
-        reportSet("working set in measurement mode, median", Median(workingSet.pixtape),
-                  Median(workingSet.bare));
+        std::printf("%-50s %9s %9s %7s\n", "MB", "Pixtape", "bare", "more");
+        reportSet("working set in measurement mode, median", Median(pixtape.workingSet),
+                  Median(bare.workingSet));
         reportSet("  the lowest of the rounds",
-                  *std::min_element(workingSet.pixtape.begin(), workingSet.pixtape.end()),
-                  *std::min_element(workingSet.bare.begin(), workingSet.bare.end()));
+                  *std::min_element(pixtape.workingSet.begin(), pixtape.workingSet.end()),
+                  *std::min_element(bare.workingSet.begin(), bare.workingSet.end()));
     }
-    ReportRatio("start to an answering dialog, CC6 manifest", start);
-    ReportRatio("start, against the bare dialog without manifest", startPlain);
+    if (parts != Parts::Entry) {
+        ReportRatio("start to an answering dialog, CC6 manifest", start, startV6);
+        ReportRatio("start, against the bare dialog without manifest", start, startPlain);
+    }
     return 0;
 }
 
@@ -692,7 +1037,7 @@ int main(int argc, char** argv)
     int moves = 0;
     int rounds = 5;
     bool ratios = false;
-    bool startOnly = false;
+    Parts parts = Parts::All;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.starts_with("--pxtape=")) {
@@ -706,10 +1051,12 @@ int main(int argc, char** argv)
         } else if (argument == "--ratios") {
             ratios = true;
         } else if (argument == "--start-only") {
-            startOnly = true;
+            parts = Parts::Start;
+        } else if (argument == "--entry-only") {
+            parts = Parts::Entry;
         } else {
             std::fprintf(stderr, "usage: pxtape_bench.exe --pxtape=PATH [--moves=N] [--ratios "
-                                 "[--rounds=N] [--reference=DIR] [--start-only]]\n");
+                                 "[--rounds=N] [--reference=DIR] [--start-only|--entry-only]]\n");
             return 2;
         }
     }
@@ -722,7 +1069,7 @@ int main(int argc, char** argv)
     PxtapeApp::SetSourceExecutable(exe);
     try {
         if (ratios)
-            return Ratios(reference, moves > 0 ? moves : 1000, rounds, startOnly);
+            return Ratios(reference, moves > 0 ? moves : 1000, rounds, parts);
         return Bench(moves > 0 ? moves : 3000);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "benchmark failed: %s\n", error.what());

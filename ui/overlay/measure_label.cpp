@@ -16,7 +16,9 @@ constexpr int kPaddingY = 2;
 
 }  // namespace
 
-bool CMeasureLabel::Place(HDC dc, std::u16string_view text, Point client, Point origin)
+CMeasureLabel::CMeasureLabel(const CWnd& overlay) : m_overlay(overlay), m_measuring(nullptr) {}
+
+bool CMeasureLabel::Place(std::u16string_view text, Point client, Point origin)
 {
     const Point pointer{client.x + origin.x, client.y + origin.y};
     const Rect monitor = MonitorAround(pointer);
@@ -26,8 +28,8 @@ bool CMeasureLabel::Place(HDC dc, std::u16string_view text, Point client, Point 
     if (newText) {
         SetText(std::move(wide));
         SIZE extent{};
-        const SelectionGuard font(dc, m_font);
-        ::GetTextExtentPoint32W(dc, m_text.c_str(), static_cast<int>(m_text.size()), &extent);
+        ::GetTextExtentPoint32W(m_measuring, m_text.c_str(), static_cast<int>(m_text.size()),
+                                &extent);
         const int frame = 2 * ::GetSystemMetrics(SM_CXBORDER);
         m_size = SIZE{extent.cx + 2 * kPaddingX + frame, extent.cy + 2 * kPaddingY + frame};
     }
@@ -86,10 +88,10 @@ void CMeasureLabel::Paint(HDC dc) const
     ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_3DFACE));
     ::FrameRect(dc, &box, ::GetSysColorBrush(COLOR_WINDOWFRAME));
     ::InflateRect(&box, -::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER));
+    // Guards, not SaveDC: RestoreDC selects the font once more.
     const SelectionGuard font(dc, m_font);
-    const SavedDCState state(dc);
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    const BkModeGuard transparent(dc, TRANSPARENT);
+    const TextColorGuard color(dc, ::GetSysColor(COLOR_WINDOWTEXT));
     ::DrawTextW(dc, m_text.c_str(), static_cast<int>(m_text.size()), &box,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
@@ -112,7 +114,10 @@ Rect CMeasureLabel::MonitorAround(Point pointer)
         m_monitor = monitor.rcMonitor;
         const UINT dpi = GetMonitorDpi(handle);
         if (!m_font || dpi != m_fontDpi) {
+            // The font goes out of the device context before it is deleted.
+            m_measuringFont.reset();
             m_font = CFont(MessageFontForDpi(dpi));
+            m_measuringFont.emplace(m_measuring, m_font);
             m_fontDpi = dpi;
             m_clearance = ClearanceAt(static_cast<int32_t>(dpi), CursorHeightForDpi(dpi));
             m_fontChanged = true;

@@ -25,16 +25,16 @@ class CMeasureLabel {
 public:
     // `overlay` is the window the label lies on, whose text it sets. It hands
     // the label its WM_TIMER of kNameTimer (OnNameTimer).
-    explicit CMeasureLabel(const CWnd& overlay) : m_overlay(overlay) {}
+    explicit CMeasureLabel(const CWnd& overlay);
 
     static constexpr UINT_PTR kNameTimer = 1;
     static constexpr UINT kNameDelay = 100;  // ms
 
     // Places the label for `text` beside the pointer at `client` (in the
     // overlay's client area, whose (0, 0) is `origin` on the screen), on the
-    // monitor the pointer is on; `dc` is the overlay's. False when it is where
-    // it was with the text it had: there is nothing to paint.
-    bool Place(HDC dc, std::u16string_view text, Point client, Point origin);
+    // monitor the pointer is on. False when it is where it was with the text it
+    // had: there is nothing to paint.
+    bool Place(std::u16string_view text, Point client, Point origin);
     void Hide();
     // Where the label lies in the overlay's client area, while it is shown.
     const std::optional<RECT>& Area() const { return m_area; }
@@ -61,6 +61,13 @@ private:
     const CWnd& m_overlay;
     std::wstring m_text;
     CFont m_font;
+    // Measures the text in the label's font, selected when the font changes:
+    // under Wine every selection of a font into a device context asks the X
+    // server's resources (Xlib's database, or its files where the display has
+    // none), and the text changes on every move. Declared after the font, so
+    // that the selection ends before the font goes.
+    CMemoryDC m_measuring;
+    std::optional<SelectionGuard> m_measuringFont;
     UINT m_fontDpi = 0;
     PointerClearance m_clearance;
     // Set when the font has changed since the text was last measured.

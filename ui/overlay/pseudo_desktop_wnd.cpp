@@ -66,10 +66,6 @@ CPseudoDesktopWnd* CPseudoDesktopWnd::Open(OverlayHost& host)
     if (!overlay->Create(nullptr, nullptr, 0, RECT{}, nullptr, 0))
         return nullptr;
     overlay->m_deleteWithWindow = true;
-    // Wine drops WS_EX_TOPMOST at the creation of a WS_CHILD | WS_POPUP window
-    // without a parent, and another program's top-most window would stay above
-    // the frozen picture: the style comes now, once the window exists.
-    overlay->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return overlay.release();
 }
 
@@ -105,6 +101,11 @@ int CPseudoDesktopWnd::OnCreate(CREATESTRUCTW*)
     // no overlay.
     if (!m_capture.Capture(m_hWnd, m_covered))
         return -1;
+    // Wine drops WS_EX_TOPMOST at the creation of a WS_CHILD | WS_POPUP window
+    // without a parent, and another program's top-most window would stay above
+    // the frozen picture: the style comes now, while the window is not shown yet,
+    // which costs a few milliseconds less than restacking it on the screen.
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Not yet: a window manager stacks an owned window above its owner only when the
     // owner was on the screen before it (openbox leaves a zoom window opened now under
     // the full-screen overlay). The message comes once measurement mode has started.
@@ -206,7 +207,6 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
 {
     if (!m_tracker.isDragging() || !m_host.GetSettings().label)
         return HideLabel();
-    const CClientDCWithoutChildren dc(m_hWnd);
     const std::optional<RECT> before = m_label.Area();
     const double unit = m_host.GetMeasurement().userUnit;
     const Point from = m_tracker.segmentStart();
@@ -215,8 +215,10 @@ void CPseudoDesktopWnd::UpdateLabel(POINT point)
     const std::u16string text =
         vertex ? PolyLineLabelText(*vertex, from, to, unit, m_decimalPoint)
                : LabelText(m_tracker.shapeKind(), from, to, unit, m_decimalPoint);
-    if (m_label.Place(dc, text, ToPoint(point), Origin()))
+    if (m_label.Place(text, ToPoint(point), Origin())) {
+        const CClientDCWithoutChildren dc(m_hWnd);
         RepaintLabel(dc, before);
+    }
 }
 
 void CPseudoDesktopWnd::HideLabel()
