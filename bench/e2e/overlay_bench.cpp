@@ -358,8 +358,29 @@ PacedMoves TimePacedMoves(HWND fields, HWND overlay, HWND zoom, int moves)
     return {Median(times), (ThreadTime(overlay) - threadTimeBefore) / moves};
 }
 
+// Waits until the program has handled what was posted to `overlay` before, and painted
+// it: a message sent would be answered before those posted. A shape is drawn after them,
+// 3 by 0 pixels and not pinned, and once the fields show it the overlay's paint is done.
+void WaitForPostedAndPainted(HWND dialog, HWND overlay)
+{
+    constexpr LONG kMarkWidth = 3;
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(20, 20));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(20, 20));
+    PostMessageW(overlay, WM_MOUSEMOVE, 0, Packed(20 + kMarkWidth, 20));
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(20 + kMarkWidth, 20));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(20 + kMarkWidth, 20));
+    const std::string markX = std::to_string(kMarkWidth);
+    if (!e2e::WaitFor([&] {
+            return e2e::ControlText(dialog, IDC_PIXEL_X) == markX &&
+                   e2e::ControlText(dialog, IDC_PIXEL_Y) == "0";
+        }) ||
+        !e2e::WaitFor([&] { return !GetUpdateRect(overlay, nullptr, FALSE); }))
+        throw e2e::HarnessError("the program did not handle its posted input");
+}
+
 // Pins `count` lines to the frozen picture as Shift held at their finishing presses
-// does, spread over the screen, and waits until the program has pinned them all.
+// does, spread over the screen, and waits until the program has pinned them all and
+// painted the picture with them.
 void PinLines(HWND dialog, HWND overlay, int count)
 {
     RECT screen{};
@@ -367,10 +388,9 @@ void PinLines(HWND dialog, HWND overlay, int count)
     const LONG columns = 10;
     const LONG width = (screen.right - 100) / columns;
     const LONG height = (screen.bottom - 100) / ((count + columns - 1) / columns);
-    LONG dx = 0;
     for (int i = 0; i < count; ++i) {
         const LONG x = 50 + (i % columns) * width, y = 50 + (i / columns) * height;
-        dx = width * 2 / 3 + i % 7;
+        const LONG dx = width * 2 / 3 + i % 7;
         PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(x, y));
         PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(x, y));
         PostMessageW(overlay, WM_MOUSEMOVE, 0, Packed(x + dx, y + height / 3));
@@ -378,20 +398,15 @@ void PinLines(HWND dialog, HWND overlay, int count)
                      Packed(x + dx, y + height / 3));
         PostMessageW(overlay, WM_LBUTTONUP, MK_SHIFT, Packed(x + dx, y + height / 3));
     }
-    const std::string lastX = std::to_string(dx);
-    e2e::WaitFor([&] { return e2e::ControlText(dialog, IDC_PIXEL_X) == lastX; });
-    // The picture drawn anew once, as after any pin, before the moves are timed.
-    RedrawWindow(overlay, nullptr, nullptr, RDW_UPDATENOW);
+    WaitForPostedAndPainted(dialog, overlay);
 }
 
 // Takes every pinned shape off the picture again (Delete), and waits until it shows so.
-void ClearPinned(HWND overlay)
+void ClearPinned(HWND dialog, HWND overlay)
 {
     PostMessageW(overlay, WM_KEYDOWN, VK_DELETE, 0);
     PostMessageW(overlay, WM_KEYUP, VK_DELETE, 0xC0000000);
-    // Sent after the posted keys: it returns once they are handled, the paint done.
-    SendMessageW(overlay, WM_NULL, 0, 0);
-    RedrawWindow(overlay, nullptr, nullptr, RDW_UPDATENOW);
+    WaitForPostedAndPainted(dialog, overlay);
 }
 
 // Seconds per paint of the zoom window: invalidated and painted at once, `paints` times.
@@ -502,7 +517,7 @@ int Bench(int moves)
             const auto overBoard = [&] {
                 PinLines(run.dialog, overlay, 100);
                 perMoveOverBoard.push_back(TimeMoves(run.dialog, overlay, moves, 3 * round + 2));
-                ClearPinned(overlay);
+                ClearPinned(run.dialog, overlay);
             };
             if (round % 2)
                 overBoard();
@@ -826,7 +841,7 @@ void MeasureRound(Subject& subject, int moves, int round, Readings& readings,
         readings.workingSet.push_back(WorkingSet(subject.ProcessId()));
     }
     if (pinned > 0)
-        ClearPinned(overlay);
+        ClearPinned(subject.Fields(), overlay);
     subject.Leave(overlay);
 }
 
