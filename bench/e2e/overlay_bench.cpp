@@ -30,7 +30,8 @@
 //     the dialog put on it), with a dialog of the main dialog's controls and with one of
 //     two buttons, and against the bare overlay's capture and show;
 //   - the start up to a visible main dialog that answers, against the bare dialog with
-//     the same Common Controls 6 manifest (and, for scale, without it);
+//     the same Common Controls 6 manifest (and, for scale, without it), and against a bare
+//     program that shows the main dialog's own template (what its controls cost);
 //   - the working set in measurement mode, read from each process in the same rounds:
 //     Pixtape's after its moves, a snap with Ctrl and a cross of the spacing tool (what
 //     reads the capture's pixels), the bare overlay's, which holds one capture, after
@@ -863,7 +864,8 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
     const std::filesystem::path bareEntry = reference / L"bare_entry.exe";
     const std::filesystem::path bareDialog = reference / L"bare_dlg.exe";
     const std::filesystem::path bareDialogV6 = reference / L"bare_dlg_v6.exe";
-    for (const auto& program : {anchor, anchorV6, bareEntry, bareDialog, bareDialogV6})
+    const std::filesystem::path bareTemplate = reference / L"bare_template.exe";
+    for (const auto& program : {anchor, anchorV6, bareEntry, bareDialog, bareDialogV6, bareTemplate})
         if (!std::filesystem::is_regular_file(program))
             throw e2e::HarnessError("no " + e2e::ToUtf8(program.wstring()));
     if (parts != Parts::All)
@@ -891,16 +893,20 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
 
     // The start-up runs first, while nothing else of ours runs: each program from the same
     // folder, Pixtape with its settings file.
-    std::vector<double> start, startV6, startPlain;
+    std::vector<double> start, startV6, startPlain, startTemplate;
     if (parts != Parts::Entry) {
-        const std::wstring v6Name = L"bare_dlg_v6.exe", plainName = L"bare_dlg.exe";
+        const std::wstring v6Name = L"bare_dlg_v6.exe", plainName = L"bare_dlg.exe",
+                           templateName = L"bare_template.exe";
         PxtapeApp app({.ini = Ini(0, ""),
-                       .filesBesideExe = {{bareDialogV6, v6Name}, {bareDialog, plainName}}});
+                       .filesBesideExe = {{bareDialogV6, v6Name},
+                                          {bareDialog, plainName},
+                                          {bareTemplate, templateName}}});
         for (int round = 0; round < rounds; ++round) {
             const auto pixtape = [&] { start.push_back(TimeStart(app.ExePath(), "Pixtape")); };
             const auto bare = [&] {
                 startV6.push_back(TimeStart(app.ExeFolder() / v6Name, "BareDlg"));
                 startPlain.push_back(TimeStart(app.ExeFolder() / plainName, "BareDlg"));
+                startTemplate.push_back(TimeStart(app.ExeFolder() / templateName, "Pixtape"));
             };
             // Each side first every other round, so a drift of the machine hits both.
             if (round % 2 == 0) {
@@ -1039,6 +1045,7 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
     if (parts != Parts::Entry) {
         ReportRatio("start to an answering dialog, CC6 manifest", start, startV6);
         ReportRatio("start, against the bare dialog without manifest", start, startPlain);
+        ReportRatio("start, against a bare main dialog template", start, startTemplate);
     }
     return 0;
 }
