@@ -865,7 +865,8 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
     const std::filesystem::path bareDialog = reference / L"bare_dlg.exe";
     const std::filesystem::path bareDialogV6 = reference / L"bare_dlg_v6.exe";
     const std::filesystem::path bareTemplate = reference / L"bare_template.exe";
-    for (const auto& program : {anchor, anchorV6, bareEntry, bareDialog, bareDialogV6, bareTemplate})
+    for (const auto& program :
+         {anchor, anchorV6, bareEntry, bareDialog, bareDialogV6, bareTemplate})
         if (!std::filesystem::is_regular_file(program))
             throw e2e::HarnessError("no " + e2e::ToUtf8(program.wstring()));
     if (parts != Parts::All)

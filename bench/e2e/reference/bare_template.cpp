@@ -23,8 +23,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     std::wstring path(self, length);
     path.resize(path.find_last_of(L'\\') + 1);
     path += L"Pxtape.exe";
-    const HMODULE pixtape = LoadLibraryExW(path.c_str(), nullptr,
-                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HMODULE pixtape = LoadLibraryExW(
+        path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!pixtape)
         return 1;
     // IDD_MAIN of res/resource.h.
