@@ -50,9 +50,10 @@ endif()
 # The small download: symbols and debug sections would more than double the program.
 set(exe ${OUT_DIR}/unpacked/Pxtape.exe)
 file(SIZE ${exe} size)
-math(EXPR limit "400 * 1024")
+# 400 KB read the stricter way, as 400,000 bytes.
+set(limit 400000)
 if(size GREATER limit)
-  message(FATAL_ERROR "Pxtape.exe has ${size} bytes, more than 400 KB (${limit}); "
+  message(FATAL_ERROR "Pxtape.exe has ${size} bytes, more than 400 KB (${limit} bytes); "
                       "a size map: link it with -Wl,-Map,FILE")
 endif()
 

@@ -1,10 +1,12 @@
 #include "framework/text_rules.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +35,13 @@ NumberText FromChars(const char* first, const char* last)
         text.chars[text.length++] = static_cast<wchar_t>(*c);
     text.chars[text.length] = L'\0';
     return text;
+}
+
+void WithLocalePoint(std::string& number)
+{
+    const char* point = std::localeconv()->decimal_point;
+    if (point && point[0] != '\0' && point[0] != '.' && point[1] == '\0')
+        std::replace(number.begin(), number.end(), '.', point[0]);
 }
 
 }  // namespace
@@ -92,23 +101,30 @@ std::optional<double> ParseDouble(std::wstring_view text)
         negative = text[i] == L'-';
         ++i;
     }
-    // from_chars would also take a second sign, "inf" and "nan".
+    // strtod would also take a second sign, spaces, "inf" and "nan", and
+    // hexadecimal digits after "0x".
     if (i >= text.size() || !(IsDigit(text[i]) || text[i] == L'.'))
         return std::nullopt;
-    // from_chars reads chars: the number's characters, up to the first that is
+    if (text[i] == L'0' && i + 1 < text.size() && (text[i + 1] == L'x' || text[i + 1] == L'X'))
+        return std::nullopt;
+    // strtod reads chars: the number's characters, up to the first that is
     // not ASCII, which no number holds.
     size_t end = i;
     while (end < text.size() && text[end] > 0 && text[end] < 0x80)
         ++end;
-    const std::string number(text.begin() + static_cast<ptrdiff_t>(i),
-                             text.begin() + static_cast<ptrdiff_t>(end));
-
-    double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
-                                        std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(value))
+    std::string number(text.begin() + static_cast<ptrdiff_t>(i),
+                       text.begin() + static_cast<ptrdiff_t>(end));
+    // Not from_chars: its tables of powers would be a tenth of the program.
+    // strtod reads the decimal point of the C runtime's locale, which a DLL in
+    // the process could set.
+    WithLocalePoint(number);
+    char* parsed = nullptr;
+    errno = 0;
+    const double value = std::strtod(number.c_str(), &parsed);
+    const bool lost = errno == ERANGE && (value == 0.0 || std::isinf(value));
+    if (parsed == number.c_str() || lost || !std::isfinite(value))
         return std::nullopt;
-    const size_t read = i + static_cast<size_t>(result.ptr - number.data());
+    const size_t read = i + static_cast<size_t>(parsed - number.c_str());
     if (SkipSpace(text, read) != text.size())
         return std::nullopt;
     return negative ? -value : value;

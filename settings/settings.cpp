@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "settings/window_place.h"
@@ -97,17 +98,23 @@ std::optional<double> UnitFromText(std::string_view text)
         }
     }
 
-    float value = 0.0f;
-    const char* first = text.data() + numberStart;
-    const char* last = text.data() + numberEnd;
-    const std::from_chars_result result =
-        std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
+    // The scan above has read the number's grammar; strtof (not from_chars, whose
+    // tables of powers would be a tenth of the program) rounds it to a float.
+    std::string number(text.substr(numberStart, numberEnd - numberStart));
+    // strtof reads the decimal point of the C runtime's locale, which a DLL in
+    // the process could set.
+    if (const char* point = std::localeconv()->decimal_point;
+        point && point[0] != '\0' && point[0] != '.' && point[1] == '\0')
+        std::replace(number.begin(), number.end(), '.', point[0]);
+    char* parsed = nullptr;
+    errno = 0;
+    float value = std::strtof(number.c_str(), &parsed);
+    if (parsed != number.c_str() + number.size())
+        return std::nullopt;
+    if (errno == ERANGE && (value == 0.0f || std::isinf(value))) {
         if (significant && magnitude > 0)
             return std::nullopt;
         value = 0.0f;
-    } else if (result.ec != std::errc()) {
-        return std::nullopt;
     }
     if (!std::isfinite(value))
         return std::nullopt;

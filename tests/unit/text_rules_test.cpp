@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DoubleCase{L"0.333333333333333", 0.333333333333333},
                     DoubleCase{L"1.79769313486232e+308", std::nullopt},
                     DoubleCase{L"1e999", std::nullopt}, DoubleCase{L"-1e999", std::nullopt},
+                    DoubleCase{L"1e-400", std::nullopt}, DoubleCase{L"0x10", std::nullopt},
                     DoubleCase{L"", std::nullopt}, DoubleCase{L"  ", std::nullopt},
                     DoubleCase{L".", std::nullopt}, DoubleCase{L"-", std::nullopt},
                     DoubleCase{L"+-1", std::nullopt}, DoubleCase{L"1e", std::nullopt},
