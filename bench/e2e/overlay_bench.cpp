@@ -32,10 +32,10 @@
 //   - the start up to a visible main dialog that answers, against the bare dialog with
 //     the same Common Controls 6 manifest (and, for scale, without it), and against a bare
 //     program that shows the main dialog's own template (what its controls cost);
-//   - the working set in measurement mode, read from each process in the same rounds:
-//     Pixtape's after its moves, a snap with Ctrl and a cross of the spacing tool (what
-//     reads the capture's pixels), the bare overlay's, which holds one capture, after
-//     its moves.
+//   - the working set and the private memory in measurement mode, read from each process
+//     in the same rounds: Pixtape's after its moves, a snap with Ctrl and a cross of the
+//     spacing tool (what reads the capture's pixels), the bare overlay's, which holds one
+//     capture, after its moves.
 // On a display of several monitors the bare overlay captures and covers the virtual screen
 // as Pixtape does (its --virtual-screen), and a bare BitBlt of the virtual screen in this
 // process is timed in the same rounds, for the share of the capture in the entry.
@@ -648,17 +648,27 @@ private:
     PROCESS_INFORMATION m_process{};
 };
 
-// The working set of the process, in bytes; 0 when it cannot be read.
-double WorkingSet(DWORD processId)
+// The memory of a process, in bytes (0 where it cannot be read): its working set, and its
+// private memory (the commit charge). Under Wine the working set also counts memory shared
+// with the X server for window pictures, and screen-sized buffers freed in an earlier
+// round that the system has not taken back yet; the private memory counts neither.
+struct Memory {
+    double workingSet = 0;
+    double committed = 0;
+};
+Memory MemoryOf(DWORD processId)
 {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
     if (!process)
-        return 0;
+        return {};
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     const BOOL read = GetProcessMemoryInfo(process, &counters, sizeof counters);
     CloseHandle(process);
-    return read ? static_cast<double>(counters.WorkingSetSize) : 0;
+    if (!read)
+        return {};
+    return {static_cast<double>(counters.WorkingSetSize),
+            static_cast<double>(counters.PagefileUsage)};
 }
 
 // One side of a comparison: a program that enters measurement mode and leaves it again.
@@ -817,7 +827,7 @@ double TimeStart(const std::filesystem::path& exe, const char* caption)
 
 // What one side shows in its rounds, in seconds (the working set in bytes).
 struct Readings {
-    std::vector<double> enter, perMove, perPacedMove, pacedThreadTime, workingSet;
+    std::vector<double> enter, perMove, perPacedMove, pacedThreadTime, workingSet, committed;
 };
 
 // One round of one side: the entry; with `moves`, a burst of posted moves and moves given
@@ -839,7 +849,9 @@ void MeasureRound(Subject& subject, int moves, int round, Readings& readings,
     }
     if (workingSet) {
         subject.UseOverlay(overlay);
-        readings.workingSet.push_back(WorkingSet(subject.ProcessId()));
+        const Memory memory = MemoryOf(subject.ProcessId());
+        readings.workingSet.push_back(memory.workingSet);
+        readings.committed.push_back(memory.committed);
     }
     if (pinned > 0)
         ClearPinned(subject.Fields(), overlay);
@@ -932,17 +944,20 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
         // The bare overlay draws no label beside the pointer: the same moves without it
         // show what it costs.
         PixtapeSubject pixtapeNoLabelRun(false, false);
+        // The moves over pinned shapes in a program of their own: the board's picture,
+        // freed, may still count in the working set of the next rounds over none.
+        PixtapeSubject pixtapeBoardRun(false);
         AnchorSubject bareRun(anchor, false, severalMonitors),
             bareZoomRun(anchor, true, severalMonitors),
             bareFieldsRun(anchorV6, false, severalMonitors, true);
         BareEntry bareEntryRun(bareEntry, L""), smallEntryRun(bareEntry, L"--small");
         for (int round = 0; round < rounds; ++round) {
             const auto pixtapeSide = [&] {
-                // The same program over the pinned shapes, before the moves over none
-                // every other round.
+                // The program over the pinned shapes, before the moves over none every
+                // other round.
                 const auto overBoard = [&] {
                     if (moves > 0)
-                        MeasureRound(pixtapeRun, moves, round, pixtapeBoard, false, 100);
+                        MeasureRound(pixtapeBoardRun, moves, round, pixtapeBoard, false, 100);
                 };
                 if (round % 2)
                     overBoard();
@@ -1042,6 +1057,8 @@ int Ratios(const std::filesystem::path& reference, int moves, int rounds, Parts 
         reportSet("  the lowest of the rounds",
                   *std::min_element(pixtape.workingSet.begin(), pixtape.workingSet.end()),
                   *std::min_element(bare.workingSet.begin(), bare.workingSet.end()));
+        reportSet("private memory in measurement mode, median", Median(pixtape.committed),
+                  Median(bare.committed));
     }
     if (parts != Parts::Entry) {
         ReportRatio("start to an answering dialog, CC6 manifest", start, startV6);
