@@ -1,6 +1,7 @@
 // A long session in the running program, watched from outside for growth: the GDI
 // objects, USER handles and private memory of Pxtape.exe at a few points of each case.
-//   - measurement mode entered and left 300 times with the zoom window, 100 without;
+//   - measurement mode entered and left 300 times with the zoom window, 100 without,
+//     100 with ten lines pinned (taken off with Delete every other time);
 //   - the Setup dialog opened and cancelled 100 times, opened and confirmed 100 times;
 //   - a pen colour picked in the colour dialog and confirmed with Setup, 100 times;
 //   - the About box opened and closed 100 times.
@@ -241,6 +242,62 @@ void MeasureCycle(const Soak& soak, bool zoom)
           "measurement mode does not end");
 }
 
+LPARAM Packed(LONG x, LONG y)
+{
+    return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+}
+
+// A line from (x, y) to (x + dx, y), pinned as Shift held at its finishing press does, or
+// left unpinned.
+void PostLine(HWND overlay, LONG x, LONG y, LONG dx, bool pinned)
+{
+    const WPARAM shift = pinned ? MK_SHIFT : 0;
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, Packed(x, y));
+    PostMessageW(overlay, WM_LBUTTONUP, 0, Packed(x, y));
+    PostMessageW(overlay, WM_MOUSEMOVE, 0, Packed(x + dx, y));
+    PostMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON | shift, Packed(x + dx, y));
+    PostMessageW(overlay, WM_LBUTTONUP, shift, Packed(x + dx, y));
+}
+
+// Waits until the program has handled what was posted to `overlay` before: a line of
+// `dx` pixels, not pinned, comes after it, and the fields show it.
+void WaitForPosted(const Soak& soak, HWND overlay, LONG dx)
+{
+    PostLine(overlay, 20, 20, dx, false);
+    Check(e2e::WaitFor(
+              [&] { return e2e::ControlText(soak.Dialog(), IDC_PIXEL_X) == std::to_string(dx); }),
+          "the program does not handle its input");
+}
+
+// Measurement mode with ten lines pinned to the frozen picture: every other cycle they
+// are taken off (Delete) before the mode ends, the others go with the overlay.
+void PinCycle(const Soak& soak, int cycle)
+{
+    PressStart(soak.Dialog());
+    HWND overlay = nullptr;
+    Check(e2e::WaitFor([&] {
+              overlay = Overlay(soak.App());
+              return overlay && GetAncestor(soak.Dialog(), GA_PARENT) == overlay;
+          }),
+          "measurement mode does not start");
+    for (LONG i = 0; i < 10; ++i)
+        PostLine(overlay, 100 + 40 * i, 200 + 30 * i, 30 + i, true);
+    // Another length each time, so the fields change.
+    WaitForPosted(soak, overlay, 3 + cycle % 2);
+    if (cycle % 2) {
+        PostMessageW(overlay, WM_KEYDOWN, VK_DELETE, 0);
+        PostMessageW(overlay, WM_KEYUP, VK_DELETE, 0xC0000000);
+        WaitForPosted(soak, overlay, 5);
+    }
+    PressStart(soak.Dialog());
+    Check(e2e::WaitFor([&] {
+              return !Overlay(soak.App()) &&
+                     GetAncestor(soak.Dialog(), GA_PARENT) == GetDesktopWindow() &&
+                     IsWindowVisible(soak.Dialog());
+          }),
+          "measurement mode does not end");
+}
+
 // A dialog of the program other than those in `known`, once one shows.
 HWND WaitForNewPopup(const Soak& soak, const std::vector<HWND>& known)
 {
@@ -309,6 +366,7 @@ int RunAll(const std::filesystem::path& trace, int percent, const std::string& o
     const Case cases[] = {
         {"measure-zoom-on", 1, 300, [](const Soak& s) { MeasureCycle(s, true); }},
         {"measure-zoom-off", 0, 100, [](const Soak& s) { MeasureCycle(s, false); }},
+        {"measure-pinned", 0, 100, [cycle = 0](const Soak& s) mutable { PinCycle(s, cycle++); }},
         {"setup-cancel", 0, 100, [](const Soak& s) { SetupCycle(s, IDCANCEL, false); }},
         {"setup-ok", 0, 100, [](const Soak& s) { SetupCycle(s, IDOK, false); }},
         {"setup-pen-colour-ok", 0, 100, [](const Soak& s) { SetupCycle(s, IDOK, true); }},
