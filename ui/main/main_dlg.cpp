@@ -21,9 +21,9 @@ namespace {
 // System-menu commands carry flags in their low four bits.
 constexpr UINT kSystemCommandMask = 0xFFF0;
 
-// Posted to itself when the dialog opens: what the user does not see waits until
-// the dialog shows, and a message about the hot key then has the dialog behind it.
-constexpr UINT kOpenedMessage = WM_APP + 16;
+// Posted to itself when the dialog opens: the hot key is registered once the
+// dialog shows, so a message about it has the dialog behind it.
+constexpr UINT kRegisterHotKeyMessage = WM_APP + 16;
 
 void ReportUnsavedSettings(HWND owner, const std::wstring& file)
 {
@@ -64,7 +64,7 @@ constinit const MessageEntry CMainDlg::kMessageEntries[] = {
     OnMessage<WM_DPICHANGED, &CMainDlg::OnDpiChanged>(),
     OnMessage<WM_HOTKEY, &CMainDlg::OnHotKey>(),
     OnMessage<WM_TIMER, &CMainDlg::OnTimer>(),
-    OnPrivateMessage<kOpenedMessage, &CMainDlg::OnOpened>(),
+    OnPrivateMessage<kRegisterHotKeyMessage, &CMainDlg::OnRegisterHotKey>(),
     OnPrivateMessage<NotifyIcon::kCallbackMessage, &CMainDlg::OnNotifyIcon>(),
     OnRegisteredMessage<kTaskbarCreatedMessage, &CMainDlg::OnTaskbarCreated>(),
     OnCommand<ID_NOTIFY_MEASURE, &CMainDlg::OnNotifyMeasure>(),
@@ -123,17 +123,9 @@ BOOL CMainDlg::OnInitDialog()
 
     if (m_settings.tray)
         m_notifyIcon.Show(m_hWnd);
-    ::PostMessageW(m_hWnd, kOpenedMessage, 0, 0);
-    return TRUE;
-}
-
-LRESULT CMainDlg::OnOpened(WPARAM, LPARAM)
-{
-    // A top-level window of its own, which costs the start a few milliseconds
-    // under Wine; the end of the session finds the dialog answering by then.
+    ::PostMessageW(m_hWnd, kRegisterHotKeyMessage, 0, 0);
     m_sessionEnd.Create();
-    m_hotKey.Register(m_hWnd, m_settings.hotKey);
-    return 0;
+    return TRUE;
 }
 
 void CMainDlg::MoveToStoredPlace()

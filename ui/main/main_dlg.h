@@ -102,6 +102,7 @@ private:
     void OnDpiChanged(UINT dpi, const RECT* suggested);
     void OnHotKey(int id, UINT modifiers, UINT virtualKey);
     void OnTimer(UINT_PTR id);
+    LRESULT OnRegisterHotKey(WPARAM, LPARAM);
     LRESULT OnNotifyIcon(WPARAM wParam, LPARAM lParam);
     LRESULT OnTaskbarCreated(WPARAM, LPARAM);
     void OnNotifyMeasure();
@@ -111,8 +112,6 @@ private:
     void OnDestroy();
 
     // ---- Life of the dialog ------------------------------------------------
-    // What waits until the dialog shows (posted by OnInitDialog).
-    LRESULT OnOpened(WPARAM, LPARAM);
     // Writes the settings into the file in one step; false when the file stays
     // as it was.
     bool SaveSettings();

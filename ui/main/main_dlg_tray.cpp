@@ -19,6 +19,12 @@ void CMainDlg::OnTimer(UINT_PTR id)
     m_hotKey.OnTimer(id);
 }
 
+LRESULT CMainDlg::OnRegisterHotKey(WPARAM, LPARAM)
+{
+    m_hotKey.Register(m_hWnd, m_settings.hotKey);
+    return 0;
+}
+
 LRESULT CMainDlg::OnNotifyIcon(WPARAM wParam, LPARAM lParam)
 {
     const NotifyIcon::Event event = m_notifyIcon.Decode(wParam, lParam);
