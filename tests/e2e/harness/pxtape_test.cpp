@@ -68,14 +68,38 @@ void PxtapeTest::ClickToolbarButton(int command)
     ClickOrThrow(FindToolbar(Dialog()), Center(*button));
 }
 
+namespace {
+
+// Where the window a click would reach and the one it should reach stand to each other:
+// their processes, whether the wanted one shows, and which of the two lies above.
+std::string HowTheyStand(HWND wanted, HWND hit)
+{
+    const HWND wantedRoot = GetAncestor(wanted, GA_ROOT);
+    const HWND hitRoot = GetAncestor(hit, GA_ROOT);
+    if (!wantedRoot || !hitRoot || wantedRoot == hitRoot)
+        return "";
+    DWORD wantedProcess = 0, hitProcess = 0;
+    GetWindowThreadProcessId(wantedRoot, &wantedProcess);
+    GetWindowThreadProcessId(hitRoot, &hitProcess);
+    std::string text = "; the one reached is of process " + std::to_string(hitProcess) +
+                       ", the one wanted of " + std::to_string(wantedProcess) + ", " +
+                       (IsWindowVisible(wantedRoot) ? "shown" : "hidden") + ", ";
+    for (HWND below = GetWindow(hitRoot, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+        if (below == wantedRoot)
+            return text + "below it";
+    return text + "not below it";
+}
+
+}  // namespace
+
 void ClickOrThrow(HWND window, std::optional<POINT> screen)
 {
     const POINT target = screen ? *screen : Center(WindowRect(window));
     if (!WaitUntilHit(window, target)) {
+        const HWND hit = WindowFromPoint(target);
         throw HarnessError("a click at (" + std::to_string(target.x) + ", " +
-                           std::to_string(target.y) + ") would reach " +
-                           DescribeWindow(WindowFromPoint(target)) + ", not " +
-                           DescribeWindow(window));
+                           std::to_string(target.y) + ") would reach " + DescribeWindow(hit) +
+                           ", not " + DescribeWindow(window) + HowTheyStand(window, hit));
     }
     if (!ClickAt(target))
         throw HarnessError("the mouse does not move");
