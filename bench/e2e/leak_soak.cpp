@@ -223,16 +223,25 @@ HWND Overlay(const PxtapeApp& app)
     return nullptr;
 }
 
-void MeasureCycle(const Soak& soak, bool zoom)
+// Presses the start button and waits until measurement mode shows: the overlay with the
+// dialog on it, and with `zoom` the zoom window. Returns the overlay.
+HWND EnterMeasureMode(const Soak& soak, bool zoom)
 {
     PressStart(soak.Dialog());
+    HWND overlay = nullptr;
     Check(e2e::WaitFor([&] {
-              const HWND overlay = Overlay(soak.App());
+              overlay = Overlay(soak.App());
               return overlay && GetAncestor(soak.Dialog(), GA_PARENT) == overlay &&
                      (!zoom ||
                       e2e::FindTopLevel(soak.App().ProcessId(), kDialogClass, kZoomCaption));
           }),
           "measurement mode does not start");
+    return overlay;
+}
+
+// Presses the start button again and waits until the dialog is back on the desktop.
+void LeaveMeasureMode(const Soak& soak)
+{
     PressStart(soak.Dialog());
     Check(e2e::WaitFor([&] {
               return !Overlay(soak.App()) &&
@@ -240,6 +249,12 @@ void MeasureCycle(const Soak& soak, bool zoom)
                      IsWindowVisible(soak.Dialog());
           }),
           "measurement mode does not end");
+}
+
+void MeasureCycle(const Soak& soak, bool zoom)
+{
+    EnterMeasureMode(soak, zoom);
+    LeaveMeasureMode(soak);
 }
 
 LPARAM Packed(LONG x, LONG y)
@@ -273,13 +288,7 @@ void WaitForPosted(const Soak& soak, HWND overlay, LONG dx)
 // are taken off (Delete) before the mode ends, the others go with the overlay.
 void PinCycle(const Soak& soak, int cycle)
 {
-    PressStart(soak.Dialog());
-    HWND overlay = nullptr;
-    Check(e2e::WaitFor([&] {
-              overlay = Overlay(soak.App());
-              return overlay && GetAncestor(soak.Dialog(), GA_PARENT) == overlay;
-          }),
-          "measurement mode does not start");
+    const HWND overlay = EnterMeasureMode(soak, false);
     for (LONG i = 0; i < 10; ++i)
         PostLine(overlay, 100 + 40 * i, 200 + 30 * i, 30 + i, true);
     // Another length each time, so the fields change.
@@ -289,13 +298,7 @@ void PinCycle(const Soak& soak, int cycle)
         PostMessageW(overlay, WM_KEYUP, VK_DELETE, 0xC0000000);
         WaitForPosted(soak, overlay, 5);
     }
-    PressStart(soak.Dialog());
-    Check(e2e::WaitFor([&] {
-              return !Overlay(soak.App()) &&
-                     GetAncestor(soak.Dialog(), GA_PARENT) == GetDesktopWindow() &&
-                     IsWindowVisible(soak.Dialog());
-          }),
-          "measurement mode does not end");
+    LeaveMeasureMode(soak);
 }
 
 // A dialog of the program other than those in `known`, once one shows.
