@@ -37,14 +37,14 @@ NumberText FromChars(const char* first, const char* last)
     return text;
 }
 
-void WithLocalePoint(std::string& number)
+}  // namespace
+
+void ToLocaleDecimalPoint(std::string& number)
 {
     const char* point = std::localeconv()->decimal_point;
     if (point && point[0] != '\0' && point[0] != '.' && point[1] == '\0')
         std::replace(number.begin(), number.end(), '.', point[0]);
 }
-
-}  // namespace
 
 NumberText FormatInt(int32_t value)
 {
@@ -115,9 +115,7 @@ std::optional<double> ParseDouble(std::wstring_view text)
     std::string number(text.begin() + static_cast<ptrdiff_t>(i),
                        text.begin() + static_cast<ptrdiff_t>(end));
     // Not from_chars: its tables of powers would be a tenth of the program.
-    // strtod reads the decimal point of the C runtime's locale, which a DLL in
-    // the process could set.
-    WithLocalePoint(number);
+    ToLocaleDecimalPoint(number);
     char* parsed = nullptr;
     errno = 0;
     const double value = std::strtod(number.c_str(), &parsed);

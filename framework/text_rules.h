@@ -38,6 +38,11 @@ std::optional<int32_t> ParseInt(std::wstring_view text);
 // forms and values beyond the range of a double give an empty result.
 std::optional<double> ParseDouble(std::wstring_view text);
 
+// Turns the "." of a number written for strtod or strtof into the decimal point
+// of the C runtime's locale, which they read and which a DLL in the process
+// could set.
+void ToLocaleDecimalPoint(std::string& number);
+
 // `pattern` with each "%1" replaced by `first` and each "%2" by `second`.
 std::wstring ReplacePlaceholders(std::wstring_view pattern, std::wstring_view first,
                                  std::wstring_view second);

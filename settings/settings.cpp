@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/text_rules.h"
 #include "settings/window_place.h"
 
 namespace {
@@ -101,11 +101,7 @@ std::optional<double> UnitFromText(std::string_view text)
     // The scan above has read the number's grammar; strtof (not from_chars, whose
     // tables of powers would be a tenth of the program) rounds it to a float.
     std::string number(text.substr(numberStart, numberEnd - numberStart));
-    // strtof reads the decimal point of the C runtime's locale, which a DLL in
-    // the process could set.
-    if (const char* point = std::localeconv()->decimal_point;
-        point && point[0] != '\0' && point[0] != '.' && point[1] == '\0')
-        std::replace(number.begin(), number.end(), '.', point[0]);
+    ToLocaleDecimalPoint(number);
     char* parsed = nullptr;
     errno = 0;
     float value = std::strtof(number.c_str(), &parsed);
