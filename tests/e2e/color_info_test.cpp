@@ -160,6 +160,16 @@ protected:
             .At(inside.x, inside.y);
     }
 
+    // Waits until the framed block shows `colour`: the strip's text is set before the
+    // zoom image is painted. Empty when it does, else the colour it shows.
+    std::string FramedBlockProblem(Colour colour)
+    {
+        Colour shown{};
+        if (WaitFor([&] { return (shown = FramedBlock()) == colour; }))
+            return "";
+        return "the framed block is " + HexOf(shown) + ", not " + HexOf(colour);
+    }
+
     // Moves to `point` and waits until the strip tells its colour.
     void ExpectStripFollows(POINT point)
     {
@@ -206,7 +216,7 @@ TEST_F(ColorStrip, ShowsThePixelUnderThePointerAndFollowsEveryMove)
     ExpectStripFollows(kOnGrey);
     EXPECT_EQ("rgb(118, 118, 118)", Strip(IDC_STRIP_RGB));
     EXPECT_EQ("", SwatchProblems(IDC_STRIP_SWATCH, kGrey));
-    EXPECT_EQ(kGrey, FramedBlock());
+    EXPECT_EQ("", FramedBlockProblem(kGrey));
     ExpectStripFollows(kOnWhite);
     EXPECT_EQ("", SwatchProblems(IDC_STRIP_SWATCH, kWhite));
 
@@ -214,7 +224,8 @@ TEST_F(ColorStrip, ShowsThePixelUnderThePointerAndFollowsEveryMove)
     for (const POINT point : {POINT{430, 290}, POINT{431, 290}, POINT{431, 291}, POINT{432, 291},
                               POINT{432, 290}, POINT{kChecker.right - 1, kChecker.bottom - 1}}) {
         ExpectStripFollows(point);
-        EXPECT_EQ(KnownColours(point.x, point.y), FramedBlock());
+        EXPECT_EQ("", FramedBlockProblem(KnownColours(point.x, point.y)))
+            << "at (" << point.x << ", " << point.y << ")";
     }
     EXPECT_EQ("", SwatchProblems(IDC_STRIP_SWATCH, kCheckerEven));
     // On the test picture, whose every pixel is known too.
@@ -236,7 +247,8 @@ TEST_F(ColorStrip, ShowsTheSnappedPixelWhileCtrlIsHeld)
         ASSERT_TRUE(MoveTo({nearTheBox.x, nearTheBox.y + 1}));
         EXPECT_TRUE(WaitForStrip(IDC_STRIP_HEX, "#767676")) << Strip(IDC_STRIP_HEX);
         EXPECT_EQ("", SwatchProblems(IDC_STRIP_SWATCH, kGrey));
-        EXPECT_EQ(kGrey, FramedBlock()) << "the guide frames another pixel than the strip shows";
+        EXPECT_EQ("", FramedBlockProblem(kGrey))
+            << "the guide frames another pixel than the strip shows";
     }
     ASSERT_TRUE(MoveTo(nearTheBox));
     EXPECT_TRUE(WaitForStrip(IDC_STRIP_HEX, "#FFFFFF")) << Strip(IDC_STRIP_HEX);
