@@ -14,6 +14,7 @@
 #include "harness/measure_mode.h"
 #include "harness/pxtape_test.h"
 #include "harness/screen.h"
+#include "harness/x_server.h"
 
 namespace e2e {
 namespace {
@@ -155,6 +156,18 @@ protected:
                                     << ", not at the suggested " << Corners(suggested);
     }
 
+    // Back at 96 DPI, where the window is to take `window`, its rectangle before. The
+    // larger window of before also lies at the suggested place: under Wine its size may
+    // come back from X after the change, and the layout is read once the window has
+    // `window` and X has it there too (or the wait's time is up).
+    void ChangeDpiBack(HWND dialog, const RECT& window)
+    {
+        ChangeDpi(dialog, kNormalDpi, window);
+        WaitFor([&] {
+            return Corners(WindowRect(dialog)) == Corners(window) && IsPlacedAsXHasIt(dialog);
+        });
+    }
+
     // At 144 every control has grown about 1.5 times (as its font has) about the client
     // area's origin, its font with it, and the client area holds them.
     void ExpectGrown(const DialogLayout& small, const DialogLayout& large)
@@ -228,7 +241,7 @@ TEST_F(DpiChange, MainDialogGrowsAt144AndGetsItsLayoutBackAt96)
     EXPECT_TRUE(WaitFor([&] { return Toolbar().IsChecked(ID_DRAW_LINE); }))
         << "the toolbar made again lost the shape's check";
 
-    ChangeDpi(Dialog(), kNormalDpi, small->window);
+    ChangeDpiBack(Dialog(), small->window);
     const std::optional<DialogLayout> back = ReadLayout(Dialog());
     ASSERT_TRUE(back);
     ExpectSameLayout(*small, *back);
@@ -336,7 +349,7 @@ TEST_F(DpiChange, SetupDialogGrowsAt144WithNoTextCutAndGetsItsLayoutBackAt96)
     EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*large, kLargeDpi))
         << Joined(ClippedTexts(*large, kLargeDpi));
 
-    ChangeDpi(setup, kNormalDpi, small->window);
+    ChangeDpiBack(setup, small->window);
     const std::optional<DialogLayout> back = ReadLayout(setup);
     ASSERT_TRUE(back);
     ExpectSameLayout(*small, *back);
@@ -365,7 +378,7 @@ TEST_F(DpiChange, AboutBoxGrowsAt144WithNoTextCutAndGetsItsLayoutBackAt96)
     EXPECT_EQ(std::vector<std::string>{}, ClippedTexts(*large, kLargeDpi))
         << Joined(ClippedTexts(*large, kLargeDpi));
 
-    ChangeDpi(about, kNormalDpi, small->window);
+    ChangeDpiBack(about, small->window);
     const std::optional<DialogLayout> back = ReadLayout(about);
     ASSERT_TRUE(back);
     ExpectSameLayout(*small, *back);
